@@ -1,0 +1,23 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD ?= build
+RELEASE := $(BUILD)/release
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: run test deps release clean
+
+deps:
+	@scripts/install-deps.sh
+
+release: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS) >/dev/null
+
+run: release
+	@$(RELEASE)/varnolt-analyzer -f examples/outline.xml
+
+test: release
+	@ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
+
+clean:
+	rm -rf $(BUILD)

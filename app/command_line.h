@@ -1,0 +1,8 @@
+#pragma once
+
+#include "app/run_settings.h"
+
+// Parses the process arguments into settings. On help, a rejected command
+// line, a missing file option or an unreadable date it logs its message and
+// throws the exit code as an int.
+RunSettings ParseCommandLine(int argc, char** argv);

@@ -1,0 +1,3 @@
+#include "app/report_run.h"
+
+void RunReport(const RunSettings&) {}

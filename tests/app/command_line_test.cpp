@@ -1,0 +1,83 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CommandLine : public ::testing::Test {
+ protected:
+  RunSettings Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "varnolt-analyzer");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return ParseCommandLine(static_cast<int>(args.size()), argv.data());
+  }
+
+  wxInitializer library;
+};
+
+TEST_F(CommandLine, DatesAreMidnightLocalTime) {
+  const RunSettings settings = Parse({"-f", "x.xml", "-s", "03/15/2007", "-e", "12/01/2008"});
+  ASSERT_TRUE(settings.startDate.IsValid());
+  EXPECT_EQ(settings.startDate, wxDateTime(15, wxDateTime::Mar, 2007, 0, 0, 0));
+  EXPECT_EQ(settings.endDate, wxDateTime(1, wxDateTime::Dec, 2008, 0, 0, 0));
+  EXPECT_EQ(settings.filePath, "x.xml");
+}
+
+TEST_F(CommandLine, TextAfterTheDateIsIgnored) {
+  const RunSettings settings = Parse({"-f", "x.xml", "-s", "03/15/2007 and more"});
+  EXPECT_EQ(settings.startDate, wxDateTime(15, wxDateTime::Mar, 2007, 0, 0, 0));
+}
+
+TEST_F(CommandLine, DefaultsWithoutOptions) {
+  const RunSettings settings = Parse({"-f", "x.xml"});
+  EXPECT_FALSE(settings.startDate.IsValid());
+  EXPECT_FALSE(settings.endDate.IsValid());
+  EXPECT_EQ(settings.columns, 75);
+  EXPECT_FALSE(settings.pause);
+  EXPECT_FALSE(settings.quiet);
+  EXPECT_FALSE(settings.verbose);
+}
+
+TEST_F(CommandLine, SwitchesAndColumns) {
+  const RunSettings settings = Parse({"--file=x.xml", "-c", "120", "-p", "-q", "-v"});
+  EXPECT_EQ(settings.columns, 120);
+  EXPECT_TRUE(settings.pause);
+  EXPECT_TRUE(settings.quiet);
+  EXPECT_TRUE(settings.verbose);
+}
+
+TEST_F(CommandLine, ColumnCountsAtTheEdgesOf32Bits) {
+  EXPECT_EQ(Parse({"-f", "x", "--colums=2147483647"}).columns, 2147483647);
+  EXPECT_EQ(Parse({"-f", "x", "--colums=-2147483648"}).columns, -2147483648L);
+  EXPECT_EQ(Parse({"-f", "x", "--colums=0"}).columns, 0);
+}
+
+TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
+  const struct {
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {{"-h"}, 0},
+      {{"--colums=2147483648"}, 1},
+      {{"--colums=-2147483649"}, 1},
+      {{"-c", "7x"}, 1},
+      {{}, 2},
+      {{"-f", "x", "-s", "someday"}, 2},
+  };
+  for (const auto& c : cases) {
+    try {
+      Parse(c.args);
+      ADD_FAILURE() << "no exit code thrown for case ending in " << c.code;
+    } catch (int code) {
+      EXPECT_EQ(code, c.code);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The program's command-line outcomes, run through the built binary.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+struct Outcome {
+  const char* name;
+  std::vector<std::string> args;
+  int exitCode;
+  const char* lastLine;  // the end of the last line on standard error
+  bool usage;            // whether the usage text comes before it
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* os) { *os << outcome.name; }
+
+class CommandLineOutcome : public ::testing::TestWithParam<Outcome> {};
+
+TEST_P(CommandLineOutcome, EndsAsDocumented) {
+  const Outcome& expected = GetParam();
+  const ProgramRun run = RunProgram(expected.args);
+
+  EXPECT_EQ(run.exitCode, expected.exitCode);
+  EXPECT_TRUE(EndsWith(LastLine(run.err), expected.lastLine)) << run.err;
+  const size_t usage = run.err.find("Usage:");
+  if (expected.usage) {
+    EXPECT_NE(usage, std::string::npos) << run.err;
+    EXPECT_LT(usage, run.err.rfind(expected.lastLine));
+  } else {
+    EXPECT_EQ(usage, std::string::npos) << run.err;
+  }
+  EXPECT_EQ(run.err.find("Varnolt Analyzer version 1.2"), std::string::npos);
+  EXPECT_EQ(run.err.find("Press any key"), std::string::npos);
+  EXPECT_TRUE(run.out.empty()) << run.out;
+  EXPECT_GE(run.seconds, 5.0);
+}
+
+const char kHelp[] = ": Help was given, terminating.";
+const char kSyntax[] = ": Error: Incorrect command line syntax, aborting";
+const char kNoFile[] = ": Error: Need to specify varnolt file with -f switch, terminating";
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, CommandLineOutcome,
+    ::testing::Values(
+        Outcome{"HelpShort", {"-h"}, 0, kHelp, true},
+        Outcome{"HelpQuestionMark", {"-?"}, 0, kHelp, true},
+        Outcome{"HelpLong", {"--help"}, 0, kHelp, true},
+        Outcome{"HelpWithPause", {"-p", "-h"}, 0, kHelp, true},
+        Outcome{"NoArguments", {}, 2, kNoFile, false},
+        Outcome{"UnknownOption", {"-x"}, 1, kSyntax, true},
+        Outcome{"BareWord", {"outline.xml"}, 1, kSyntax, true},
+        Outcome{"NoFileAndBadStart", {"-s", "never"}, 2, kNoFile, false},
+        Outcome{"BadStart", {"-f", "x.xml", "-s", "never"}, 2, ": Error: Can't parse start date, terminating", false},
+        Outcome{"BadEnd", {"-f", "x.xml", "-s", "03/15/2007", "-e", "never"}, 2,
+                ": Error: Can't parse end date, terminating", false},
+        Outcome{"ColumnsNotWhole", {"-f", "x.xml", "-c", "7.5"}, 1, kSyntax, true},
+        Outcome{"ColumnsBeyond32Bits", {"-f", "x.xml", "-c", "4294967371"}, 1, kSyntax, true}),
+    [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
+
+// Log lines begin with a time stamp; what follows it is the same from run to run.
+std::string WithoutTimeStamps(const std::string& log) {
+  std::string result;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(start, end - start);
+    const size_t stamp = line.find(": ");
+    result += (stamp == 8 ? line.substr(stamp + 2) : line) + "\n";
+    start = end + 1;
+  }
+  return result;
+}
+
+const std::string kExample = FixturePath("../examples/outline.xml");
+
+TEST(Driver, CompleteRunEndsAtOnceWithTheEndLine) {
+  const ProgramRun run = RunProgram({"-f", kExample});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(WithoutTimeStamps(run.err), "Varnolt Analyzer version 1.2\nProgram terminated\n");
+  EXPECT_LT(run.seconds, 4.0);
+}
+
+TEST(Driver, QuietAndVerboseChangeNothing) {
+  const ProgramRun plain = RunProgram({"-f", kExample, "-s", "01/01/2000"});
+  const ProgramRun both = RunProgram({"-q", "-f", kExample, "-v", "-s", "01/01/2000"});
+  EXPECT_EQ(both.exitCode, plain.exitCode);
+  EXPECT_EQ(both.out, plain.out);
+  EXPECT_EQ(WithoutTimeStamps(both.err), WithoutTimeStamps(plain.err));
+}
+
+TEST(Driver, PauseComesAfterTheEndLineAndTakesALine) {
+  const ProgramRun run = RunProgram({"-f", kExample, "-p"}, "\n");
+  EXPECT_EQ(run.exitCode, 0);
+  const size_t end = run.err.find("Program terminated");
+  ASSERT_NE(end, std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Press any key to continue", end), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("Press any key"), std::string::npos);
+  EXPECT_LT(run.seconds, 4.0);
+}
+
+TEST(Driver, PauseEndsAtTheEndOfInput) {
+  const ProgramRun run = RunProgram({"-f", kExample, "--pause"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.err.find("Press any key to continue"), std::string::npos) << run.err;
+  EXPECT_LT(run.seconds, 4.0);
+}
+
+}  // namespace

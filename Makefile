@@ -4,7 +4,7 @@ RELEASE := $(BUILD)/release
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps release clean
+.PHONY: run test bench install package deps release clean
 
 deps:
 	@scripts/install-deps.sh
@@ -18,6 +18,16 @@ run: release
 
 test: release
 	@ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
+
+bench: release
+	@bench/run.sh $(RELEASE)
+
+PREFIX ?= /usr/local
+install: release
+	@cmake --install $(RELEASE) --prefix $(PREFIX)
+
+package: release
+	@cd $(RELEASE) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,10 @@
-// The program's command-line outcomes, run through the built binary.
+// How runs of the built program end: exit code, log lines, waits.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,39 @@ TEST(Driver, PauseEndsAtTheEndOfInput) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.err.find("Press any key to continue"), std::string::npos) << run.err;
   EXPECT_LT(run.seconds, 4.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Driver, UnreadableFileIsAFatalMessageWithThePathUnchanged) {
+  const std::string path = "/nonexistent/100%s %d/outline.xml";
+  const ProgramRun run = RunProgram({"-f", path, "-s", "01/01/2000"});
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(WithoutTimeStamps(run.err),
+            "Varnolt Analyzer version 1.2\n"
+            "Error: XML Parsing errorXML Parsing error inside file '" + path + "'.\n"
+            "Error: File not found\n"
+            "At line 0, column 0.\n\n");
+  EXPECT_GE(run.seconds, 5.0);
+}
+
+TEST(Driver, PathWithLettersSpacesAndPercentSignOpens) {
+  char pattern[] = "/tmp/varnolt-\xc3\xa9t\xc3\xa9 100%-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/\xc3\xbc outline.xml";
+  {
+    std::ifstream source(kExample, std::ios::binary);
+    std::ofstream copy(path, std::ios::binary);
+    copy << source.rdbuf();
+  }
+  const ProgramRun run = RunProgram({"-f", path});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out, RunProgram({"-f", kExample}).out);
+  std::remove(path.c_str());
+  rmdir(pattern);
 }
 
 }  // namespace

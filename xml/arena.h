@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The memory of one parsed document. Element records, their arrays and their
+// strings come from a few large pages instead of one allocation each, and the
+// pages go together when the last record of the document is destroyed, so a
+// sub-tree that a handle keeps also keeps its memory after the document
+// handle is gone.
+class XmlArena {
+ public:
+  XmlArena() = default;
+  XmlArena(const XmlArena&) = delete;
+  XmlArena& operator=(const XmlArena&) = delete;
+  ~XmlArena();
+
+  // Room for records, pointers and arrays of them. Throws std::bad_alloc.
+  void* allocateAligned(size_t bytes) {
+    const uintptr_t aligned = (cursor_ + (kAlignment - 1)) & ~uintptr_t{kAlignment - 1};
+    if (aligned <= limit_ && limit_ - aligned >= bytes) {
+      cursor_ = aligned + bytes;
+      return reinterpret_cast<void*>(aligned);
+    }
+    return allocateFromNewPage(bytes);
+  }
+
+  // Room for a string, which needs no alignment. Throws std::bad_alloc.
+  char* allocateText(size_t bytes) {
+    if (limit_ - cursor_ >= bytes) {
+      char* text = reinterpret_cast<char*>(cursor_);
+      cursor_ += bytes;
+      return text;
+    }
+    return static_cast<char*>(allocateFromNewPage(bytes));
+  }
+
+  void recordCreated() { ++liveRecords_; }
+  // True when the last record of the arena is gone; its owner then deletes it.
+  bool recordDestroyed() { return --liveRecords_ == 0; }
+
+ private:
+  static constexpr uintptr_t kAlignment = alignof(std::max_align_t);
+  // Small documents stay small; the page size doubles up to a size at which
+  // the count of pages stays low even for a document of hundreds of megabytes.
+  static constexpr size_t kFirstPageSize = 8 * 1024;
+  static constexpr size_t kLargestPageSize = 4 * 1024 * 1024;
+  struct Page;
+  void* allocateFromNewPage(size_t bytes);
+
+  Page* pages_ = nullptr;
+  uintptr_t cursor_ = 0;
+  uintptr_t limit_ = 0;
+  size_t nextPageSize_ = kFirstPageSize;
+  int64_t liveRecords_ = 0;
+};

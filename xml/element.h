@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+struct XmlElementData;
+
+// A handle to one element of a parsed document. Copies share the element's
+// counted data, which goes when its last handle or parent lets go of it. A
+// lookup that finds nothing gives the null handle, and every lookup on the
+// null handle gives the null handle, 0 or nullptr, so lookups chain.
+class XmlElement {
+ public:
+  XmlElement() noexcept;  // the null handle
+  XmlElement(const XmlElement& other) noexcept;
+  XmlElement(XmlElement&& other) noexcept;  // leaves the source null
+  XmlElement& operator=(const XmlElement& other) noexcept;
+  XmlElement& operator=(XmlElement&& other) noexcept;
+  ~XmlElement();  // never recurses, whatever the depth of the tree
+
+  // A handle that takes over one reference already counted in `data`.
+  static XmlElement adopt(XmlElementData* data) noexcept;
+
+  bool isNull() const;
+  XmlElement childNamed(const char* name) const;  // first child, name compared ignoring case of A-Z
+  XmlElement childAt(int32_t index) const;        // null outside 0..childCount()-1
+  const char* valueOf(const char* name) const;    // nullptr when absent or bare; ignores case
+  int32_t childCount() const;
+  const char* tagName() const;  // nullptr for the null handle and the nameless root
+  int32_t textCount() const;
+  const char* textAt(int32_t index) const;  // nullptr when absent
+
+  // The shared record, for the reader's own code; nullptr for the null handle.
+  const XmlElementData* elementData() const { return data_; }
+
+ private:
+  XmlElementData* data_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "xml/clear_tags.h"
+#include "xml/scanner.h"
+#include "xml/tree_builder.h"
+
+// Reads the bodies of the innermost open element and of every element opened
+// inside it: start-tag attributes, text, children and clear sections. An
+// explicit stack of open elements (in the builder) stands in for a call per
+// level, so the depth of the document costs memory only. True when the
+// element was closed, false when parsing stopped: at the end of the text or
+// at an error, whose code is in the scanner.
+bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner);
+
+// Stores the content of a clear section up to its closing text, which must
+// follow exactly; false with code 8 when it does not.
+bool readClearSection(XmlScanner& scanner, XmlTreeBuilder& tree, const XmlClearTagKind& kind);

@@ -1,0 +1,121 @@
+#include "xml/scanner.h"
+
+#include "xml/ascii_case.h"
+
+namespace {
+
+bool isBlankByte(unsigned char c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20; }
+
+XmlTokenRead readWord(XmlScanner& scanner, size_t start, size_t next) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  const uint8_t* classes = scanner.charClasses;
+  for (;;) {
+    const unsigned char c = text[next];
+    const uint8_t charClass = classes[c];
+    if ((charClass & (kEndsWord | kMultiByte)) == 0) {
+      ++next;
+      continue;
+    }
+    if (charClass & kMultiByte) {
+      next += charLengthAt(text + next, scanner.charLengths);
+      continue;
+    }
+    if (c == '/' && text[next + 1] != '>') {
+      ++next;
+      continue;
+    }
+    // A blank ends the word and goes with it; a delimiter is left for the
+    // next token.
+    scanner.position = (charClass & kBlank) ? next + 1 : next;
+    return {XmlToken::Word, start, next - start, nullptr};
+  }
+}
+
+XmlTokenRead readQuoted(XmlScanner& scanner, size_t start) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  const unsigned char quote = text[start];
+  size_t next = start + 1;
+  for (;;) {
+    const unsigned char c = text[next];
+    if (c == quote) {
+      scanner.position = next + 1;
+      return {XmlToken::Quoted, start, next + 1 - start, nullptr};
+    }
+    if (c == '<' || c == 0) return readWord(scanner, start, start + 1);
+    next += (scanner.charClasses[c] & kMultiByte) ? charLengthAt(text + next, scanner.charLengths) : 1;
+  }
+}
+
+XmlTokenRead readAfterLessThan(XmlScanner& scanner, size_t start) {
+  const char* at = scanner.text + start;
+  for (const XmlClearTagKind& kind : xmlClearTagKinds) {
+    if (startsWithIgnoringCase(at, kind.opening, static_cast<size_t>(kind.openingLength))) {
+      scanner.position = start + static_cast<size_t>(kind.openingLength);
+      return {XmlToken::ClearOpening, start, static_cast<size_t>(kind.openingLength), &kind};
+    }
+  }
+  if (at[1] == '/' || at[1] == '?') {
+    scanner.position = start + 2;
+    return {at[1] == '/' ? XmlToken::LessThanSlash : XmlToken::LessThanQuestion, start, 2, nullptr};
+  }
+  scanner.position = start + 1;
+  return {XmlToken::LessThan, start, 1, nullptr};
+}
+
+}  // namespace
+
+XmlScanner::XmlScanner(const char* text) : text(text), charLengths(activeCharLengths->lengths) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto c = static_cast<unsigned char>(byte);
+    uint8_t charClass = 0;
+    if (isBlankByte(c)) charClass |= kBlank | kEndsWord;
+    if (c == '<' || c == '>' || c == '=' || c == '/' || c == 0) charClass |= kEndsWord;
+    if (c == '<' || c == 0) charClass |= kEndsText;
+    if (charLengths[byte] > 1) charClass |= kMultiByte;
+    charClasses[byte] = charClass;
+  }
+}
+
+XmlTokenRead readToken(XmlScanner& scanner) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  // Blanks take one byte under every table.
+  size_t start = scanner.position;
+  while (scanner.charClasses[text[start]] & kBlank) ++start;
+  switch (text[start]) {
+    case 0:
+      scanner.position = start;
+      return {XmlToken::EndOfInput, start, 0, nullptr};
+    case '<':
+      return readAfterLessThan(scanner, start);
+    case '"':
+    case '\'':
+      return readQuoted(scanner, start);
+    case '>':
+      scanner.position = start + 1;
+      return {XmlToken::GreaterThan, start, 1, nullptr};
+    case '=':
+      scanner.position = start + 1;
+      return {XmlToken::EqualSign, start, 1, nullptr};
+    case '/':
+      if (text[start + 1] == '>') {
+        scanner.position = start + 2;
+        return {XmlToken::SlashGreaterThan, start, 2, nullptr};
+      }
+      break;
+    default:
+      break;
+  }
+  // The first character of a word is taken whatever it is.
+  return readWord(scanner, start, start + charLengthAt(text + start, scanner.charLengths));
+}
+
+bool endTagMatches(const char* name, const char* place) {
+  if (name == nullptr) return false;
+  size_t i = 0;
+  for (; name[i] != 0; ++i) {
+    if (foldAsciiCase(static_cast<unsigned char>(name[i])) != foldAsciiCase(static_cast<unsigned char>(place[i])))
+      return false;
+  }
+  const unsigned char after = static_cast<unsigned char>(place[i]);
+  return isBlankByte(after) || after == '/' || after == '<' || after == '>' || after == '=';
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "xml/char_lengths.h"
+#include "xml/clear_tags.h"
+
+enum class XmlToken : int32_t {
+  Word = 0,              // a run of characters up to a blank or a delimiter
+  Quoted = 1,            // a quote, the characters after it and the same quote again
+  LessThan = 2,          // "<" not followed by "/" or "?"
+  LessThanSlash = 3,     // "</"
+  GreaterThan = 4,       // ">"
+  EqualSign = 5,         // "="
+  LessThanQuestion = 6,  // "<?"
+  SlashGreaterThan = 7,  // "/>"
+  ClearOpening = 8,      // the opening text of a clear-tag kind
+  EndOfInput = 9,        // the terminating zero byte
+};
+
+// What the byte at the start of a character says about it, for the scanning
+// loops; derived from the character-length table of the parse.
+enum XmlCharClass : uint8_t {
+  kBlank = 1,      // 0x09, 0x0A, 0x0D and 0x20, and nothing else
+  kEndsWord = 2,   // a blank, "<", ">", "=", "/" (when ">" follows) or the terminator
+  kEndsText = 4,   // "<" or the terminator
+  kMultiByte = 8,  // the first byte of a character of more than one byte
+};
+
+// The state of one parse over one zero-terminated text.
+struct XmlScanner {
+  // Steps through characters with the table in force when it is made.
+  explicit XmlScanner(const char* text);
+
+  const char* text;
+  size_t position = 0;  // next unread byte; never beyond the terminator
+  size_t mark = 0;      // where the warning of an unmatched end tag arose
+  int32_t error = 0;    // an XmlError code
+  size_t pendingEndTag = 0;  // offset of the name of an end tag that closed an element it did not match
+  size_t pendingEndTagLength = 0;  // nonzero exactly while that end tag is pending
+  bool startsInContent = true;
+  const int8_t* charLengths;
+  uint8_t charClasses[256];
+};
+
+struct XmlTokenRead {
+  XmlToken kind;
+  size_t start;   // offset in the text
+  size_t length;  // in bytes
+  const XmlClearTagKind* clearKind;  // for ClearOpening only
+};
+
+// Byte count of the character at `at`, cut short where it would take in the
+// terminator; 0 at the terminator.
+inline size_t charLengthAt(const unsigned char* at, const int8_t* charLengths) {
+  const size_t length = static_cast<size_t>(charLengths[*at]);
+  for (size_t i = 1; i < length; ++i) {
+    if (at[i] == 0) return i;
+  }
+  return length;
+}
+
+// The next token; at the end of the text, EndOfInput again and again.
+XmlTokenRead readToken(XmlScanner& scanner);
+
+// Whether the end tag whose name starts at `place` closes the element of
+// that name: letter case aside, the name must be followed by a delimiter.
+bool endTagMatches(const char* name, const char* place);

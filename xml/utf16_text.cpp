@@ -1,0 +1,73 @@
+#include "xml/utf16_text.h"
+
+#include <cstdint>
+
+namespace {
+
+uint32_t unitAt(const unsigned char* units, size_t index) {
+  return static_cast<uint32_t>(units[2 * index]) | static_cast<uint32_t>(units[2 * index + 1]) << 8;
+}
+
+bool isHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+size_t encodeUtf8(uint32_t codePoint, char* out) {
+  unsigned char bytes[4];
+  size_t length;
+  if (codePoint < 0x80) {
+    bytes[0] = static_cast<unsigned char>(codePoint);
+    length = 1;
+  } else if (codePoint < 0x800) {
+    bytes[0] = static_cast<unsigned char>(0xC0 | codePoint >> 6);
+    bytes[1] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
+    length = 2;
+  } else if (codePoint < 0x10000) {
+    bytes[0] = static_cast<unsigned char>(0xE0 | codePoint >> 12);
+    bytes[1] = static_cast<unsigned char>(0x80 | (codePoint >> 6 & 0x3F));
+    bytes[2] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
+    length = 3;
+  } else {
+    bytes[0] = static_cast<unsigned char>(0xF0 | codePoint >> 18);
+    bytes[1] = static_cast<unsigned char>(0x80 | (codePoint >> 12 & 0x3F));
+    bytes[2] = static_cast<unsigned char>(0x80 | (codePoint >> 6 & 0x3F));
+    bytes[3] = static_cast<unsigned char>(0x80 | (codePoint & 0x3F));
+    length = 4;
+  }
+  if (out != nullptr) {
+    for (size_t i = 0; i < length; ++i) out[i] = static_cast<char>(bytes[i]);
+  }
+  return length;
+}
+
+}  // namespace
+
+bool isTextUnicode(const char* bytes, size_t count) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes);
+  if (count < 2) return false;
+  if (data[0] == 0xFF && data[1] == 0xFE) return true;
+  if (data[0] == 0xFE && data[1] == 0xFF) return false;
+  const size_t units = count / 2;
+  size_t zeroHigh = 0;
+  size_t zeroLow = 0;
+  for (size_t i = 0; i < units; ++i) {
+    zeroLow += data[2 * i] == 0;
+    zeroHigh += data[2 * i + 1] == 0;
+  }
+  return zeroHigh * 4 >= units * 3 && zeroLow * 10 <= units;
+}
+
+size_t wideCharToMultiByte(const char* units, size_t unitCount, char* out) {
+  const auto* data = reinterpret_cast<const unsigned char*>(units);
+  size_t length = 0;
+  for (size_t i = 0; i < unitCount; ++i) {
+    uint32_t codePoint = unitAt(data, i);
+    if (isHighSurrogate(codePoint) && i + 1 < unitCount && isLowSurrogate(unitAt(data, i + 1))) {
+      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (unitAt(data, i + 1) - 0xDC00);
+      ++i;
+    } else if (isHighSurrogate(codePoint) || isLowSurrogate(codePoint)) {
+      codePoint = 0xFFFD;
+    }
+    length += encodeUtf8(codePoint, out == nullptr ? nullptr : out + length);
+  }
+  return length;
+}

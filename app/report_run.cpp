@@ -1,3 +1,52 @@
 #include "app/report_run.h"
 
-void RunReport(const RunSettings&) {}
+#include <string>
+
+#include <wx/log.h>
+
+#include "analysis/outline_walk.h"
+#include "app/format_date.h"
+#include "xml/element.h"
+#include "xml/loader.h"
+
+namespace {
+
+const char kExchange[] = "varnolt-exchange";
+
+bool SameNameIgnoringCase(const char* name, const char* wanted) {
+  if (name == nullptr) return false;
+  for (; *name != '\0' && *wanted != '\0'; ++name, ++wanted) {
+    const char a = (*name >= 'A' && *name <= 'Z') ? static_cast<char>(*name - 'A' + 'a') : *name;
+    if (a != *wanted) return false;
+  }
+  return *name == *wanted;
+}
+
+// A document without a declaration comes back as its only element itself,
+// so the exchange element may be the document node rather than its child.
+XmlElement FindOutline(const XmlElement& document) {
+  const XmlElement exchange =
+      SameNameIgnoringCase(document.tagName(), kExchange) ? document : document.childNamed(kExchange);
+  return exchange.childNamed("outline");
+}
+
+}  // namespace
+
+void RunReport(const RunSettings& settings) {
+  const std::string path = settings.filePath.utf8_string();
+  const XmlElement document = loadXmlDocument(path);
+
+  const bool flat = settings.startDate.IsValid() || settings.endDate.IsValid();
+  if (flat) wxLogMessage("%s", "Applying filtering - outline will be flat");
+  if (settings.startDate.IsValid()) wxLogMessage("%s", "Filter out tasks before " + FormatDate(settings.startDate));
+  if (settings.endDate.IsValid()) wxLogMessage("%s", "Filter out tasks after " + FormatDate(settings.endDate));
+
+  const XmlElement outline = FindOutline(document);
+  if (outline.isNull()) throw "No outline found in file '" + path + "', terminating";
+  // An outline without tasks is empty: there is nothing to report.
+  const XmlElement task = outline.childNamed("task");
+  if (task.isNull()) return;
+
+  const TaskDefaults topLevel{1.0, 2.0};
+  WalkOutline(task, topLevel, flat, settings.startDate, settings.endDate, static_cast<int32_t>(settings.columns));
+}

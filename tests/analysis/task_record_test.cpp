@@ -1,0 +1,208 @@
+// Task records built from small documents: own hours, sums over the
+// sub-tree, what a sub-task inherits, names and notes.
+#include "analysis/task_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/task_figures.h"
+#include "analysis/task_tree.h"
+#include "xml/parser.h"
+
+namespace {
+
+// The records of every task of the document, in pre-order, with the
+// defaults of the outermost task of a report.
+std::vector<TaskRecord> RecordsOf(const std::string& xml) {
+  XmlParseResult result;
+  const XmlElement top = parseXmlText(xml.c_str(), &result);
+  EXPECT_EQ(result.code, 0) << xml;
+  const std::deque<TaskFigures> figures = ComputeTaskFigures(top, TaskDefaults{1.0, 2.0});
+  std::vector<TaskRecord> records;
+  VisitTaskTree(
+      top, [&](const XmlElement& task, size_t) { records.emplace_back(task, figures[records.size()]); }, [] {});
+  EXPECT_EQ(records.size(), figures.size());
+  return records;
+}
+
+TaskRecord RecordOf(const std::string& xml) { return RecordsOf(xml).at(0); }
+
+struct Effort {
+  const char* name;
+  const char* attributes;
+  double hoursNeeded;
+};
+
+void PrintTo(const Effort& effort, std::ostream* os) { *os << effort.name; }
+
+class OwnHours : public ::testing::TestWithParam<Effort> {};
+
+TEST_P(OwnHours, AreTwiceTheEffort) {
+  EXPECT_EQ(RecordOf(std::string("<task ") + GetParam().attributes + "/>").hoursNeeded, GetParam().hoursNeeded);
+}
+
+INSTANTIATE_TEST_SUITE_P(TaskRecord, OwnHours,
+                         ::testing::Values(Effort{"Fraction", "effort=\"1.5\"", 3}, Effort{"NoNumber", "effort=\"abc\"", 0},
+                                           Effort{"Empty", "effort=\"\"", 0},
+                                           Effort{"LeadingBlankAndTail", "effort=\" 2.5h\"", 5},
+                                           Effort{"Negative", "effort=\"-1\"", -2},
+                                           Effort{"NameInCapitals", "Effort=\"4\"", 8},
+                                           Effort{"FirstOfTwo", "effort=\"1\" EFFORT=\"7\"", 2},
+                                           Effort{"AbsentTakesTheDefault", "importance=\"3\"", 2}),
+                         [](const ::testing::TestParamInfo<Effort>& info) { return std::string(info.param.name); });
+
+struct Figures {
+  const char* name;
+  const char* xml;
+  double subHoursSpent, subHoursRemaining, hoursSpent, hoursRemaining, hoursTotal, percentCompleted;
+};
+
+void PrintTo(const Figures& figures, std::ostream* os) { *os << figures.name; }
+
+class SubTreeFigures : public ::testing::TestWithParam<Figures> {};
+
+TEST_P(SubTreeFigures, AddUpTheHoursBelow) {
+  const Figures& expected = GetParam();
+  const TaskRecord record = RecordOf(expected.xml);
+  EXPECT_EQ(record.subHoursSpent, expected.subHoursSpent);
+  EXPECT_EQ(record.subHoursRemaining, expected.subHoursRemaining);
+  EXPECT_EQ(record.hoursSpent, expected.hoursSpent);
+  EXPECT_EQ(record.hoursRemaining, expected.hoursRemaining);
+  EXPECT_EQ(record.hoursTotal, expected.hoursTotal);
+  EXPECT_EQ(record.percentCompleted, expected.percentCompleted);
+}
+
+const char kTwoSubTasks[] =
+    "<task effort='1'><task effort='1' completed='2026-01-02T03:04:05'/><task effort='3'/></task>";
+const char kTwoSubTasksCompleted[] =
+    "<task effort='1' completed='2026-01-01T00:00:00'>"
+    "<task effort='1' completed='2026-01-02T03:04:05'/><task effort='3'/></task>";
+
+INSTANTIATE_TEST_SUITE_P(
+    TaskRecord, SubTreeFigures,
+    ::testing::Values(
+        Figures{"CompletedLeaf", "<task effort='2' completed='2026-08-04T10:15:00'/>", 0, 0, 4, 0, 4, 100},
+        Figures{"OpenLeaf", "<task effort='2'/>", 0, 0, 0, 4, 4, 0},
+        Figures{"OpenParent", kTwoSubTasks, 2, 6, 2, 8, 10, 20},
+        Figures{"CompletedParent", kTwoSubTasksCompleted, 2, 6, 4, 6, 10, 40},
+        Figures{"SumsOverEveryLevel",
+                "<task effort='1'><task effort='1'><task effort='2' completed='2026-01-01T00:00:00'/></task>"
+                "<task effort='0.5'><task effort='0.5' completed='2026-01-01T00:00:00'/></task></task>",
+                5, 3, 5, 5, 10, 50},
+        Figures{"OnlyExactTaskChildrenCount",
+                "<task effort='1'><Task effort='5'/><TASK effort='5'/><item effort='5'/><task effort='2'/></task>", 0,
+                4, 0, 6, 6, 0},
+        // The sub-task's own sums come first and its own hours second:
+        // (0.1 + 0.2) + 0.3 is not 0.1 + (0.3 + 0.2) in doubles.
+        Figures{"AddsInTheOrderOfTheFigures",
+                "<task effort='0'><task effort='0.05' completed='2026-01-01T00:00:00'/>"
+                "<task effort='0.15' completed='2026-01-01T00:00:00'>"
+                "<task effort='0.1' completed='2026-01-01T00:00:00'/></task></task>",
+                (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 100}),
+    [](const ::testing::TestParamInfo<Figures>& info) { return std::string(info.param.name); });
+
+TEST(TaskRecord, ShareOfNoHoursIsNotANumber) {
+  const TaskRecord record = RecordOf("<task effort='0'/>");
+  EXPECT_EQ(record.hoursTotal, 0);
+  EXPECT_TRUE(std::isnan(record.percentCompleted));
+}
+
+TEST(TaskRecord, SubTasksInheritEffortAndImportanceButNotCompletion) {
+  const std::vector<TaskRecord> records = RecordsOf(
+      "<task><task effort='5' importance='4' completed='2026-08-04T10:15:00'>"
+      "<task/><task importance='0.5' effort='0.25'/></task></task>");
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].hoursNeeded, 2);
+  EXPECT_EQ(records[0].importance, 1);
+  EXPECT_EQ(records[1].hoursNeeded, 10);
+  EXPECT_EQ(records[1].importance, 4);
+  EXPECT_EQ(records[1].completedOn, wxDateTime(4, wxDateTime::Aug, 2026, 10, 15, 0));
+  EXPECT_EQ(records[2].hoursNeeded, 10);
+  EXPECT_EQ(records[2].importance, 4);
+  EXPECT_FALSE(records[2].completedOn.IsValid());
+  EXPECT_EQ(records[3].hoursNeeded, 0.5);
+  EXPECT_EQ(records[3].importance, 0.5);
+  EXPECT_EQ(records[0].hoursTotal, 2 + 10 + 10 + 0.5);
+  EXPECT_EQ(records[0].hoursSpent, 10);
+}
+
+TEST(TaskRecord, IgnoresTextAfterTheSeconds) {
+  const std::vector<TaskRecord> records = RecordsOf(
+      "<task><task completed='2026-08-04T10:15:00.250'/><task completed='2026-08-04T10:15:00+02:00'/></task>");
+  EXPECT_EQ(records[1].completedOn, wxDateTime(4, wxDateTime::Aug, 2026, 10, 15, 0));
+  EXPECT_EQ(records[2].completedOn, wxDateTime(4, wxDateTime::Aug, 2026, 10, 15, 0));
+}
+
+class BadStamp : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BadStamp, StopsTheWholeTree) {
+  const std::string xml = std::string("<task><task><name>a</name></task><task><task><task completed='") + GetParam() +
+                          "'/></task></task></task>";
+  XmlParseResult result;
+  const XmlElement top = parseXmlText(xml.c_str(), &result);
+  ASSERT_EQ(result.code, 0);
+  try {
+    ComputeTaskFigures(top, TaskDefaults{1.0, 2.0});
+    ADD_FAILURE() << "no message for " << GetParam();
+  } catch (const std::string& message) {
+    EXPECT_EQ(message, "Can't parse completion date, terminating");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TaskRecord, BadStamp,
+                         ::testing::Values("", "yesterday", "2026-08-04", "2026-08-04 10:15:00", "2026-13-04T10:15:00",
+                                           "2026-08-04T10:15"));
+
+struct Name {
+  const char* label;
+  std::string xml;
+  std::string name;
+};
+
+void PrintTo(const Name& name, std::ostream* os) { *os << name.label; }
+
+class TaskName : public ::testing::TestWithParam<Name> {};
+
+TEST_P(TaskName, IsTheFirstTextCutAndMended) { EXPECT_EQ(RecordOf(GetParam().xml).name, GetParam().name); }
+
+const std::string k60(60, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    TaskRecord, TaskName,
+    ::testing::Values(Name{"Plain", "<task><name>Sign the lease</name></task>", "Sign the lease"},
+                      Name{"CutToSixty", "<task><name>" + k60 + "0123456789</name></task>", k60},
+                      Name{"CarriageReturnBecomesHyphen", "<task><name>two&#13;words</name></task>", "two-words"},
+                      Name{"LineFeedStays", "<task><name>two&#10;lines</name></task>", "two\nlines"},
+                      Name{"TagInCapitals", "<task><NAME>shouted</NAME></task>", "shouted"},
+                      Name{"FirstNameChild", "<task><name>first</name><name>second</name></task>", "first"},
+                      Name{"NoNameChild", "<task/>", ""}, Name{"NameWithoutText", "<task><name/></task>", ""}),
+    [](const ::testing::TestParamInfo<Name>& info) { return std::string(info.param.label); });
+
+struct Notes {
+  const char* label;
+  const char* xml;
+  LineList notes;
+};
+
+void PrintTo(const Notes& notes, std::ostream* os) { *os << notes.label; }
+
+class TaskNotes : public ::testing::TestWithParam<Notes> {};
+
+TEST_P(TaskNotes, SplitAtCarriageReturns) { EXPECT_EQ(RecordOf(GetParam().xml).notes, GetParam().notes); }
+
+INSTANTIATE_TEST_SUITE_P(
+    TaskRecord, TaskNotes,
+    ::testing::Values(Notes{"OneLine", "<task><note>one line</note></task>", {"one line"}},
+                      Notes{"TwoLines", "<task><note>two&#13;words</note></task>", {"two", "words"}},
+                      Notes{"TrailingCarriageReturn", "<task><note>text&#13;</note></task>", {"text", ""}},
+                      Notes{"CarriageReturnAndLineFeed", "<task><note>a&#13;&#10;b</note></task>", {"a", "\nb"}},
+                      Notes{"TwoNotes", "<task><note>a&#13;b</note><name>n</name><note>c</note></task>", {"a", "b", "c"}},
+                      Notes{"NoteWithoutText", "<task><note/></task>", {""}},
+                      Notes{"OtherLetterCaseIsNoNote", "<task><Note>x</Note><NOTE>y</NOTE></task>", {}},
+                      Notes{"NotesOfSubTasksStayThere", "<task><task><note>below</note></task></task>", {}}),
+    [](const ::testing::TestParamInfo<Notes>& info) { return std::string(info.param.label); });
+
+}  // namespace

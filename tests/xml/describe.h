@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "xml/char_lengths.h"
+#include "xml/element.h"
+#include "xml/element_data.h"
+
+// A one-line picture of a tree, written without recursion:
+// name(attributes){texts, then clear sections}[children]. "?" marks a
+// declaration, "#root" is the nameless root and "null" the null handle.
+inline std::string Describe(const XmlElement& top) {
+  if (top.isNull()) return "null";
+  struct Open {
+    const XmlElementData* element;
+    int32_t nextChild;  // -1 until the element itself is written
+  };
+  std::string out;
+  std::vector<Open> open{{top.elementData(), -1}};
+  while (!open.empty()) {
+    Open& current = open.back();
+    const XmlElementData* element = current.element;
+    if (current.nextChild < 0) {
+      if (!out.empty() && out.back() != '[') out += ' ';
+      if (element->declarationFlag != 0) out += '?';
+      out += element->elementName != nullptr ? element->elementName : "#root";
+      for (int32_t i = 0; i < element->attributeCount; ++i) {
+        const XmlNameValue& attribute = element->attributeList[i];
+        out += i == 0 ? "(" : " ";
+        out += attribute.name;
+        if (attribute.value != nullptr) out += std::string("=\"") + attribute.value + "\"";
+        if (i + 1 == element->attributeCount) out += ')';
+      }
+      const int32_t items = element->textCount + element->clearCount;
+      for (int32_t i = 0; i < items; ++i) {
+        out += i == 0 ? "{" : " ";
+        if (i < element->textCount) {
+          out += std::string("\"") + element->textList[i] + "\"";
+        } else {
+          const XmlClearSection& clear = element->clearList[i - element->textCount];
+          out += std::string(clear.opening) + clear.content + clear.closing;
+        }
+        if (i + 1 == items) out += '}';
+      }
+      if (element->childCount != 0) out += '[';
+      current.nextChild = 0;
+      continue;
+    }
+    if (current.nextChild < element->childCount) {
+      const XmlElementData* child = element->childList[current.nextChild++];
+      open.push_back({child, -1});
+      continue;
+    }
+    if (element->childCount != 0) out += ']';
+    open.pop_back();
+  }
+  return out;
+}
+
+// Puts a character-length table in force for the life of the guard.
+class CharLengthsInForce {
+ public:
+  explicit CharLengthsInForce(const CharLengthTable& table) : previous_(activeCharLengths) {
+    activeCharLengths = &table;
+  }
+  CharLengthsInForce(const CharLengthsInForce&) = delete;
+  CharLengthsInForce& operator=(const CharLengthsInForce&) = delete;
+  ~CharLengthsInForce() { activeCharLengths = previous_; }
+
+ private:
+  const CharLengthTable* previous_;
+};

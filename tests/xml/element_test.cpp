@@ -1,0 +1,123 @@
+#include "xml/element.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <utility>
+
+#include "xml/element_data.h"
+#include "xml/parser.h"
+
+namespace {
+
+int32_t CountOf(const XmlElement& element) { return element.elementData()->referenceCount; }
+
+const XmlElementData* ParentOf(const XmlElement& element) { return element.elementData()->parentData; }
+
+class ElementLookups : public testing::Test {
+ protected:
+  const XmlElement document = parseXmlText(
+      "<doc><Item id='1' flag ID='x'/><item id='2'/><note>first</note><note/>top</doc>");
+};
+
+TEST_F(ElementLookups, ChildNamedIgnoresCaseAndTakesTheFirst) {
+  EXPECT_STREQ(document.childNamed("ITEM").valueOf("id"), "1");
+  EXPECT_STREQ(document.childNamed("note").textAt(0), "first");
+  EXPECT_TRUE(document.childNamed("missing").isNull());
+}
+
+TEST_F(ElementLookups, ChainOnAMissingChildEndsInTheNullHandle) {
+  const XmlElement end = document.childNamed("missing").childNamed("doc").childNamed("item");
+  EXPECT_TRUE(end.isNull());
+  EXPECT_EQ(end.childCount(), 0);
+  EXPECT_EQ(end.textCount(), 0);
+  EXPECT_EQ(end.tagName(), nullptr);
+  EXPECT_EQ(end.valueOf("id"), nullptr);
+  EXPECT_EQ(end.textAt(0), nullptr);
+  EXPECT_TRUE(end.childAt(0).isNull());
+}
+
+TEST_F(ElementLookups, ValueOfIsAbsentForMissingAndBareAttributes) {
+  const XmlElement item = document.childAt(0);
+  EXPECT_STREQ(item.valueOf("Id"), "1");  // the first of id and ID
+  EXPECT_EQ(item.valueOf("flag"), nullptr);
+  EXPECT_EQ(item.valueOf("size"), nullptr);
+}
+
+TEST_F(ElementLookups, IndexesOutsideTheListsGiveNothing) {
+  EXPECT_EQ(document.childCount(), 4);
+  EXPECT_STREQ(document.childAt(0).tagName(), "Item");
+  EXPECT_STREQ(document.childAt(3).tagName(), "note");
+  EXPECT_TRUE(document.childAt(-1).isNull());
+  EXPECT_TRUE(document.childAt(4).isNull());
+  EXPECT_EQ(document.childAt(3).textAt(0), nullptr);
+  EXPECT_STREQ(document.textAt(0), "top");
+  EXPECT_EQ(document.textAt(1), nullptr);
+  EXPECT_EQ(document.textAt(-1), nullptr);
+}
+
+TEST(ElementRoot, HasNoNameWhenTheTopLevelHoldsMore) {
+  const XmlElement root = parseXmlText("<a/><b/>");
+  EXPECT_FALSE(root.isNull());
+  EXPECT_EQ(root.tagName(), nullptr);
+  EXPECT_EQ(root.childCount(), 2);
+}
+
+TEST(ElementRoot, ReplacedByItsOnlyChildLeavesItWithoutParent) {
+  const XmlElement document = parseXmlText("<a/>");
+  EXPECT_EQ(ParentOf(document), nullptr);
+  EXPECT_EQ(CountOf(document), 1);
+}
+
+TEST(ElementSharing, CopiesCountAndMovesLeaveTheSourceNull) {
+  XmlElement first = parseXmlText("<a><b/></a>");
+  XmlElement second = first;
+  EXPECT_EQ(CountOf(first), 2);
+  XmlElement third = std::move(second);
+  EXPECT_TRUE(second.isNull());
+  EXPECT_EQ(CountOf(first), 2);
+  second = std::move(third);
+  EXPECT_TRUE(third.isNull());
+  EXPECT_EQ(CountOf(first), 2);
+  second = XmlElement();
+  EXPECT_EQ(CountOf(first), 1);
+}
+
+TEST(ElementSharing, AssignmentToItselfOrToTheSameDataKeepsTheData) {
+  XmlElement document = parseXmlText("<a x='1'/>");
+  XmlElement& alias = document;
+  document = alias;
+  EXPECT_EQ(CountOf(document), 1);
+  document = std::move(alias);
+  EXPECT_EQ(CountOf(document), 1);
+  XmlElement other = document;
+  document = other;
+  EXPECT_EQ(CountOf(document), 2);
+  other = document;
+  EXPECT_STREQ(document.valueOf("x"), "1");
+  EXPECT_EQ(CountOf(document), 2);
+}
+
+TEST(ElementSharing, ChildKeptAfterTheDocumentIsReleasedStaysWhole) {
+  XmlElement kept;
+  XmlElement grandchild;
+  {
+    const XmlElement document = parseXmlText("<doc><a x='1'>text<b/><!--c--></a><c/></doc>");
+    kept = document.childAt(0);
+    grandchild = kept.childAt(0);
+    EXPECT_EQ(CountOf(kept), 2);
+  }
+  EXPECT_EQ(CountOf(kept), 1);
+  EXPECT_EQ(ParentOf(kept), nullptr);
+  EXPECT_STREQ(kept.tagName(), "a");
+  EXPECT_STREQ(kept.valueOf("x"), "1");
+  EXPECT_STREQ(kept.textAt(0), "text");
+  EXPECT_STREQ(kept.elementData()->clearList[0].content, "c");
+  EXPECT_EQ(kept.childCount(), 1);
+  EXPECT_EQ(ParentOf(grandchild), kept.elementData());
+  kept = XmlElement();
+  EXPECT_EQ(ParentOf(grandchild), nullptr);
+  EXPECT_STREQ(grandchild.tagName(), "b");
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "xml/errors.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/xml/describe.h"
+
+namespace {
+
+struct MessageCase {
+  int32_t code;
+  const char* message;
+};
+
+class XmlErrorMessage : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(XmlErrorMessage, GivesTheTextOfTheCode) {
+  EXPECT_STREQ(xmlErrorMessage(GetParam().code), GetParam().message) << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, XmlErrorMessage,
+    testing::Values(MessageCase{0, "No error"}, MessageCase{1, "Warning: Unmatched end tag"},
+                    MessageCase{2, "Error: No XML data"}, MessageCase{5, "Error: Missing end tag name"},
+                    MessageCase{7, "Error: Unmatched end tag"}, MessageCase{12, "Error: File not found"},
+                    MessageCase{13, "Error: First Tag not found"}, MessageCase{14, "Error: Unknown character entity"},
+                    MessageCase{15, "Error: unable to convert between UNICODE and MultiByte chars"},
+                    MessageCase{21, "Error: Base64 decode output buffer is too small"}, MessageCase{22, "Unknown"},
+                    MessageCase{-1, "Unknown"}, MessageCase{INT32_MIN, "Unknown"}));
+
+struct PositionCase {
+  const char* text;
+  size_t offset;
+  int32_t line;
+  int32_t column;
+  const CharLengthTable* table;
+};
+
+class LocateError : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(LocateError, CountsLinesAndCharacters) {
+  const PositionCase& expected = GetParam();
+  CharLengthsInForce table(*expected.table);
+  const XmlTextPosition place = locateError(expected.text, expected.offset);
+  EXPECT_EQ(place.line, expected.line) << expected.text << " at " << expected.offset;
+  EXPECT_EQ(place.column, expected.column) << expected.text << " at " << expected.offset;
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, LocateError,
+                         testing::Values(PositionCase{"abc", 0, 1, 1, &Utf8Lengths},
+                                         PositionCase{"ab\ncd", 2, 1, 3, &Utf8Lengths},
+                                         PositionCase{"ab\ncd", 3, 2, 1, &Utf8Lengths},
+                                         PositionCase{"a\r\nb\n\nc", 7, 4, 2, &Utf8Lengths},
+                                         PositionCase{"\xC3\xA9x", 2, 1, 2, &Utf8Lengths},
+                                         PositionCase{"\xC3\xA9x", 2, 1, 3, &SingleByteLengths},
+                                         PositionCase{"\xC3\nx", 3, 1, 3, &Utf8Lengths},
+                                         PositionCase{"\xC3\nx", 3, 2, 2, &SingleByteLengths}));
+
+}  // namespace

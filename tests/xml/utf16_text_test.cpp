@@ -1,0 +1,60 @@
+#include "xml/utf16_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct UnicodeCase {
+  const char* name;
+  std::string bytes;
+  bool isUtf16;
+};
+
+class IsTextUnicode : public testing::TestWithParam<UnicodeCase> {};
+
+TEST_P(IsTextUnicode, TellsUtf16FromOtherText) {
+  EXPECT_EQ(isTextUnicode(GetParam().bytes.data(), GetParam().bytes.size()), GetParam().isUtf16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buffers, IsTextUnicode,
+    testing::Values(UnicodeCase{"LittleEndianMark", std::string("\xFF\xFE\x3C\x20", 4), true},
+                    UnicodeCase{"BigEndianMarkIsNotRecognised", std::string("\xFE\xFF\0<\0a\0>", 8), false},
+                    UnicodeCase{"AsciiInUtf16", std::string("<\0a\0/\0>\0", 8), true},
+                    UnicodeCase{"MostlyAsciiInUtf16", std::string("<\0\xE9\0\xAC\x20>\0", 8), true},
+                    UnicodeCase{"ShortEvenAscii", "ab", false},
+                    UnicodeCase{"EvenAsciiSentence", "plain text here!", false},
+                    UnicodeCase{"Utf8Text", "<a>\xC3\xA9\xE2\x82\xAC</a>", false},
+                    UnicodeCase{"ZeroBytesOnly", std::string(8, '\0'), false},
+                    UnicodeCase{"OneByte", "<", false}, UnicodeCase{"Empty", "", false}),
+    [](const testing::TestParamInfo<UnicodeCase>& info) { return info.param.name; });
+
+struct ConversionCase {
+  std::string units;  // little-endian
+  std::string utf8;
+};
+
+class WideCharToMultiByte : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(WideCharToMultiByte, WritesUtf8OfTheMeasuredLength) {
+  const ConversionCase& expected = GetParam();
+  const size_t units = expected.units.size() / 2;
+  const size_t length = wideCharToMultiByte(expected.units.data(), units, nullptr);
+  std::string written(length, '?');
+  EXPECT_EQ(wideCharToMultiByte(expected.units.data(), units, written.data()), length);
+  EXPECT_EQ(written, expected.utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, WideCharToMultiByte,
+                         testing::Values(ConversionCase{std::string("A\0", 2), "A"},
+                                         ConversionCase{std::string("\xE9\0", 2), "\xC3\xA9"},
+                                         ConversionCase{std::string("\xAC\x20", 2), "\xE2\x82\xAC"},
+                                         ConversionCase{std::string("\x3D\xD8\x00\xDE", 4), "\xF0\x9F\x98\x80"},
+                                         ConversionCase{std::string("\x00\xD8" "A\0", 4), "\xEF\xBF\xBD" "A"},
+                                         ConversionCase{std::string("A\0\x00\xDC", 4), "A\xEF\xBF\xBD"},
+                                         ConversionCase{std::string("\x00\xD8", 2), "\xEF\xBF\xBD"},
+                                         ConversionCase{"", ""}));
+
+}  // namespace

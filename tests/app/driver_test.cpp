@@ -130,7 +130,7 @@ TEST(Driver, UnreadableFileIsAFatalMessageWithThePathUnchanged) {
             "Varnolt Analyzer version 1.2\n"
             "Error: XML Parsing errorXML Parsing error inside file '" + path + "'.\n"
             "Error: File not found\n"
-            "At line 0, column 0.\n\n");
+            "At line 0, column 0.\n");
   EXPECT_GE(run.seconds, 5.0);
 }
 

@@ -2,10 +2,12 @@
 BUILD ?= build
 RELEASE := $(BUILD)/release
 SANITIZE := $(BUILD)/sanitize
+FUZZ := $(BUILD)/fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test bench install package deps release sanitize clean
+.PHONY: run test bench fuzz fuzz-build install package deps release sanitize clean
 
 deps:
 	@scripts/install-deps.sh
@@ -23,10 +25,23 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOLT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE) -j $(JOBS) >/dev/null
 
-test: release sanitize
+# The fuzz targets, built by clang with the fuzzer's instrumentation and the
+# same two sanitizers.
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOLT_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) >/dev/null
+
+# Every target for FUZZ_SECONDS seconds: make fuzz FUZZ_SECONDS=600
+fuzz: fuzz-build
+	@fuzz/run.sh $(FUZZ) $(FUZZ_SECONDS)
+
+# Aborting on a report tells a sanitizer's failure apart from the program's
+# own exit codes, also in the runs of the built program that tests make.
+test: release sanitize fuzz-build
 	@ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:abort_on_error=1 \
 	  ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
+	@fuzz/run.sh $(FUZZ) 30
 
 bench: release
 	@bench/run.sh $(RELEASE)

@@ -1,0 +1,21 @@
+// The loader on an arbitrary file: the encoding guess, the UTF-16
+// conversion, the byte-order marks, the parse and the parse-error message.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/document_check.h"
+#include "fuzz/memory_file.h"
+#include "tests/realfiles/documented_failures.h"
+#include "xml/loader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static MemoryFile file;
+  file.write(data, size);
+  try {
+    CheckDocument(loadXmlDocument(file.path()));
+  } catch (const std::string& message) {
+    if (!IsLoadFailure(message, file.path())) std::abort();
+  }
+  return 0;
+}

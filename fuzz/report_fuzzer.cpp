@@ -1,0 +1,67 @@
+// The whole report run from an arbitrary document, with an arbitrary column
+// count and date bounds; the report itself is discarded.
+//
+// An input is a header of 13 bytes followed by the document:
+//   bytes 0-3   the column count, a signed 32-bit little-endian number;
+//   byte 4      bit 0 set: a start date is given; bit 1 set: an end date is;
+//   bytes 5-8   the start date, signed 32-bit little-endian seconds from
+//               2026-01-01 00:00:00 UTC;
+//   bytes 9-12  the end date, the same way.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "app/report_run.h"
+#include "app/run_settings.h"
+#include "fuzz/memory_file.h"
+#include "tests/realfiles/documented_failures.h"
+
+namespace {
+
+constexpr size_t kHeaderSize = 13;
+constexpr int64_t kDateOrigin = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+int32_t ReadInt32(const uint8_t* bytes) {
+  const uint32_t value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+                         uint32_t{bytes[3]} << 24;
+  return static_cast<int32_t>(value);
+}
+
+wxDateTime ReadDate(const uint8_t* bytes) {
+  return wxDateTime(static_cast<time_t>(kDateOrigin + ReadInt32(bytes)));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (!wxInitialize()) std::abort();
+  // The filter lines would fill the fuzzer's own log.
+  wxLog::EnableLogging(false);
+  const int null = open("/dev/null", O_WRONLY);
+  if (null < 0 || dup2(null, STDOUT_FILENO) < 0) std::abort();
+  close(null);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kHeaderSize) return 0;
+  static MemoryFile file;
+  file.write(data + kHeaderSize, size - kHeaderSize);
+  RunSettings settings;
+  settings.filePath = wxString::FromUTF8(file.path());
+  settings.columns = ReadInt32(data);
+  if (data[4] & 1) settings.startDate = ReadDate(data + 5);
+  if (data[4] & 2) settings.endDate = ReadDate(data + 9);
+  try {
+    RunReport(settings);
+  } catch (const std::string& message) {
+    if (!IsDocumentedFailure(message, file.path())) std::abort();
+  }
+  return 0;
+}

@@ -6,6 +6,7 @@
 
 #include "analysis/outline_walk.h"
 #include "app/format_date.h"
+#include "xml/ascii_case.h"
 #include "xml/element.h"
 #include "xml/loader.h"
 
@@ -13,20 +14,12 @@ namespace {
 
 const char kExchange[] = "varnolt-exchange";
 
-bool SameNameIgnoringCase(const char* name, const char* wanted) {
-  if (name == nullptr) return false;
-  for (; *name != '\0' && *wanted != '\0'; ++name, ++wanted) {
-    const char a = (*name >= 'A' && *name <= 'Z') ? static_cast<char>(*name - 'A' + 'a') : *name;
-    if (a != *wanted) return false;
-  }
-  return *name == *wanted;
-}
-
 // A document without a declaration comes back as its only element itself,
 // so the exchange element may be the document node rather than its child.
 XmlElement FindOutline(const XmlElement& document) {
+  const char* name = document.tagName();
   const XmlElement exchange =
-      SameNameIgnoringCase(document.tagName(), kExchange) ? document : document.childNamed(kExchange);
+      name != nullptr && equalsIgnoringCase(name, kExchange) ? document : document.childNamed(kExchange);
   return exchange.childNamed("outline");
 }
 

@@ -33,25 +33,42 @@ XmlTokenRead readWord(XmlScanner& scanner, size_t start, size_t next) {
 
 XmlTokenRead readQuoted(XmlScanner& scanner, size_t start) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
-  const unsigned char quote = text[start];
+  const uint8_t* classes = scanner.charClasses;
+  const uint8_t quote = text[start] == '"' ? kDoubleQuote : kSingleQuote;
   size_t next = start + 1;
   for (;;) {
-    const unsigned char c = text[next];
-    if (c == quote) {
+    const uint8_t charClass = classes[text[next]];
+    if ((charClass & (quote | kEndsText | kMultiByte)) == 0) {
+      ++next;
+      continue;
+    }
+    if (charClass & quote) {
       scanner.position = next + 1;
       return {XmlToken::Quoted, start, next + 1 - start, nullptr};
     }
-    if (c == '<' || c == 0) return readWord(scanner, start, start + 1);
-    next += (scanner.charClasses[c] & kMultiByte) ? charLengthAt(text + next, scanner.charLengths) : 1;
+    // Without its closing quote before a "<" or the end, the quote starts a word.
+    if (charClass & kEndsText) return readWord(scanner, start, start + 1);
+    next += charLengthAt(text + next, scanner.charLengths);
   }
+}
+
+// Whether a clear-tag opening has this byte, in either case, after its "<":
+// tags that cannot open a clear section skip the comparisons.
+bool mayOpenClearSection(unsigned char c) {
+  for (const XmlClearTagKind& kind : xmlClearTagKinds) {
+    if (foldAsciiCase(static_cast<unsigned char>(kind.opening[1])) == foldAsciiCase(c)) return true;
+  }
+  return false;
 }
 
 XmlTokenRead readAfterLessThan(XmlScanner& scanner, size_t start) {
   const char* at = scanner.text + start;
-  for (const XmlClearTagKind& kind : xmlClearTagKinds) {
-    if (startsWithIgnoringCase(at, kind.opening, static_cast<size_t>(kind.openingLength))) {
-      scanner.position = start + static_cast<size_t>(kind.openingLength);
-      return {XmlToken::ClearOpening, start, static_cast<size_t>(kind.openingLength), &kind};
+  if (mayOpenClearSection(static_cast<unsigned char>(at[1]))) {
+    for (const XmlClearTagKind& kind : xmlClearTagKinds) {
+      if (startsWithIgnoringCase(at, kind.opening, static_cast<size_t>(kind.openingLength))) {
+        scanner.position = start + static_cast<size_t>(kind.openingLength);
+        return {XmlToken::ClearOpening, start, static_cast<size_t>(kind.openingLength), &kind};
+      }
     }
   }
   if (at[1] == '/' || at[1] == '?') {
@@ -72,6 +89,9 @@ XmlScanner::XmlScanner(const char* text) : text(text), charLengths(activeCharLen
     if (c == '<' || c == '>' || c == '=' || c == '/' || c == 0) charClass |= kEndsWord;
     if (c == '<' || c == 0) charClass |= kEndsText;
     if (charLengths[byte] > 1) charClass |= kMultiByte;
+    if (c == '"') charClass |= kDoubleQuote;
+    if (c == '\'') charClass |= kSingleQuote;
+    if (c == '&' || c == 0) charClass |= kReferenceOrEnd;
     charClasses[byte] = charClass;
   }
 }

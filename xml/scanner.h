@@ -26,6 +26,9 @@ enum XmlCharClass : uint8_t {
   kEndsWord = 2,   // a blank, "<", ">", "=", "/" (when ">" follows) or the terminator
   kEndsText = 4,   // "<" or the terminator
   kMultiByte = 8,  // the first byte of a character of more than one byte
+  kDoubleQuote = 16,
+  kSingleQuote = 32,
+  kReferenceOrEnd = 64,  // "&" or the terminator
 };
 
 // The state of one parse over one zero-terminated text.

@@ -47,13 +47,15 @@ bool isTextUnicode(const char* bytes, size_t count) {
   if (data[0] == 0xFF && data[1] == 0xFE) return true;
   if (data[0] == 0xFE && data[1] == 0xFF) return false;
   const size_t units = count / 2;
-  size_t zeroHigh = 0;
-  size_t zeroLow = 0;
+  size_t highSet = 0;
+  size_t lowZero = 0;
   for (size_t i = 0; i < units; ++i) {
-    zeroLow += data[2 * i] == 0;
-    zeroHigh += data[2 * i + 1] == 0;
+    lowZero += data[2 * i] == 0;
+    highSet += data[2 * i + 1] != 0;
+    // A whole file is asked about: 8-bit text is told after its first units.
+    if (highSet * 4 > units) return false;
   }
-  return zeroHigh * 4 >= units * 3 && zeroLow * 10 <= units;
+  return lowZero * 10 <= units;
 }
 
 size_t wideCharToMultiByte(const char* units, size_t unitCount, char* out) {

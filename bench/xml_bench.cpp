@@ -1,0 +1,118 @@
+// Times the XML reader on a file, or writes an outline-shaped file to time it on.
+//   xml_bench generate FILE MEGABYTES
+//   xml_bench parse FILE     prints the seconds of one load and release
+// One load to a process, as in the program, so that no run reuses the
+// memory of the one before.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "xml/loader.h"
+
+namespace {
+
+// A fixed sequence, so that every run times the same file.
+class Sequence {
+ public:
+  uint32_t next(uint32_t bound) {
+    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<uint32_t>(state_ >> 33) % bound;
+  }
+
+ private:
+  uint64_t state_ = 42;
+};
+
+const char* const kWords[] = {"plan",   "order",  "check",   "paint", "wire",  "measure", "caf\xC3\xA9",
+                              "bench",  "supply", "invoice", "lamp",  "crate", "door",    "r\xC3\xA9sum\xC3\xA9",
+                              "review", "sign",   "move",    "clean", "test",  "archive"};
+
+void appendWords(std::string& out, Sequence& sequence, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i != 0) out += ' ';
+    out += kWords[sequence.next(sizeof kWords / sizeof kWords[0])];
+  }
+}
+
+void appendIndent(std::string& out, uint32_t depth) { out.append(2 * depth + 4, ' '); }
+
+// One task's start tag, name and notes; its sub-tasks and end tag follow.
+void appendTaskHead(std::string& out, Sequence& sequence, uint32_t depth) {
+  appendIndent(out, depth);
+  out += "<task effort=\"" + std::to_string(sequence.next(16) * 0.25) + "\" importance=\"" +
+         std::to_string(sequence.next(5) + 1) + "\"";
+  if (sequence.next(3) == 0) {
+    out += " completed=\"2026-0" + std::to_string(sequence.next(9) + 1) + "-1" + std::to_string(sequence.next(10)) +
+           "T10:15:00\"";
+  }
+  out += ">\n";
+  appendIndent(out, depth + 1);
+  out += "<name>";
+  appendWords(out, sequence, 2 + sequence.next(6));
+  out += "</name>\n";
+  if (sequence.next(2) == 0) {
+    appendIndent(out, depth + 1);
+    out += "<note>";
+    appendWords(out, sequence, 4 + sequence.next(12));
+    out += sequence.next(4) == 0 ? "&#13;" : " &amp; ";
+    appendWords(out, sequence, 3 + sequence.next(8));
+    out += "</note>\n";
+  }
+}
+
+void appendTaskEnd(std::string& out, uint32_t depth) {
+  appendIndent(out, depth);
+  out += "</task>\n";
+}
+
+int generate(const char* path, long megabytes) {
+  const size_t size = static_cast<size_t>(megabytes) * 1000 * 1000;
+  std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<varnolt-exchange version=\"1.2\">\n  <outline>\n";
+  out.reserve(size + 4096);
+  Sequence sequence;
+  uint32_t depth = 0;  // open tasks
+  while (out.size() < size) {
+    appendTaskHead(out, sequence, depth);
+    ++depth;
+    // Mostly shallow trees, now and then a deep branch.
+    uint32_t closing = depth > 12 ? depth : sequence.next(depth + 1);
+    if (sequence.next(4) == 0) closing = 0;
+    for (; closing > 0; --closing) appendTaskEnd(out, --depth);
+  }
+  while (depth > 0) appendTaskEnd(out, --depth);
+  out += "  </outline>\n</varnolt-exchange>\n";
+  FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) {
+    std::perror(path);
+    return 1;
+  }
+  const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  const bool closed = std::fclose(file) == 0;
+  return written && closed ? 0 : 1;
+}
+
+int parse(const char* path) {
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    const XmlElement document = loadXmlDocument(path);
+    if (document.isNull()) return 1;
+  } catch (const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::printf("%.6f\n", took.count());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "generate") return generate(argv[2], std::atol(argv[3]));
+  if (argc == 3 && std::string(argv[1]) == "parse") return parse(argv[2]);
+  std::fprintf(stderr, "usage: %s generate FILE MEGABYTES | parse FILE\n", argv[0]);
+  return 2;
+}

@@ -19,11 +19,9 @@ struct Span {
 // Closes the innermost element. An end tag that did not match it goes on
 // closing the elements around it until one of them matches.
 AfterClose closeInnermost(XmlTreeBuilder& tree, XmlScanner& scanner) {
-  if (tree.rootIsInnermost()) {
-    tree.trimCapacity();
-    return AfterClose::RootClosed;
-  }
+  const bool root = tree.rootIsInnermost();
   tree.trimCapacity();
+  if (root) return AfterClose::RootClosed;
   while (scanner.pendingEndTagLength != 0) {
     const char* name = tree.innermost()->elementName;
     if (name == nullptr) {
@@ -172,6 +170,7 @@ bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
           continue;
         }
         if (token.kind == XmlToken::SlashGreaterThan) {
+          // No end tag is pending inside a start tag: the parent goes on.
           closeInnermost(tree, scanner);
           inContent = true;
           continue;

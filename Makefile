@@ -43,8 +43,10 @@ test: release sanitize fuzz-build
 	  ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
 	@fuzz/run.sh $(FUZZ) 30
 
+# The reader against xmllint, then the whole program on generated outlines.
 bench: release
 	@bench/run.sh $(RELEASE)
+	@bench/whole_run.sh $(RELEASE)
 
 PREFIX ?= /usr/local
 install: release

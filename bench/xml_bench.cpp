@@ -1,5 +1,7 @@
 // Times the XML reader on a file, or writes an outline-shaped file to time it on.
 //   xml_bench generate FILE MEGABYTES
+//   xml_bench outline FILE TASKS  one top-level task over branches 3 to 8 levels deep
+//   xml_bench chain FILE DEPTH    tasks nested in one another, DEPTH levels deep
 //   xml_bench parse FILE     prints the seconds of one load and release
 // One load to a process, as in the program, so that no run reuses the
 // memory of the one before.
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "xml/loader.h"
 
@@ -68,9 +71,24 @@ void appendTaskEnd(std::string& out, uint32_t depth) {
   out += "</task>\n";
 }
 
+const char kOutlineHead[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<varnolt-exchange version=\"1.2\">\n  <outline>\n";
+
+// Closes the outline and writes the whole text to the file.
+int writeOutline(const char* path, std::string& out) {
+  out += "  </outline>\n</varnolt-exchange>\n";
+  FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) {
+    std::perror(path);
+    return 1;
+  }
+  const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+  const bool closed = std::fclose(file) == 0;
+  return written && closed ? 0 : 1;
+}
+
 int generate(const char* path, long megabytes) {
   const size_t size = static_cast<size_t>(megabytes) * 1000 * 1000;
-  std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<varnolt-exchange version=\"1.2\">\n  <outline>\n";
+  std::string out = kOutlineHead;
   out.reserve(size + 4096);
   Sequence sequence;
   uint32_t depth = 0;  // open tasks
@@ -83,15 +101,48 @@ int generate(const char* path, long megabytes) {
     for (; closing > 0; --closing) appendTaskEnd(out, --depth);
   }
   while (depth > 0) appendTaskEnd(out, --depth);
-  out += "  </outline>\n</varnolt-exchange>\n";
-  FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) {
-    std::perror(path);
-    return 1;
+  return writeOutline(path, out);
+}
+
+// The report covers the first top-level task only, so every task of the
+// file hangs below one. Each branch below it is 3 to 8 levels deep, and
+// every task that does not end a branch has 1 to 4 sub-tasks.
+int generateOutline(const char* path, long tasks) {
+  std::string out = kOutlineHead;
+  Sequence sequence;
+  appendTaskHead(out, sequence, 0);
+  long written = 1;
+  std::vector<uint32_t> subTasksLeft;  // of each open task below the top one
+  while (written < tasks) {
+    const uint32_t branchDepth = 3 + sequence.next(6);
+    appendTaskHead(out, sequence, 1);
+    ++written;
+    subTasksLeft.push_back(1 + sequence.next(4));
+    while (!subTasksLeft.empty()) {
+      const auto depth = static_cast<uint32_t>(subTasksLeft.size());
+      if (subTasksLeft.back() == 0 || written >= tasks) {
+        subTasksLeft.pop_back();
+        appendTaskEnd(out, depth);
+        continue;
+      }
+      --subTasksLeft.back();
+      appendTaskHead(out, sequence, depth + 1);
+      ++written;
+      subTasksLeft.push_back(depth + 1 < branchDepth ? 1 + sequence.next(4) : 0);
+    }
   }
-  const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  const bool closed = std::fclose(file) == 0;
-  return written && closed ? 0 : 1;
+  appendTaskEnd(out, 0);
+  return writeOutline(path, out);
+}
+
+// Without indentation: indenting each level would make the file grow with
+// the square of the depth.
+int generateChain(const char* path, long depth) {
+  std::string out = kOutlineHead;
+  Sequence sequence;
+  for (long level = 0; level < depth; ++level) appendTaskHead(out, sequence, 0);
+  for (long level = 0; level < depth; ++level) appendTaskEnd(out, 0);
+  return writeOutline(path, out);
 }
 
 int parse(const char* path) {
@@ -112,7 +163,10 @@ int parse(const char* path) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "generate") return generate(argv[2], std::atol(argv[3]));
+  if (argc == 4 && std::string(argv[1]) == "outline") return generateOutline(argv[2], std::atol(argv[3]));
+  if (argc == 4 && std::string(argv[1]) == "chain") return generateChain(argv[2], std::atol(argv[3]));
   if (argc == 3 && std::string(argv[1]) == "parse") return parse(argv[2]);
-  std::fprintf(stderr, "usage: %s generate FILE MEGABYTES | parse FILE\n", argv[0]);
+  std::fprintf(stderr, "usage: %s generate FILE MEGABYTES | outline FILE TASKS | chain FILE DEPTH | parse FILE\n",
+               argv[0]);
   return 2;
 }

@@ -1,5 +1,6 @@
 #include "app/report_run.h"
 
+#include <cstdlib>
 #include <string>
 
 #include <wx/log.h>
@@ -23,9 +24,18 @@ XmlElement FindOutline(const XmlElement& document) {
   return exchange.childNamed("outline");
 }
 
+// Without TZ the C library looks at /etc/localtime again at every local-time
+// conversion, three of them for each completion time stamp: a third of a
+// whole run went there. Naming that same file in TZ has it read just once.
+// A TZ that the user set stays as it is.
+void ReadLocalTimeZoneOnce() {
+  if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
+}
+
 }  // namespace
 
 void RunReport(const RunSettings& settings) {
+  ReadLocalTimeZoneOnce();
   const std::string path = settings.filePath.utf8_string();
   const XmlElement document = loadXmlDocument(path);
 

@@ -22,10 +22,10 @@ inline void CheckDocument(const XmlElement& document) {
         element->attributeCount < 0 || element->referenceCount < 1)
       std::abort();
     if (element->elementName != nullptr) bytes += std::strlen(element->elementName);
-    for (int32_t i = 0; i < element->textCount; ++i) bytes += std::strlen(element->textList[i]);
-    for (int32_t i = 0; i < element->clearCount; ++i) bytes += std::strlen(element->clearList[i].content);
+    for (int32_t i = 0; i < element->textCount; ++i) bytes += std::strlen(element->textList()[i]);
+    for (int32_t i = 0; i < element->clearCount; ++i) bytes += std::strlen(element->clearList()[i].content);
     for (int32_t i = 0; i < element->attributeCount; ++i) {
-      const XmlNameValue& attribute = element->attributeList[i];
+      const XmlNameValue& attribute = element->attributeList()[i];
       bytes += std::strlen(attribute.name);
       if (attribute.value != nullptr) bytes += std::strlen(attribute.value);
     }

@@ -40,7 +40,9 @@ class XmlArena {
   bool recordDestroyed() { return --liveRecords_ == 0; }
 
  private:
-  static constexpr uintptr_t kAlignment = alignof(std::max_align_t);
+  // What the records and arrays need: they hold pointers and 32-bit numbers
+  // only. The alignment of any type would leave a gap after most of them.
+  static constexpr uintptr_t kAlignment = alignof(void*);
   // Small documents stay small; the page size doubles up to a size at which
   // the count of pages stays low even for a document of hundreds of megabytes.
   static constexpr size_t kFirstPageSize = 8 * 1024;

@@ -61,7 +61,7 @@ XmlElement XmlElement::childAt(int32_t index) const {
 const char* XmlElement::valueOf(const char* name) const {
   if (data_ == nullptr) return nullptr;
   for (int32_t i = 0; i < data_->attributeCount; ++i) {
-    const XmlNameValue& attribute = data_->attributeList[i];
+    const XmlNameValue& attribute = data_->attributeList()[i];
     if (equalsIgnoringCase(attribute.name, name)) return attribute.value;
   }
   return nullptr;
@@ -75,5 +75,5 @@ int32_t XmlElement::textCount() const { return data_ == nullptr ? 0 : data_->tex
 
 const char* XmlElement::textAt(int32_t index) const {
   if (data_ == nullptr || index < 0 || index >= data_->textCount) return nullptr;
-  return data_->textList[index];
+  return data_->textList()[index];
 }

@@ -2,7 +2,7 @@
 
 XmlElementData* createElementData(XmlArena& arena, char* name, XmlElementData* parent, bool declaration) {
   auto* data = static_cast<XmlElementData*>(arena.allocateAligned(sizeof(XmlElementData)));
-  *data = XmlElementData{name, 0, 0, 0, 0, declaration ? 1 : 0, parent, nullptr, nullptr, nullptr, nullptr, 1, &arena};
+  *data = XmlElementData{name, 0, 0, 0, 0, declaration ? 1 : 0, 1, parent, nullptr, &arena};
   arena.recordCreated();
   return data;
 }

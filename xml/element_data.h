@@ -18,7 +18,9 @@ struct XmlClearSection {
 
 // One element, shared by the handles and the parent list entry that refer to
 // it. Its strings and arrays belong to the element but live in the arena of
-// its document.
+// its document. The four arrays stand one after the other in one block, in
+// the order children, texts, attributes, clear sections: one pointer to the
+// block instead of four keeps the many small records of a document small.
 struct XmlElementData {
   char* elementName;  // nullptr for the nameless document root
   int32_t childCount;
@@ -26,13 +28,14 @@ struct XmlElementData {
   int32_t clearCount;
   int32_t attributeCount;
   int32_t declarationFlag;  // nonzero for an element opened by "<?"
+  int32_t referenceCount;   // beside the other 32-bit fields, so that no padding follows either
   XmlElementData* parentData;  // a plain back link, not a reference
-  XmlElementData** childList;  // each entry holds one reference
-  char** textList;
-  XmlClearSection* clearList;
-  XmlNameValue* attributeList;
-  int32_t referenceCount;
+  XmlElementData** childList;  // the block; each entry holds one reference
   XmlArena* arena;
+
+  char** textList() const { return reinterpret_cast<char**>(childList + childCount); }
+  XmlNameValue* attributeList() const { return reinterpret_cast<XmlNameValue*>(textList() + textCount); }
+  XmlClearSection* clearList() const { return reinterpret_cast<XmlClearSection*>(attributeList() + attributeCount); }
 };
 
 // A record with one reference (its creator's) and empty lists.

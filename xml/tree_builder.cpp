@@ -21,23 +21,29 @@ void XmlTreeBuilder::appendChild(char* name, bool declaration) {
 }
 
 template <typename Entry>
-Entry* XmlTreeBuilder::settle(std::vector<Entry>& staged, size_t base, int32_t& count) {
+char* XmlTreeBuilder::settle(std::vector<Entry>& staged, size_t base, int32_t& count, char* into) {
   const size_t size = staged.size() - base;
   count = static_cast<int32_t>(size);
-  if (size == 0) return nullptr;
-  auto* settled = static_cast<Entry*>(arena_->allocateAligned(size * sizeof(Entry)));
-  std::memcpy(settled, staged.data() + base, size * sizeof(Entry));
+  if (size == 0) return into;
+  std::memcpy(into, staged.data() + base, size * sizeof(Entry));
   staged.resize(base);
-  return settled;
+  return into + size * sizeof(Entry);
 }
 
 void XmlTreeBuilder::trimCapacity() {
   const OpenElement top = open_.back();
   XmlElementData* element = top.element;
-  element->childList = settle(children_, top.childBase, element->childCount);
-  element->textList = settle(texts_, top.textBase, element->textCount);
-  element->clearList = settle(clears_, top.clearBase, element->clearCount);
-  element->attributeList = settle(attributes_, top.attributeBase, element->attributeCount);
+  const size_t bytes = (children_.size() - top.childBase) * sizeof(XmlElementData*) +
+                       (texts_.size() - top.textBase) * sizeof(char*) +
+                       (attributes_.size() - top.attributeBase) * sizeof(XmlNameValue) +
+                       (clears_.size() - top.clearBase) * sizeof(XmlClearSection);
+  char* block = bytes == 0 ? nullptr : static_cast<char*>(arena_->allocateAligned(bytes));
+  element->childList = reinterpret_cast<XmlElementData**>(block);
+  // In the order in which the record finds them in its block.
+  block = settle(children_, top.childBase, element->childCount, block);
+  block = settle(texts_, top.textBase, element->textCount, block);
+  block = settle(attributes_, top.attributeBase, element->attributeCount, block);
+  settle(clears_, top.clearBase, element->clearCount, block);
   open_.pop_back();
 }
 

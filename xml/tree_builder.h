@@ -49,8 +49,10 @@ class XmlTreeBuilder {
     size_t clearBase;
     size_t attributeBase;
   };
+  // Moves the entries that the innermost element staged to `into`, sets
+  // their count and gives the end of what was written.
   template <typename Entry>
-  Entry* settle(std::vector<Entry>& staged, size_t base, int32_t& count);
+  char* settle(std::vector<Entry>& staged, size_t base, int32_t& count, char* into);
 
   XmlArena* arena_;
   XmlElementData* root_;

@@ -26,7 +26,7 @@ inline std::string Describe(const XmlElement& top) {
       if (element->declarationFlag != 0) out += '?';
       out += element->elementName != nullptr ? element->elementName : "#root";
       for (int32_t i = 0; i < element->attributeCount; ++i) {
-        const XmlNameValue& attribute = element->attributeList[i];
+        const XmlNameValue& attribute = element->attributeList()[i];
         out += i == 0 ? "(" : " ";
         out += attribute.name;
         if (attribute.value != nullptr) out += std::string("=\"") + attribute.value + "\"";
@@ -36,9 +36,9 @@ inline std::string Describe(const XmlElement& top) {
       for (int32_t i = 0; i < items; ++i) {
         out += i == 0 ? "{" : " ";
         if (i < element->textCount) {
-          out += std::string("\"") + element->textList[i] + "\"";
+          out += std::string("\"") + element->textList()[i] + "\"";
         } else {
-          const XmlClearSection& clear = element->clearList[i - element->textCount];
+          const XmlClearSection& clear = element->clearList()[i - element->textCount];
           out += std::string(clear.opening) + clear.content + clear.closing;
         }
         if (i + 1 == items) out += '}';

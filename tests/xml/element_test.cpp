@@ -112,7 +112,7 @@ TEST(ElementSharing, ChildKeptAfterTheDocumentIsReleasedStaysWhole) {
   EXPECT_STREQ(kept.tagName(), "a");
   EXPECT_STREQ(kept.valueOf("x"), "1");
   EXPECT_STREQ(kept.textAt(0), "text");
-  EXPECT_STREQ(kept.elementData()->clearList[0].content, "c");
+  EXPECT_STREQ(kept.elementData()->clearList()[0].content, "c");
   EXPECT_EQ(kept.childCount(), 1);
   EXPECT_EQ(ParentOf(grandchild), kept.elementData());
   kept = XmlElement();

@@ -29,7 +29,7 @@ XmlElement FindOutline(const XmlElement& document) {
 // whole run went there. Naming that same file in TZ has it read just once.
 // A TZ that the user set stays as it is.
 void ReadLocalTimeZoneOnce() {
-  if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
+  setenv("TZ", ":/etc/localtime", 0);
 }
 
 }  // namespace

@@ -86,6 +86,10 @@ char* copySpan(XmlTreeBuilder& tree, const XmlScanner& scanner, Span span) {
   return copyText(scanner.text + span.start, span.length, tree.arena());
 }
 
+char* sharedName(XmlTreeBuilder& tree, const XmlScanner& scanner, Span span) {
+  return tree.name(scanner.text + span.start, span.length);
+}
+
 }  // namespace
 
 bool readClearSection(XmlScanner& scanner, XmlTreeBuilder& tree, const XmlClearTagKind& kind) {
@@ -143,7 +147,7 @@ bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
             scanner.error = MissingStartTagName;
             return false;
           }
-          tree.appendChild(copySpan(tree, scanner, {name.start, name.length}),
+          tree.appendChild(sharedName(tree, scanner, {name.start, name.length}),
                            token.kind == XmlToken::LessThanQuestion);
           inContent = false;
           state = AttributeState::ExpectingName;
@@ -178,7 +182,7 @@ bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
         break;
       case AttributeState::NameRead:
         if (token.kind == XmlToken::Word) {
-          tree.appendAttribute(copySpan(tree, scanner, attributeName), nullptr);
+          tree.appendAttribute(sharedName(tree, scanner, attributeName), nullptr);
           attributeName = {token.start, token.length};
           continue;
         }
@@ -190,7 +194,7 @@ bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
           // The "?" of a declaration's "?>" arrives as a name of its own.
           if (declaration && scanner.text[attributeName.start + attributeName.length - 1] == '?')
             --attributeName.length;
-          if (attributeName.length != 0) tree.appendAttribute(copySpan(tree, scanner, attributeName), nullptr);
+          if (attributeName.length != 0) tree.appendAttribute(sharedName(tree, scanner, attributeName), nullptr);
           state = AttributeState::ExpectingName;
           if (token.kind == XmlToken::SlashGreaterThan) closeInnermost(tree, scanner);
           inContent = true;
@@ -207,7 +211,7 @@ bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
           }
           char* decoded = decodeReferences(scanner.text + value.start, value.length, scanner, tree.arena());
           if (decoded == nullptr) return false;
-          tree.appendAttribute(copySpan(tree, scanner, attributeName), decoded);
+          tree.appendAttribute(sharedName(tree, scanner, attributeName), decoded);
           state = AttributeState::ExpectingName;
           continue;
         }

@@ -1,12 +1,26 @@
 #include "xml/tree_builder.h"
 
+#include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
+
+#include "xml/references.h"
+
+namespace {
+
+// Where an open element's entries begin, kept in one of its count fields.
+int32_t stagingBase(size_t size) {
+  if (size > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
+  return static_cast<int32_t>(size);
+}
+
+}  // namespace
 
 XmlTreeBuilder::XmlTreeBuilder() {
   auto arena = std::make_unique<XmlArena>();
   root_ = createElementData(*arena, nullptr, nullptr, false);
-  open_.push_back({root_, 0, 0, 0, 0});
+  innermost_ = root_;
   arena_ = arena.release();
 }
 
@@ -14,41 +28,62 @@ XmlTreeBuilder::~XmlTreeBuilder() {
   if (root_ != nullptr) delete arena_;
 }
 
+char* XmlTreeBuilder::name(const char* start, size_t length) {
+  size_t hash = 2166136261u;
+  for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(start[i])) * 16777619u;
+  for (size_t slot = hash % kNameSlots;; slot = (slot + 1) % kNameSlots) {
+    SharedName& entry = sharedNames_[slot];
+    if (entry.text == nullptr) {
+      char* text = copyText(start, length, *arena_);
+      if (sharedNameCount_ < kSharedNamesAtMost) {
+        entry = {text, length};
+        ++sharedNameCount_;
+      }
+      return text;
+    }
+    if (entry.length == length && std::memcmp(entry.text, start, length) == 0) return entry.text;
+  }
+}
+
 void XmlTreeBuilder::appendChild(char* name, bool declaration) {
-  XmlElementData* child = createElementData(*arena_, name, innermost(), declaration);
+  XmlElementData* child = createElementData(*arena_, name, innermost_, declaration);
   children_.push_back(child);
-  open_.push_back({child, children_.size(), texts_.size(), clears_.size(), attributes_.size()});
+  child->childCount = stagingBase(children_.size());
+  child->textCount = stagingBase(texts_.size());
+  child->clearCount = stagingBase(clears_.size());
+  child->attributeCount = stagingBase(attributes_.size());
+  innermost_ = child;
 }
 
 template <typename Entry>
-char* XmlTreeBuilder::settle(std::vector<Entry>& staged, size_t base, int32_t& count, char* into) {
-  const size_t size = staged.size() - base;
-  count = static_cast<int32_t>(size);
+char* XmlTreeBuilder::settle(std::vector<Entry>& staged, int32_t& base, char* into) {
+  const auto start = static_cast<size_t>(base);
+  const size_t size = staged.size() - start;
+  base = static_cast<int32_t>(size);
   if (size == 0) return into;
-  std::memcpy(into, staged.data() + base, size * sizeof(Entry));
-  staged.resize(base);
+  std::memcpy(into, staged.data() + start, size * sizeof(Entry));
+  staged.resize(start);
   return into + size * sizeof(Entry);
 }
 
 void XmlTreeBuilder::trimCapacity() {
-  const OpenElement top = open_.back();
-  XmlElementData* element = top.element;
-  const size_t bytes = (children_.size() - top.childBase) * sizeof(XmlElementData*) +
-                       (texts_.size() - top.textBase) * sizeof(char*) +
-                       (attributes_.size() - top.attributeBase) * sizeof(XmlNameValue) +
-                       (clears_.size() - top.clearBase) * sizeof(XmlClearSection);
+  XmlElementData* element = innermost_;
+  const size_t bytes = (children_.size() - static_cast<size_t>(element->childCount)) * sizeof(XmlElementData*) +
+                       (texts_.size() - static_cast<size_t>(element->textCount)) * sizeof(char*) +
+                       (attributes_.size() - static_cast<size_t>(element->attributeCount)) * sizeof(XmlNameValue) +
+                       (clears_.size() - static_cast<size_t>(element->clearCount)) * sizeof(XmlClearSection);
   char* block = bytes == 0 ? nullptr : static_cast<char*>(arena_->allocateAligned(bytes));
   element->childList = reinterpret_cast<XmlElementData**>(block);
   // In the order in which the record finds them in its block.
-  block = settle(children_, top.childBase, element->childCount, block);
-  block = settle(texts_, top.textBase, element->textCount, block);
-  block = settle(attributes_, top.attributeBase, element->attributeCount, block);
-  settle(clears_, top.clearBase, element->clearCount, block);
-  open_.pop_back();
+  block = settle(children_, element->childCount, block);
+  block = settle(texts_, element->textCount, block);
+  block = settle(attributes_, element->attributeCount, block);
+  settle(clears_, element->clearCount, block);
+  innermost_ = element->parentData;
 }
 
 XmlElement XmlTreeBuilder::finish() {
-  while (!open_.empty()) trimCapacity();
+  while (innermost_ != nullptr) trimCapacity();
   XmlElement root = XmlElement::adopt(root_);
   root_ = nullptr;
   return root;

@@ -13,7 +13,9 @@
 // parse, each open element owning the top of each stack since it opened; an
 // element gets arrays of exactly its own size when it closes. Adding an entry
 // so costs the same however many an element has, and no element keeps spare
-// room.
+// room. The open elements need no stack of their own: each is linked to its
+// parent, and while it is open its count fields, which stay unused until it
+// closes, hold where its entries begin on the staging stacks.
 class XmlTreeBuilder {
  public:
   // Opens the nameless root.
@@ -25,8 +27,13 @@ class XmlTreeBuilder {
   ~XmlTreeBuilder();
 
   XmlArena& arena() { return *arena_; }
-  XmlElementData* innermost() const { return open_.back().element; }
-  bool rootIsInnermost() const { return open_.size() == 1; }
+  XmlElementData* innermost() const { return innermost_; }
+  bool rootIsInnermost() const { return innermost_ == root_; }
+
+  // A zero-terminated name in the arena. A document repeats a few names over
+  // and over, so each of them is stored once and shared by its elements and
+  // attributes; names are never changed after the parse.
+  char* name(const char* start, size_t length);
 
   // Adds a child named `name` (a string of the arena) to the innermost open
   // element and opens it.
@@ -42,21 +49,25 @@ class XmlTreeBuilder {
   XmlElement finish();
 
  private:
-  struct OpenElement {
-    XmlElementData* element;
-    size_t childBase;
-    size_t textBase;
-    size_t clearBase;
-    size_t attributeBase;
-  };
-  // Moves the entries that the innermost element staged to `into`, sets
-  // their count and gives the end of what was written.
+  // Moves the entries staged since `base` to `into`, sets their count and
+  // gives the end of what was written.
   template <typename Entry>
-  char* settle(std::vector<Entry>& staged, size_t base, int32_t& count, char* into);
+  char* settle(std::vector<Entry>& staged, int32_t& base, char* into);
+
+  struct SharedName {
+    char* text;
+    size_t length;
+  };
+  // Open addressing; once full, further names are copied unshared, which
+  // bounds the table for documents of endless distinct names.
+  static constexpr size_t kNameSlots = 512;
+  static constexpr size_t kSharedNamesAtMost = kNameSlots / 2;
 
   XmlArena* arena_;
   XmlElementData* root_;
-  std::vector<OpenElement> open_;
+  XmlElementData* innermost_;
+  size_t sharedNameCount_ = 0;
+  SharedName sharedNames_[kNameSlots] = {};
   std::vector<XmlElementData*> children_;
   std::vector<char*> texts_;
   std::vector<XmlClearSection> clears_;

@@ -121,4 +121,25 @@ TEST(ParseTextWithoutRemark, LeavesLineAndColumnAlone) {
   EXPECT_EQ(result.column, 4);
 }
 
+// Names are stored once per document up to a bound, and copied beyond it:
+// either way each element and attribute keeps its own name, letter case
+// included, and repeats of a name find the stored one.
+TEST(ParseTextNames, ManyDistinctAndRepeatedNamesStayExact) {
+  std::string text = "<r>";
+  std::string tree = "r[";
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 1000; ++i) {
+      const std::string name = (i < 500 ? "n" : "N") + std::to_string(i % 500);
+      const std::string attribute = (i % 3 == 0 ? "A" : "a") + std::to_string(i % 700);
+      text += "<" + name + " " + attribute + "=v/>";
+      tree += (tree.back() == '[' ? "" : " ") + name + "(" + attribute + "=\"v\")";
+    }
+  }
+  text += "</r>";
+  tree += "]";
+  XmlParseResult result;
+  EXPECT_EQ(Describe(parseXmlText(text.c_str(), &result)), tree);
+  EXPECT_EQ(result.code, 0);
+}
+
 }  // namespace

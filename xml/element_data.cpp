@@ -1,8 +1,39 @@
 #include "xml/element_data.h"
 
+#include <cstring>
+
+// Records do not hold their arena: a document has few names and one nameless
+// root, so the arena is kept in front of each name and in front of the root,
+// and a release looks it up once, for the record it starts from.
+namespace {
+
+XmlArena** arenaSlotBefore(void* place) { return static_cast<XmlArena**>(place) - 1; }
+
+XmlArena* arenaOf(XmlElementData* data) {
+  return *arenaSlotBefore(data->elementName != nullptr ? static_cast<void*>(data->elementName) : data);
+}
+
+XmlElementData* placeElementData(XmlArena& arena, bool root) {
+  void* room = arena.allocateAligned(root ? sizeof(XmlArena*) + sizeof(XmlElementData) : sizeof(XmlElementData));
+  if (!root) return static_cast<XmlElementData*>(room);
+  *static_cast<XmlArena**>(room) = &arena;
+  return reinterpret_cast<XmlElementData*>(static_cast<XmlArena**>(room) + 1);
+}
+
+}  // namespace
+
+char* createElementName(XmlArena& arena, const char* start, size_t length) {
+  auto* slot = static_cast<XmlArena**>(arena.allocateAligned(sizeof(XmlArena*) + length + 1));
+  *slot = &arena;
+  char* name = reinterpret_cast<char*>(slot + 1);
+  std::memcpy(name, start, length);
+  name[length] = 0;
+  return name;
+}
+
 XmlElementData* createElementData(XmlArena& arena, char* name, XmlElementData* parent, bool declaration) {
-  auto* data = static_cast<XmlElementData*>(arena.allocateAligned(sizeof(XmlElementData)));
-  *data = XmlElementData{name, 0, 0, 0, 0, declaration ? 1 : 0, 1, parent, nullptr, &arena};
+  XmlElementData* data = placeElementData(arena, name == nullptr);
+  *data = XmlElementData{name, 0, 0, 0, 0, declaration ? 1 : 0, 1, parent, nullptr};
   arena.recordCreated();
   return data;
 }
@@ -14,6 +45,8 @@ void releaseElementData(XmlElementData* data) noexcept {
   // children are released: the chain of those links is the stack of the
   // walk, which costs no memory and no recursion however deep the tree.
   data->parentData = nullptr;
+  // A document's records share its arena.
+  XmlArena* arena = arenaOf(data);
   XmlElementData* current = data;
   while (current != nullptr) {
     if (current->childCount > 0) {
@@ -28,7 +61,6 @@ void releaseElementData(XmlElementData* data) noexcept {
       continue;
     }
     XmlElementData* resume = current->parentData;
-    XmlArena* arena = current->arena;
     if (arena->recordDestroyed()) delete arena;
     current = resume;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "xml/arena.h"
@@ -31,14 +32,18 @@ struct XmlElementData {
   int32_t referenceCount;   // beside the other 32-bit fields, so that no padding follows either
   XmlElementData* parentData;  // a plain back link, not a reference
   XmlElementData** childList;  // the block; each entry holds one reference
-  XmlArena* arena;
 
   char** textList() const { return reinterpret_cast<char**>(childList + childCount); }
   XmlNameValue* attributeList() const { return reinterpret_cast<XmlNameValue*>(textList() + textCount); }
   XmlClearSection* clearList() const { return reinterpret_cast<XmlClearSection*>(attributeList() + attributeCount); }
 };
 
-// A record with one reference (its creator's) and empty lists.
+// A zero-terminated copy of the span in the arena, fit to be the name of
+// elements of that arena. Throws std::bad_alloc.
+char* createElementName(XmlArena& arena, const char* start, size_t length);
+
+// A record with one reference (its creator's) and empty lists; `name` comes
+// from createElementName on the same arena, or is nullptr for the root.
 XmlElementData* createElementData(XmlArena& arena, char* name, XmlElementData* parent, bool declaration);
 
 // Drops one reference. A record whose count reaches zero lets go of its

@@ -8,8 +8,6 @@
 #include <memory>
 #include <new>
 
-#include "xml/references.h"
-
 namespace {
 
 // Where an open element's entries begin, kept in one of its count fields.
@@ -62,7 +60,7 @@ char* XmlTreeBuilder::name(const char* start, size_t length) {
   for (size_t slot = hash % kNameSlots;; slot = (slot + 1) % kNameSlots) {
     SharedName& entry = sharedNames_[slot];
     if (entry.text == nullptr) {
-      char* text = copyText(start, length, *arena_);
+      char* text = createElementName(*arena_, start, length);
       if (sharedNameCount_ < kSharedNamesAtMost) {
         entry = {text, length};
         ++sharedNameCount_;

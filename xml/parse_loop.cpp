@@ -209,7 +209,10 @@ bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
             ++value.start;
             value.length -= 2;
           }
-          char* decoded = decodeReferences(scanner.text + value.start, value.length, scanner, tree.arena());
+          const char* raw = scanner.text + value.start;
+          char* decoded = std::memchr(raw, '&', value.length) == nullptr
+                              ? tree.value(raw, value.length)
+                              : decodeReferences(raw, value.length, scanner, tree.arena());
           if (decoded == nullptr) return false;
           tree.appendAttribute(sharedName(tree, scanner, attributeName), decoded);
           state = AttributeState::ExpectingName;

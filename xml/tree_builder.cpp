@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+#include "xml/references.h"
+
 namespace {
 
 // Where an open element's entries begin, kept in one of its count fields.
@@ -54,21 +56,26 @@ XmlTreeBuilder::~XmlTreeBuilder() {
   if (root_ != nullptr) delete arena_;
 }
 
-char* XmlTreeBuilder::name(const char* start, size_t length) {
+char* XmlTreeBuilder::share(SharedStrings& table, const char* start, size_t length, bool asName) {
   size_t hash = 2166136261u;
   for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(start[i])) * 16777619u;
-  for (size_t slot = hash % kNameSlots;; slot = (slot + 1) % kNameSlots) {
-    SharedName& entry = sharedNames_[slot];
+  for (size_t slot = hash % SharedStrings::kSlots;; slot = (slot + 1) % SharedStrings::kSlots) {
+    SharedStrings::Entry& entry = table.slots[slot];
     if (entry.text == nullptr) {
-      char* text = createElementName(*arena_, start, length);
-      if (sharedNameCount_ < kSharedNamesAtMost) {
+      char* text = asName ? createElementName(*arena_, start, length) : copyText(start, length, *arena_);
+      if (table.count < SharedStrings::kSlots / 2) {
         entry = {text, length};
-        ++sharedNameCount_;
+        ++table.count;
       }
       return text;
     }
     if (entry.length == length && std::memcmp(entry.text, start, length) == 0) return entry.text;
   }
+}
+
+char* XmlTreeBuilder::value(const char* start, size_t length) {
+  if (length > kSharedValueLength) return copyText(start, length, *arena_);
+  return share(values_, start, length, false);
 }
 
 void XmlTreeBuilder::appendChild(char* name, bool declaration) {

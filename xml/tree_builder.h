@@ -93,7 +93,11 @@ class XmlTreeBuilder {
   // A zero-terminated name in the arena. A document repeats a few names over
   // and over, so each of them is stored once and shared by its elements and
   // attributes; names are never changed after the parse.
-  char* name(const char* start, size_t length);
+  char* name(const char* start, size_t length) { return share(names_, start, length, true); }
+  // A zero-terminated copy of an attribute value that holds no reference.
+  // Short values (numbers, flags, codes) repeat as names do and are shared
+  // the same way.
+  char* value(const char* start, size_t length);
 
   // Adds a child named `name` (a string of the arena) to the innermost open
   // element and opens it.
@@ -114,20 +118,25 @@ class XmlTreeBuilder {
   template <typename Entry>
   char* settle(XmlStagingStack<Entry>& staged, int32_t& base, char* into);
 
-  struct SharedName {
-    char* text;
-    size_t length;
+  // Open addressing; once half full, further strings are copied unshared,
+  // which bounds the table for documents of endless distinct strings.
+  struct SharedStrings {
+    static constexpr size_t kSlots = 512;
+    struct Entry {
+      char* text;
+      size_t length;
+    };
+    Entry slots[kSlots] = {};
+    size_t count = 0;
   };
-  // Open addressing; once full, further names are copied unshared, which
-  // bounds the table for documents of endless distinct names.
-  static constexpr size_t kNameSlots = 512;
-  static constexpr size_t kSharedNamesAtMost = kNameSlots / 2;
+  static constexpr size_t kSharedValueLength = 16;
+  char* share(SharedStrings& table, const char* start, size_t length, bool asName);
 
   XmlArena* arena_;
   XmlElementData* root_;
   XmlElementData* innermost_;
-  size_t sharedNameCount_ = 0;
-  SharedName sharedNames_[kNameSlots] = {};
+  SharedStrings names_;
+  SharedStrings values_;
   XmlStagingStack<XmlElementData*> children_;
   XmlStagingStack<char*> texts_;
   XmlStagingStack<XmlClearSection> clears_;

@@ -121,18 +121,23 @@ TEST(ParseTextWithoutRemark, LeavesLineAndColumnAlone) {
   EXPECT_EQ(result.column, 4);
 }
 
-// Names are stored once per document up to a bound, and copied beyond it:
-// either way each element and attribute keeps its own name, letter case
-// included, and repeats of a name find the stored one.
-TEST(ParseTextNames, ManyDistinctAndRepeatedNamesStayExact) {
+// Names and short attribute values are stored once per document up to a
+// bound, and copied beyond it: either way each element and attribute keeps
+// its own name and value, letter case included, and repeats find the stored
+// one. Values with references are decoded, never shared undecoded.
+TEST(ParseTextNames, ManyDistinctAndRepeatedNamesAndValuesStayExact) {
   std::string text = "<r>";
   std::string tree = "r[";
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 1000; ++i) {
       const std::string name = (i < 500 ? "n" : "N") + std::to_string(i % 500);
       const std::string attribute = (i % 3 == 0 ? "A" : "a") + std::to_string(i % 700);
-      text += "<" + name + " " + attribute + "=v/>";
-      tree += (tree.back() == '[' ? "" : " ") + name + "(" + attribute + "=\"v\")";
+      const std::string number = std::to_string(i % 600);
+      const bool referenced = i % 7 == 0;
+      const std::string value = (i % 5 == 0 ? "long value number " : "") + number + (referenced ? "&amp;" : "");
+      text += "<" + name + " " + attribute + "='" + value + "'/>";
+      const std::string decoded = referenced ? value.substr(0, value.size() - 5) + "&" : value;
+      tree += (tree.back() == '[' ? "" : " ") + name + "(" + attribute + "=\"" + decoded + "\")";
     }
   }
   text += "</r>";

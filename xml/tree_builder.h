@@ -95,8 +95,8 @@ class XmlTreeBuilder {
   // attributes; names are never changed after the parse.
   char* name(const char* start, size_t length) { return share(names_, start, length, true); }
   // A zero-terminated copy of an attribute value that holds no reference.
-  // Short values (numbers, flags, codes) repeat as names do and are shared
-  // the same way.
+  // Short values (numbers, flags, codes, time stamps) repeat as names do and
+  // are shared the same way.
   char* value(const char* start, size_t length);
 
   // Adds a child named `name` (a string of the arena) to the innermost open
@@ -129,7 +129,7 @@ class XmlTreeBuilder {
     Entry slots[kSlots] = {};
     size_t count = 0;
   };
-  static constexpr size_t kSharedValueLength = 16;
+  static constexpr size_t kSharedValueLength = 32;
   char* share(SharedStrings& table, const char* start, size_t length, bool asName);
 
   XmlArena* arena_;

@@ -134,7 +134,8 @@ TEST(ParseTextNames, ManyDistinctAndRepeatedNamesAndValuesStayExact) {
       const std::string attribute = (i % 3 == 0 ? "A" : "a") + std::to_string(i % 700);
       const std::string number = std::to_string(i % 600);
       const bool referenced = i % 7 == 0;
-      const std::string value = (i % 5 == 0 ? "long value number " : "") + number + (referenced ? "&amp;" : "");
+      const std::string prefix = i % 5 == 0 ? "a value too long to be shared, number " : "";
+      const std::string value = prefix + number + (referenced ? "&amp;" : "");
       text += "<" + name + " " + attribute + "='" + value + "'/>";
       const std::string decoded = referenced ? value.substr(0, value.size() - 5) + "&" : value;
       tree += (tree.back() == '[' ? "" : " ") + name + "(" + attribute + "=\"" + decoded + "\")";

@@ -8,16 +8,15 @@
 #include "xml/char_lengths.h"
 #include "xml/errors.h"
 #include "xml/input_file.h"
+#include "xml/scanner.h"
 #include "xml/utf16_text.h"
 
 namespace {
 
 constexpr size_t kSampleSize = 200;
 
-bool isBlankByte(char c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20; }
-
 const char* skipBlanks(const char* at) {
-  while (isBlankByte(*at)) ++at;
+  while (isBlankByte(static_cast<unsigned char>(*at))) ++at;
   return at;
 }
 

@@ -1,10 +1,10 @@
 #include "xml/scanner.h"
 
+#include <cstring>
+
 #include "xml/ascii_case.h"
 
 namespace {
-
-bool isBlankByte(unsigned char c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20; }
 
 XmlTokenRead readWord(XmlScanner& scanner, size_t start, size_t next) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
@@ -131,11 +131,8 @@ XmlTokenRead readToken(XmlScanner& scanner) {
 
 bool endTagMatches(const char* name, const char* place) {
   if (name == nullptr) return false;
-  size_t i = 0;
-  for (; name[i] != 0; ++i) {
-    if (foldAsciiCase(static_cast<unsigned char>(name[i])) != foldAsciiCase(static_cast<unsigned char>(place[i])))
-      return false;
-  }
-  const unsigned char after = static_cast<unsigned char>(place[i]);
+  const size_t length = std::strlen(name);
+  if (!startsWithIgnoringCase(place, name, length)) return false;
+  const unsigned char after = static_cast<unsigned char>(place[length]);
   return isBlankByte(after) || after == '/' || after == '<' || after == '>' || after == '=';
 }

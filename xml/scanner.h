@@ -19,6 +19,10 @@ enum class XmlToken : int32_t {
   EndOfInput = 9,        // the terminating zero byte
 };
 
+// The four bytes that count as white space, here and wherever the reader
+// skips blanks; no other byte does.
+inline bool isBlankByte(unsigned char c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20; }
+
 // What the byte at the start of a character says about it, for the scanning
 // loops; derived from the character-length table of the parse.
 enum XmlCharClass : uint8_t {

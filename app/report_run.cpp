@@ -37,7 +37,9 @@ void ReadLocalTimeZoneOnce() {
 void RunReport(const RunSettings& settings) {
   ReadLocalTimeZoneOnce();
   const std::string path = settings.filePath.utf8_string();
-  const XmlElement document = loadXmlDocument(path);
+  const XmlLoadResult load = loadXmlDocument(path);
+  if (!load.succeeded()) throw describeLoadFailure(path, load);
+  const XmlElement& document = load.document;
 
   const bool flat = settings.startDate.IsValid() || settings.endDate.IsValid();
   if (flat) wxLogMessage("%s", "Applying filtering - outline will be flat");

@@ -147,12 +147,12 @@ int generateChain(const char* path, long depth) {
 
 int parse(const char* path) {
   const auto start = std::chrono::steady_clock::now();
-  try {
-    const XmlElement document = loadXmlDocument(path);
-    if (document.isNull()) return 1;
-  } catch (const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return 1;
+  {
+    const XmlLoadResult load = loadXmlDocument(path);
+    if (!load.succeeded()) {
+      std::fprintf(stderr, "%s\n", describeLoadFailure(path, load).c_str());
+      return 1;
+    }
   }
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::printf("%.6f\n", took.count());

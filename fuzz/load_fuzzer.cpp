@@ -12,10 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryFile file;
   file.write(data, size);
-  try {
-    CheckDocument(loadXmlDocument(file.path()));
-  } catch (const std::string& message) {
-    if (!IsLoadFailure(message, file.path())) std::abort();
+  const XmlLoadResult load = loadXmlDocument(file.path());
+  if (load.succeeded()) {
+    CheckDocument(load.document);
+  } else if (!load.document.isNull() || !IsLoadFailure(describeLoadFailure(file.path(), load), file.path())) {
+    std::abort();
   }
   return 0;
 }

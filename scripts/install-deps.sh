@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   libbenchmark-dev
   clang libclang-rt-14-dev
-  libxml2-utils
+  libxml2-utils libpugixml-dev
   mandoc groff-base
   dpkg-dev file
   time

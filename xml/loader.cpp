@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "xml/ascii_case.h"
 #include "xml/char_lengths.h"
@@ -22,10 +23,6 @@ const char* skipBlanks(const char* at) {
 
 bool startsWithBytes(const char* text, size_t count, const char* prefix, size_t length) {
   return count >= length && std::memcmp(text, prefix, length) == 0;
-}
-
-std::string tooLargeMessage(const std::string& path) {
-  return "File '" + path + "' is too large to read, terminating";
 }
 
 std::string parseErrorMessage(const std::string& path, const XmlParseResult& result) {
@@ -76,12 +73,21 @@ XmlElement parseBuffer(std::unique_ptr<char[]> buffer, size_t size, XmlParseResu
 
 }  // namespace
 
-XmlElement loadXmlDocument(const std::string& path) {
+XmlLoadResult loadXmlDocument(const std::string& path) {
   chooseCharLengths(path);
-  XmlParseResult result;
-  XmlElement document = parseXmlFile(path, &result);
-  if (result.code == NoError) return document;
-  throw parseErrorMessage(path, result);
+  XmlLoadResult load;
+  try {
+    XmlElement document = parseXmlFile(path, &load.parse);
+    if (load.parse.code == NoError) load.document = std::move(document);
+  } catch (const std::bad_alloc&) {
+    load.tooLarge = true;
+  }
+  return load;
+}
+
+std::string describeLoadFailure(const std::string& path, const XmlLoadResult& load) {
+  if (load.tooLarge) return "File '" + path + "' is too large to read, terminating";
+  return parseErrorMessage(path, load.parse);
 }
 
 XmlElement parseXmlFile(const std::string& path, XmlParseResult* result) {
@@ -92,20 +98,15 @@ XmlElement parseXmlFile(const std::string& path, XmlParseResult* result) {
   InputFile file(path);
   if (!file.isOpen()) return failLoad(result, FileNotFound);
   if (file.size() == 0) return failLoad(result, NoXmlData);
-  if (static_cast<uint64_t>(file.size()) >= SIZE_MAX) throw tooLargeMessage(path);
+  if (static_cast<uint64_t>(file.size()) >= SIZE_MAX) throw std::bad_alloc();
   const auto size = static_cast<size_t>(file.size());
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size + 1]);
-  if (buffer == nullptr) throw tooLargeMessage(path);
+  std::unique_ptr<char[]> buffer(new char[size + 1]);
   const int64_t got = file.read(buffer.get(), size);
   file.close();
   if (got < 0) return failLoad(result, FileNotFound);
   if (got == 0) return failLoad(result, NoXmlData);
   buffer[static_cast<size_t>(got)] = 0;
-  try {
-    return parseBuffer(std::move(buffer), static_cast<size_t>(got), result);
-  } catch (const std::bad_alloc&) {
-    throw tooLargeMessage(path);
-  }
+  return parseBuffer(std::move(buffer), static_cast<size_t>(got), result);
 }
 
 bool looksLikeUtf8(const char* sample, size_t count) {

@@ -48,13 +48,12 @@ class Loader : public testing::Test {
     return path;
   }
 
-  // The thrown message, or "loaded" followed by the tree.
+  // The failure's message, or "loaded" followed by the tree.
   static std::string Load(const std::string& path) {
-    try {
-      return "loaded " + Describe(loadXmlDocument(path));
-    } catch (const std::string& message) {
-      return message;
-    }
+    const XmlLoadResult load = loadXmlDocument(path);
+    if (load.succeeded()) return "loaded " + Describe(load.document);
+    EXPECT_TRUE(load.document.isNull()) << path;
+    return describeLoadFailure(path, load);
   }
 
  private:

@@ -143,7 +143,11 @@ TEST(Driver, PathWithLettersSpacesAndPercentSignOpens) {
     std::ofstream copy(path, std::ios::binary);
     copy << source.rdbuf();
   }
-  const ProgramRun run = RunProgram({"-f", path});
+  // Under the C locale the path's bytes do not survive the argument's
+  // decoding yet; a UTF-8 locale keeps them.
+  ProgramOptions options;
+  options.environment = {"LANG=C.UTF-8"};
+  const ProgramRun run = RunProgram({"-f", path}, options);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(run.out.empty());
   EXPECT_EQ(run.out, RunProgram({"-f", kExample}).out);

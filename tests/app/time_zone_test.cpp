@@ -1,0 +1,95 @@
+// The date filter under the zone the user set: the bounds of the command
+// line and the completion time stamps are both local times of that zone, so
+// a stamp one second inside or outside a bound stays there, on a day of 23
+// or 25 hours too. A stamp or a bound read in another zone than the other,
+// or with the offset of another day, moves across a bound by hours.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace {
+
+const std::string kRule = "---------------------------";
+const std::string kStamps = FixturePath("app/fixtures/zone_stamps.xml");
+
+// The flat block of a leaf task of the fixture, named by its stamp.
+std::string BlockOf(const std::string& stamp) {
+  const std::string date = stamp.substr(5, 2) + "/" + stamp.substr(8, 2) + "/" + stamp.substr(2, 2);
+  return kRule + "\n|" + stamp + "\n| - Hr needed: 2, Completed on: " + date +
+         "\n|Completed: 100%; Hours: total 2, spent 2, remaining 0\n" + kRule + "\n";
+}
+
+// Log lines begin with the time of day; what follows it is the same from run to run.
+std::vector<std::string> LogLines(const std::string& log) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(start, end - start);
+    lines.push_back(line.size() > 10 && line.compare(8, 2, ": ") == 0 ? line.substr(10) : line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool ZoneIsInstalled(const std::string& zone) {
+  const char* directory = std::getenv("TZDIR");
+  return std::filesystem::exists(std::string(directory != nullptr ? directory : "/usr/share/zoneinfo") + "/" + zone);
+}
+
+struct ZoneCase {
+  const char* name;
+  std::string zone;  // a zone of the database, or a rule in TZ's own notation
+  std::string start;
+  std::string end;
+  std::vector<std::string> reported;
+};
+
+void PrintTo(const ZoneCase& zoneCase, std::ostream* os) { *os << zoneCase.name; }
+
+class FilterInTheUsersZone : public testing::TestWithParam<ZoneCase> {};
+
+TEST_P(FilterInTheUsersZone, KeepsTheStampsStrictlyInsideThePeriod) {
+  const ZoneCase& expected = GetParam();
+  if (expected.zone.find('/') != std::string::npos) {
+    ASSERT_TRUE(ZoneIsInstalled(expected.zone)) << expected.zone << " is missing: the zone database (tzdata) is needed";
+  }
+  ProgramOptions options;
+  options.environment = {"TZ=" + expected.zone, "LANG=C", "LC_ALL=C"};
+  const ProgramRun run = RunProgram({"-f", kStamps, "-s", expected.start, "-e", expected.end}, options);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::string blocks;
+  for (const std::string& stamp : expected.reported) blocks += BlockOf(stamp);
+  EXPECT_EQ(run.out, blocks);
+  const std::string startText = expected.start.substr(0, 6) + expected.start.substr(8);
+  const std::string endText = expected.end.substr(0, 6) + expected.end.substr(8);
+  EXPECT_EQ(LogLines(run.err),
+            (std::vector<std::string>{"Varnolt Analyzer version 1.2", "Applying filtering - outline will be flat",
+                                      "Filter out tasks before " + startText, "Filter out tasks after " + endText,
+                                      "Program terminated"}));
+}
+
+const std::vector<std::string> kTokyoPeriod{"2026-03-15T00:00:01", "2026-03-19T23:59:59"};
+const std::vector<std::string> kSpringForward{"2026-03-08T00:00:01", "2026-03-08T01:59:59", "2026-03-08T03:00:00",
+                                              "2026-03-08T23:59:59"};
+const std::vector<std::string> kFallBack{"2026-11-01T00:00:01", "2026-11-01T23:59:59"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, FilterInTheUsersZone,
+    testing::Values(ZoneCase{"Tokyo", "Asia/Tokyo", "03/15/2026", "03/20/2026", kTokyoPeriod},
+                    ZoneCase{"TokyoByRule", "JST-9", "03/15/2026", "03/20/2026", kTokyoPeriod},
+                    ZoneCase{"NewYorkSpringForward", "America/New_York", "03/08/2026", "03/09/2026", kSpringForward},
+                    ZoneCase{"NewYorkFallBack", "America/New_York", "11/01/2026", "11/02/2026", kFallBack},
+                    ZoneCase{"NewYorkByRuleSpringForward", "EST5EDT,M3.2.0,M11.1.0", "03/08/2026", "03/09/2026",
+                             kSpringForward},
+                    ZoneCase{"NewYorkByRuleFallBack", "EST5EDT,M3.2.0,M11.1.0", "11/01/2026", "11/02/2026",
+                             kFallBack}),
+    [](const testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"LowerHexLetters", "&#x4a;&#x4b;&#x4c;&#x4d;&#x4e;&#x4f;", true, "JKLMNO"},
         ReferenceCase{"HexLettersAsHighDigit", "&#xA0;&#XaF;&#xFf;&#xf0;", true, "\xA0\xAF\xFF\xF0"},
         ReferenceCase{"HexDecimalDigits", "&#x30;&#x39;&#x3a;", true, "09:"},
-        ReferenceCase{"DecimalDigits", "&#48;&#57;&#0065;", true, "09A"},
+        ReferenceCase{"DecimalDigits", "&#90;&#57;&#0065;", true, "Z9A"},
         ReferenceCase{"ValueWrapsAtTheByte", "&#x141;&#577;&#xFFFF41;", true, "AAA"},
         ReferenceCase{"HexSlashBeforeZero", "&#x/;", false, ""},
         ReferenceCase{"HexColonAfterNine", "&#x:;", false, ""},

@@ -212,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClearCase{"CdataThirdBracket", "<a><![CDATA[a]]]>c</a>", "a{\"c\" <![CDATA[a]]]>}", 0, 0},
         ClearCase{"CdataOnlyBrackets", "<a><![CDATA[]]]]>c</a>", "a{\"c\" <![CDATA[]]]]>}", 0, 0},
         ClearCase{"CdataEmpty", "<a><![CDATA[]]>c<b/></a>", "a{\"c\" <![CDATA[]]>}[b]", 0, 0},
+        ClearCase{"CommentThirdDash", "<a><!--a--->b</a>", "a{\"b\" <!--a--->}", 0, 0},
         ClearCase{"CommentNearMisses", "<a><!--a->b--c-->d</a>", "a{\"d\" <!--a->b--c-->}", 0, 0},
         ClearCase{"CommentDashAndGreaterThan", "<a><!--->-->e</a>", "a{\"e\" <!--->-->}", 0, 0},
         ClearCase{"PreNearMiss", "<a><PRE>x</PR</PRE>y</a>", "a{\"y\" <PRE>x</PR</PRE>}", 0, 0},

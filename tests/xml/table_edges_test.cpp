@@ -264,9 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ConversionCase{"LoneLowAtTheEnd", std::u16string(u"a") + char16_t(0xDC00), "a\xEF\xBF\xBD"},
                     ConversionCase{"LowBeforeHigh", std::u16string{char16_t(0xDC00), char16_t(0xD800)},
                                    "\xEF\xBF\xBD\xEF\xBF\xBD"},
+                    ConversionCase{"LowBeforeLow", std::u16string{char16_t(0xDC00), char16_t(0xDFFF)},
+                                   "\xEF\xBF\xBD\xEF\xBF\xBD"},
                     ConversionCase{"HighBeforeNonLow", std::u16string{char16_t(0xD800), char16_t(0xE000)},
                                    "\xEF\xBF\xBD\xEE\x80\x80"},
-                    ConversionCase{"HighBeforeHigh", std::u16string{char16_t(0xDBFF), char16_t(0xD800)},
+                    ConversionCase{"HighBeforeHigh", std::u16string{char16_t(0xD800), char16_t(0xDBFF)},
                                    "\xEF\xBF\xBD\xEF\xBF\xBD"}),
     CaseName<ConversionCase>);
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <future>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -43,44 +44,45 @@ const FileName kNames[] = {
 void PrintTo(const LocaleSettings& locale, std::ostream* os) { *os << locale.name; }
 void PrintTo(const FileName& name, std::ostream* os) { *os << name.name; }
 
-class PathBytes : public ::testing::TestWithParam<std::tuple<LocaleSettings, FileName>> {
- protected:
-  void SetUp() override {
+// A folder of its own for each case, removed with everything in it.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
     char pattern[] = "/tmp/varnolt-paths-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  ProgramRun RunWithFile(const std::string& path) {
-    ProgramOptions options;
-    options.environment = std::get<0>(GetParam()).environment;
-    return RunProgram({"-f", path}, options);
+  ~TemporaryFolder() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
   }
-  const std::string& name() const { return std::get<1>(GetParam()).bytes; }
+  const std::string& path() const { return path_; }
 
-  std::string folder_;
+ private:
+  std::string path_;
 };
+
+ProgramRun RunWithFile(const LocaleSettings& locale, const std::string& path) {
+  ProgramOptions options;
+  options.environment = locale.environment;
+  return RunProgram({"-f", path}, options);
+}
 
 const std::string kExample = FixturePath("../examples/outline.xml");
 
+class PathBytes : public ::testing::TestWithParam<std::tuple<LocaleSettings, FileName>> {};
+
 TEST_P(PathBytes, ReportOpens) {
-  const std::filesystem::path path = folder_ + "/" + name();
+  const auto& [locale, name] = GetParam();
+  const TemporaryFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  const std::filesystem::path path = folder.path() + "/" + name.bytes;
   std::filesystem::create_directories(path.parent_path());
   std::filesystem::copy_file(kExample, path);
 
-  const ProgramRun run = RunWithFile(path.string());
+  const ProgramRun run = RunWithFile(locale, path.string());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   static const std::string expected = RunProgram({"-f", kExample}).out;
   EXPECT_FALSE(expected.empty());
   EXPECT_EQ(run.out, expected);
-}
-
-TEST_P(PathBytes, MissingFileMessageShowsTheBytes) {
-  const std::string path = folder_ + "/missing/" + name();
-  const ProgramRun run = RunWithFile(path);
-  EXPECT_EQ(run.exitCode, 4);
-  EXPECT_NE(run.err.find("XML Parsing error inside file '" + path + "'.\n"), std::string::npos) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,5 +90,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PathBytes::ParamType>& info) {
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// Every failing run waits 5 seconds, so the names of one locale are run
+// side by side.
+class MissingFileMessage : public ::testing::TestWithParam<LocaleSettings> {};
+
+TEST_P(MissingFileMessage, ShowsTheNamesBytes) {
+  std::vector<std::string> paths;
+  std::vector<std::future<ProgramRun>> runs;
+  for (const FileName& name : kNames) {
+    paths.push_back("/nonexistent/varnolt/" + name.bytes);
+    runs.push_back(std::async(std::launch::async, RunWithFile, GetParam(), paths.back()));
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(kNames[i].name);
+    const ProgramRun run = runs[i].get();
+    EXPECT_EQ(run.exitCode, 4);
+    EXPECT_NE(run.err.find("XML Parsing error inside file '" + paths[i] + "'.\n"), std::string::npos) << run.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, MissingFileMessage, ::testing::ValuesIn(kLocales),
+                         [](const ::testing::TestParamInfo<LocaleSettings>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

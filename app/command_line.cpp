@@ -1,11 +1,14 @@
 #include "app/command_line.h"
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include <wx/cmdline.h>
 #include <wx/log.h>
 #include <wx/msgout.h>
 
+#include "app/byte_text.h"
 #include "app/exit_status.h"
 
 namespace {
@@ -46,13 +49,39 @@ void ParseDateOption(wxCmdLineParser& parser, const char* name, wxDateTime& date
   if (!date.ParseDate(text, &end)) Fail(failure, ExitMissingInput);
 }
 
+// The parser's own decoding of the arguments follows the locale and loses
+// the bytes that the locale cannot read; decoded here, the file option's
+// text gives back the very bytes that the caller passed.
+class WideArguments {
+ public:
+  WideArguments(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) texts_.push_back(TextFromBytes(argv[i]).ToStdWstring());
+    for (std::wstring& text : texts_) pointers_.push_back(text.data());
+    pointers_.push_back(nullptr);
+  }
+  int count() const { return static_cast<int>(texts_.size()); }
+  wxChar** vector() { return pointers_.data(); }
+
+ private:
+  std::vector<std::wstring> texts_;
+  std::vector<wxChar*> pointers_;
+};
+
+bool FindFilePath(wxCmdLineParser& parser, std::string& path) {
+  wxString text;
+  if (!parser.Found("f", &text)) return false;
+  path = BytesFromText(text);
+  return true;
+}
+
 }  // namespace
 
 RunSettings ParseCommandLine(int argc, char** argv) {
   RunSettings settings;
 
+  WideArguments arguments(argc, argv);
   wxCmdLineParser parser;
-  parser.SetCmdLine(argc, argv);
+  parser.SetCmdLine(arguments.count(), arguments.vector());
   parser.SetDesc(kOptions);
   const int parsed = parser.Parse(true);
   if (parsed == -1) {
@@ -62,7 +91,7 @@ RunSettings ParseCommandLine(int argc, char** argv) {
   if (parsed != 0 || !ColumnsInRange(parser)) Fail("Incorrect command line syntax, aborting", ExitSyntaxError);
 
   settings.pause = parser.Found("p");
-  if (!parser.Found("f", &settings.filePath))
+  if (!FindFilePath(parser, settings.filePath))
     Fail("Need to specify varnolt file with -f switch, terminating", ExitMissingInput);
   ParseDateOption(parser, "s", settings.startDate, "Can't parse start date, terminating");
   ParseDateOption(parser, "e", settings.endDate, "Can't parse end date, terminating");

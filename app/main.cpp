@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "app/byte_text.h"
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/pause.h"
@@ -19,7 +20,7 @@ void WaitBeforeFailing() { wxSleep(5); }
 
 void LogFatal(const std::string& message) {
   // The message may hold the input path; it is data, never a format.
-  wxLogError("%s", wxString::FromUTF8(message.data(), message.size()));
+  wxLogError("%s", TextFromBytes(message));
 }
 
 int Run(int argc, char** argv) {
@@ -53,5 +54,6 @@ int main(int argc, char** argv) {
     wxSafeShowMessage("Fatal Error", "Failed to initialize the wxWidgets library, aborting");
     return ExitLibraryFailure;
   }
+  WriteMessagesAsBytes();
   return Run(argc, argv);
 }

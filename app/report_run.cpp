@@ -36,7 +36,7 @@ void ReadLocalTimeZoneOnce() {
 
 void RunReport(const RunSettings& settings) {
   ReadLocalTimeZoneOnce();
-  const std::string path = settings.filePath.utf8_string();
+  const std::string& path = settings.filePath;
   const XmlLoadResult load = loadXmlDocument(path);
   if (!load.succeeded()) throw describeLoadFailure(path, load);
   const XmlElement& document = load.document;

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include <wx/datetime.h>
-#include <wx/string.h>
 
 // What the command line asked for. A date is set exactly when it is valid.
 struct RunSettings {
   wxDateTime startDate;
   wxDateTime endDate;
-  wxString filePath;
+  std::string filePath;  // the bytes given after -f, unchanged
   bool quiet = false;    // accepted, changes nothing
   bool verbose = false;  // accepted, changes nothing
   bool pause = false;

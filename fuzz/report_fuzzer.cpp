@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryFile file;
   file.write(data + kHeaderSize, size - kHeaderSize);
   RunSettings settings;
-  settings.filePath = wxString::FromUTF8(file.path());
+  settings.filePath = file.path();
   settings.columns = ReadInt32(data);
   if (data[4] & 1) settings.startDate = ReadDate(data + 5);
   if (data[4] & 2) settings.endDate = ReadDate(data + 9);

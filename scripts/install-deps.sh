@@ -1,33 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need.
-# Quiet and quick when everything is already there.
+# Installs the Debian packages that the build and the tests need, and with
+# "bench" those of the benchmarks too. Quiet and quick when everything is
+# already there.
+#   scripts/install-deps.sh [bench]
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
-  libwxgtk3.2-dev
-  libgtest-dev libgmock-dev
-  libbenchmark-dev
-  clang libclang-rt-14-dev
-  libxml2-utils libpugixml-dev
-  mandoc groff-base
-  dpkg-dev file
-  time
+  build-essential cmake dpkg-dev  # the build; dpkg-shlibdeps for the package
+  libwxgtk3.2-dev                 # the wxWidgets base library and wx-config
+  libgtest-dev                    # the unit and end-to-end tests
+  clang                           # the fuzz targets
+  mandoc groff-base               # the manual page's checks
+  file lintian                    # the package's dependencies and its check
 )
-
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+bench_packages=(
+  libxml2-utils libpugixml-dev time  # the yardsticks and the peak memory
+)
 
 sudo=()
 if [[ $(id -u) -ne 0 ]]; then
   sudo=(sudo)
 fi
 
-echo "Installing: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_missing() {
+  local missing=() package status
+  for package in "$@"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+[[ ${1:-} == bench ]] && packages+=("${bench_packages[@]}")
+install_missing "${packages[@]}"
+# The fuzzer's and the sanitizers' runtime must be that of the clang that is
+# installed, whose major version names the package.
+install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"

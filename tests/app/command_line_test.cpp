@@ -29,6 +29,19 @@ TEST_F(CommandLine, DatesAreMidnightLocalTime) {
   EXPECT_EQ(settings.filePath, "x.xml");
 }
 
+// Bytes that are no valid UTF-8, and UTF-8 that stands for the characters
+// such bytes are held as on their way through the parser, come out as given.
+TEST_F(CommandLine, FilePathKeepsItsBytes) {
+  const std::string names[] = {
+      "dossier \xc3\xa9t\xc3\xa9/outline.xml", "100% %s.xml", "caf\xe9.xml", "\xff", "\xf4\x80\x83\xa9",
+      "\xed\xb3\xa9", "",
+  };
+  for (const std::string& name : names) {
+    EXPECT_EQ(Parse({"-f", name}).filePath, name);
+    EXPECT_EQ(Parse({"--file=" + name}).filePath, name);
+  }
+}
+
 TEST_F(CommandLine, TextAfterTheDateIsIgnored) {
   const RunSettings settings = Parse({"-f", "x.xml", "-s", "03/15/2007 and more"});
   EXPECT_EQ(settings.startDate, wxDateTime(15, wxDateTime::Mar, 2007, 0, 0, 0));

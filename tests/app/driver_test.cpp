@@ -1,10 +1,6 @@
 // How runs of the built program end: exit code, log lines, waits.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -132,27 +128,6 @@ TEST(Driver, UnreadableFileIsAFatalMessageWithThePathUnchanged) {
             "Error: File not found\n"
             "At line 0, column 0.\n");
   EXPECT_GE(run.seconds, 5.0);
-}
-
-TEST(Driver, PathWithLettersSpacesAndPercentSignOpens) {
-  char pattern[] = "/tmp/varnolt-\xc3\xa9t\xc3\xa9 100%-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string path = std::string(pattern) + "/\xc3\xbc outline.xml";
-  {
-    std::ifstream source(kExample, std::ios::binary);
-    std::ofstream copy(path, std::ios::binary);
-    copy << source.rdbuf();
-  }
-  // Under the C locale the path's bytes do not survive the argument's
-  // decoding yet; a UTF-8 locale keeps them.
-  ProgramOptions options;
-  options.environment = {"LANG=C.UTF-8"};
-  const ProgramRun run = RunProgram({"-f", path}, options);
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_FALSE(run.out.empty());
-  EXPECT_EQ(run.out, RunProgram({"-f", kExample}).out);
-  std::remove(path.c_str());
-  rmdir(pattern);
 }
 
 }  // namespace

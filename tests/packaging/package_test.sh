@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks what it declares and holds, and runs
-# the program it carries.
+# Builds the Debian package, checks what it declares and holds, runs the
+# program it carries and has lintian check it.
 set -euo pipefail
 build=$1 source=$2
 work=$(mktemp -d)
@@ -12,8 +12,20 @@ package=$(ls "$work"/varnolt-analyzer_*.deb)
 depends=$(dpkg-deb -f "$package" Depends)
 grep -q 'libwxbase3.2-1' <<<"$depends" || { echo "Depends: $depends"; exit 1; }
 contents=$(dpkg-deb -c "$package")
-grep -q ' ./usr/bin/varnolt-analyzer$' <<<"$contents"
-grep -q ' ./usr/share/man/man1/varnolt-analyzer.1.gz$' <<<"$contents"
+for file in usr/bin/varnolt-analyzer usr/share/man/man1/varnolt-analyzer.1.gz \
+    usr/share/bash-completion/completions/varnolt-analyzer \
+    usr/share/doc/varnolt-analyzer/copyright usr/share/doc/varnolt-analyzer/changelog.gz; do
+  grep -q " ./$file\$" <<<"$contents" || { echo "not in the package: $file"; exit 1; }
+done
 
 dpkg-deb -x "$package" "$work/root"
 "$work/root/usr/bin/varnolt-analyzer" -f "$source/examples/outline.xml" >/dev/null 2>&1
+file "$work/root/usr/bin/varnolt-analyzer" | grep -q ', stripped' || { echo "the binary is not stripped"; exit 1; }
+
+# The project has no mail address yet, and none is made up for it: the
+# maintainer field and the changelog's trailer line are the only findings
+# that lintian may report above the level of information.
+expected='^(E: varnolt-analyzer: malformed-contact Maintainer |W: varnolt-analyzer: syntax-error-in-debian-changelog "(badly formatted trailer line|found eof where expected more change data or trailer)")'
+findings=$(lintian --fail-on none --tag-display-limit 0 "$package" 2>/dev/null | grep -E '^[EW]: ' || true)
+unexpected=$(grep -Ev "$expected" <<<"$findings" || true)
+[[ -z "$unexpected" ]] || { echo "lintian: $unexpected"; exit 1; }

@@ -97,7 +97,7 @@ TEST(RealFiles, EveryXmlFileBelowUsrShareEndsAsAReportOrADocumentedFailure) {
     // Names the file that a crash or a sanitizer report was about.
     std::cerr << path << '\n';
     for (RunSettings* settings : {&indented, &flat}) {
-      settings->filePath = wxString::FromUTF8(path);
+      settings->filePath = path;
       std::string message;
       switch (RunOnce(*settings, path, message)) {
         case Outcome::Report:

@@ -1,7 +1,6 @@
 #include "xml/loader.h"
 
 #include <cstring>
-#include <memory>
 #include <new>
 #include <utility>
 
@@ -39,14 +38,10 @@ std::string parseErrorMessage(const std::string& path, const XmlParseResult& res
   return message;
 }
 
-void chooseCharLengths(const std::string& path) {
-  InputFile file(path);
-  if (!file.isOpen()) return;
-  char sample[kSampleSize];
-  const int64_t got = file.read(sample, sizeof sample);
-  file.close();
-  const size_t count = got < 0 ? 0 : static_cast<size_t>(got);
-  activeCharLengths = looksLikeUtf8(sample, count) ? &Utf8Lengths : &SingleByteLengths;
+// The encoding guess looks at the start of what was read.
+void chooseCharLengths(const InputBuffer& text) {
+  const size_t count = text.size() < kSampleSize ? text.size() : kSampleSize;
+  activeCharLengths = looksLikeUtf8(text.data(), count) ? &Utf8Lengths : &SingleByteLengths;
 }
 
 XmlElement failLoad(XmlParseResult* result, XmlError code) {
@@ -54,30 +49,62 @@ XmlElement failLoad(XmlParseResult* result, XmlError code) {
   return XmlElement();
 }
 
-// The text of the buffer, as the parser takes it.
-XmlElement parseBuffer(std::unique_ptr<char[]> buffer, size_t size, XmlParseResult* result) {
-  const char* bytes = buffer.get();
-  if (isTextUnicode(bytes, size)) {
-    size_t units = size / 2;
-    if (startsWithBytes(bytes, size, "\xFF\xFE", 2) || startsWithBytes(bytes, size, "\xEF\xFF", 2)) {
-      bytes += 2;
-      --units;
-    }
-    const std::string converted = wideToAnsi(bytes, units);
-    buffer.reset();
-    return parseXmlText(converted.c_str(), result);
+// The units after a byte-order mark, as UTF-8 text.
+InputBuffer utf8FromUtf16(const InputBuffer& raw) {
+  const char* units = raw.data();
+  size_t count = raw.size() / 2;
+  if (startsWithBytes(units, raw.size(), "\xFF\xFE", 2) || startsWithBytes(units, raw.size(), "\xEF\xFF", 2)) {
+    units += 2;
+    --count;
   }
-  if (startsWithBytes(bytes, size, "\xEF\xBB\xBF", 3)) bytes += 3;
-  return parseXmlText(bytes, result);
+  const std::string converted = wideToAnsi(units, count);
+  InputBuffer text;
+  if (!text.reserve(converted.size())) throw std::bad_alloc();
+  std::memcpy(text.data(), converted.data(), converted.size());
+  text.resize(converted.size());
+  return text;
+}
+
+// The one call of the parser: the text of the buffer, as the parser takes it.
+XmlElement parseBuffer(InputBuffer text, XmlParseResult* result) {
+  size_t start = 0;
+  if (isTextUnicode(text.data(), text.size())) {
+    text = utf8FromUtf16(text);
+    // Whatever the sample suggested, the converted text is UTF-8: stepping
+    // through it by bytes would count columns unlike the same text saved as
+    // UTF-8.
+    activeCharLengths = &Utf8Lengths;
+  } else if (startsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
+    start = 3;
+  }
+  return parseXmlText(text.data() + start, result);
+}
+
+XmlElement parseInput(InputRead read, XmlParseResult* result) {
+  if (result != nullptr) {
+    result->line = 0;
+    result->column = 0;
+  }
+  switch (read.status) {
+    case InputStatus::Read:
+      break;
+    case InputStatus::Unreadable:
+      return failLoad(result, FileNotFound);
+    case InputStatus::TooLarge:
+      throw std::bad_alloc();
+  }
+  if (read.text.size() == 0) return failLoad(result, NoXmlData);
+  return parseBuffer(std::move(read.text), result);
 }
 
 }  // namespace
 
-XmlLoadResult loadXmlDocument(const std::string& path) {
-  chooseCharLengths(path);
+XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit) {
+  InputRead read = readInput(path, sizeLimit);
+  if (read.status == InputStatus::Read) chooseCharLengths(read.text);
   XmlLoadResult load;
   try {
-    XmlElement document = parseXmlFile(path, &load.parse);
+    XmlElement document = parseInput(std::move(read), &load.parse);
     if (load.parse.code == NoError) load.document = std::move(document);
   } catch (const std::bad_alloc&) {
     load.tooLarge = true;
@@ -90,23 +117,8 @@ std::string describeLoadFailure(const std::string& path, const XmlLoadResult& lo
   return parseErrorMessage(path, load.parse);
 }
 
-XmlElement parseXmlFile(const std::string& path, XmlParseResult* result) {
-  if (result != nullptr) {
-    result->line = 0;
-    result->column = 0;
-  }
-  InputFile file(path);
-  if (!file.isOpen()) return failLoad(result, FileNotFound);
-  if (file.size() == 0) return failLoad(result, NoXmlData);
-  if (static_cast<uint64_t>(file.size()) >= SIZE_MAX) throw std::bad_alloc();
-  const auto size = static_cast<size_t>(file.size());
-  std::unique_ptr<char[]> buffer(new char[size + 1]);
-  const int64_t got = file.read(buffer.get(), size);
-  file.close();
-  if (got < 0) return failLoad(result, FileNotFound);
-  if (got == 0) return failLoad(result, NoXmlData);
-  buffer[static_cast<size_t>(got)] = 0;
-  return parseBuffer(std::move(buffer), static_cast<size_t>(got), result);
+XmlElement parseXmlFile(const std::string& path, XmlParseResult* result, size_t sizeLimit) {
+  return parseInput(readInput(path, sizeLimit), result);
 }
 
 bool looksLikeUtf8(const char* sample, size_t count) {

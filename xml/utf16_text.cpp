@@ -1,11 +1,28 @@
 #include "xml/utf16_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 
 uint32_t unitAt(const unsigned char* units, size_t index) {
   return static_cast<uint32_t>(units[2 * index]) | static_cast<uint32_t>(units[2 * index + 1]) << 8;
+}
+
+// Counted a block at a time, so that the counting loops stay free of exits
+// and the compiler can run them on whole vectors.
+constexpr size_t kBlockUnits = 4096;
+
+uint32_t countHighBytesSet(const unsigned char* units, size_t first, size_t end) {
+  uint32_t count = 0;
+  for (size_t i = first; i < end; ++i) count += units[2 * i + 1] != 0;
+  return count;
+}
+
+uint32_t countLowBytesZero(const unsigned char* units, size_t first, size_t end) {
+  uint32_t count = 0;
+  for (size_t i = first; i < end; ++i) count += units[2 * i] == 0;
+  return count;
 }
 
 bool isHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -49,13 +66,15 @@ bool isTextUnicode(const char* bytes, size_t count) {
   const size_t units = count / 2;
   size_t highSet = 0;
   size_t lowZero = 0;
-  for (size_t i = 0; i < units; ++i) {
-    lowZero += data[2 * i] == 0;
-    highSet += data[2 * i + 1] != 0;
-    // A whole file is asked about: 8-bit text is told after its first units.
-    if (highSet * 4 > units) return false;
+  for (size_t first = 0; first < units; first += kBlockUnits) {
+    const size_t end = std::min(first + kBlockUnits, units);
+    highSet += countHighBytesSet(data, first, end);
+    lowZero += countLowBytesZero(data, first, end);
+    // Both counts only grow: once either passes its bound, the rest of the
+    // buffer cannot make the answer yes. 8-bit text is told a quarter in.
+    if (highSet * 4 > units || lowZero * 10 > units) return false;
   }
-  return lowZero * 10 <= units;
+  return true;
 }
 
 size_t wideCharToMultiByte(const char* units, size_t unitCount, char* out) {

@@ -1,11 +1,18 @@
 #include "xml/loader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <string>
+#include <thread>
 
 #include "tests/xml/describe.h"
 #include "xml/char_lengths.h"
@@ -25,6 +32,89 @@ std::string Utf16Bytes(const std::u16string& text) {
     bytes += static_cast<char>(unit >> 8);
   }
   return bytes;
+}
+
+// Writes bytes into a descriptor from a thread of its own, and closes it
+// when done; with `endless` it writes them again and again until nobody is
+// left to read. The first write comes a little late, so that the reader
+// finds the writer there and nothing to read yet.
+class Writer {
+ public:
+  Writer(int descriptor, std::string bytes, bool endless = false) {
+    // A writer left alone ends on its failed write instead of the signal.
+    signal(SIGPIPE, SIG_IGN);
+    thread_ = std::thread([descriptor, bytes = std::move(bytes), endless] {
+      usleep(50000);
+      do {
+        if (!WriteAll(descriptor, bytes)) break;
+      } while (endless);
+      close(descriptor);
+    });
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() { thread_.join(); }
+
+ private:
+  static bool WriteAll(int descriptor, const std::string& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t wrote = write(descriptor, bytes.data() + done, bytes.size() - done);
+      if (wrote <= 0) return false;
+      done += static_cast<size_t>(wrote);
+    }
+    return true;
+  }
+
+  std::thread thread_;
+};
+
+// A pipe fed by a writer, named by its path below /dev/fd as a shell's
+// process substitution names it.
+class PipeFeed {
+ public:
+  explicit PipeFeed(std::string bytes, bool endless = false) {
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    read_ = ends[0];
+    writer_ = std::make_unique<Writer>(ends[1], std::move(bytes), endless);
+  }
+  PipeFeed(const PipeFeed&) = delete;
+  PipeFeed& operator=(const PipeFeed&) = delete;
+  ~PipeFeed() {
+    close(read_);
+    writer_.reset();
+  }
+
+  int readEnd() const { return read_; }
+  std::string path() const { return "/dev/fd/" + std::to_string(read_); }
+
+ private:
+  int read_ = -1;
+  std::unique_ptr<Writer> writer_;
+};
+
+// Standard input taken from a descriptor while the holder lives.
+class StandardInputFrom {
+ public:
+  explicit StandardInputFrom(int descriptor) : saved_(dup(STDIN_FILENO)) { dup2(descriptor, STDIN_FILENO); }
+  StandardInputFrom(const StandardInputFrom&) = delete;
+  StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+  ~StandardInputFrom() {
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+// What a load gave, without the path: the code, its place, the table it
+// left in force and the tree.
+std::string Outcome(const std::string& path) {
+  const XmlLoadResult load = loadXmlDocument(path);
+  return (load.tooLarge ? "too large" : "code " + std::to_string(load.parse.code)) + " at " +
+         std::to_string(load.parse.line) + ":" + std::to_string(load.parse.column) +
+         (activeCharLengths == &Utf8Lengths ? " utf-8 " : " single-byte ") + Describe(load.document);
 }
 
 class Loader : public testing::Test {
@@ -71,17 +161,124 @@ TEST_F(Loader, EmptyFileHasNoData) {
   EXPECT_EQ(Load(path), Message(path, "Error: No XML data", 0, 0));
 }
 
-TEST_F(Loader, DirectoriesPipesAndDevicesAreNotRead) {
-  const std::string pipe = PathOf("pipe.xml");
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& path : {PathOf(""), pipe, std::string("/dev/zero")}) {
+TEST_F(Loader, DirectoriesTerminalsAndDevicesAreNotRead) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string terminalPath = ptsname(terminal);
+  for (const std::string& path : {PathOf(""), terminalPath, std::string("/dev/null"), std::string("/dev/zero")}) {
     XmlParseResult result{0, 7, 7};
     EXPECT_TRUE(parseXmlFile(path, &result).isNull()) << path;
     EXPECT_EQ(result.code, 12) << path;
     EXPECT_EQ(result.line, 0) << path;
     EXPECT_EQ(result.column, 0) << path;
+    // The table stays as it was when nothing could be read.
+    activeCharLengths = &Utf8Lengths;
     EXPECT_EQ(Load(path), Message(path, "Error: File not found", 0, 0));
+    EXPECT_EQ(activeCharLengths, &Utf8Lengths) << path;
   }
+  close(terminal);
+}
+
+struct StreamCase {
+  const char* name;
+  std::string bytes;
+};
+
+void PrintTo(const StreamCase& stream, std::ostream* os) { *os << stream.name; }
+
+class StreamLoad : public Loader, public testing::WithParamInterface<StreamCase> {};
+
+// A document many times the size of a pipe's buffer, with an error at its
+// end, so that a byte lost or read twice on the way moves the error.
+std::string LargeDocument() {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>";
+  for (int i = 0; i < 60000; ++i) text += "<b x='" + std::to_string(i) + "'>t\xC3\xA9</b>\n";
+  return text + "\xC3\xA9</c>";
+}
+
+TEST_P(StreamLoad, PipeReadsLikeTheSameBytesInAFile) {
+  const std::string file = Write("file.xml", GetParam().bytes);
+  const std::string expected = Outcome(file);
+  activeCharLengths = &Utf8Lengths;
+  const PipeFeed pipe(GetParam().bytes);
+  EXPECT_EQ(Outcome(pipe.path()), expected);
+}
+
+TEST_P(StreamLoad, NamedFifoReadsLikeTheSameBytesInAFile) {
+  const std::string file = Write("file.xml", GetParam().bytes);
+  const std::string expected = Outcome(file);
+  activeCharLengths = &Utf8Lengths;
+  const std::string fifo = PathOf("fifo.xml");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Holding a reader lets the writer open without waiting, so the writer is
+  // there before the load opens the FIFO.
+  const int keeper = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(keeper, 0);
+  const Writer writer(open(fifo.c_str(), O_WRONLY | O_CLOEXEC), GetParam().bytes);
+  EXPECT_EQ(Outcome(fifo), expected);
+  // Without a reader left, a writer that the load did not drain gives up.
+  close(keeper);
+}
+
+TEST_P(StreamLoad, StandardInputReadsLikeTheSameBytesInAFile) {
+  const std::string file = Write("file.xml", GetParam().bytes);
+  const std::string expected = Outcome(file);
+  activeCharLengths = &Utf8Lengths;
+  const PipeFeed pipe(GetParam().bytes);
+  {
+    const StandardInputFrom input(pipe.readEnd());
+    EXPECT_EQ(Outcome("/dev/stdin"), expected) << "from a pipe";
+  }
+  activeCharLengths = &Utf8Lengths;
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  {
+    const StandardInputFrom input(descriptor);
+    EXPECT_EQ(Outcome("/dev/stdin"), expected) << "from a file";
+  }
+  close(descriptor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, StreamLoad,
+    testing::Values(StreamCase{"Empty", ""},
+                    StreamCase{"SingleByteDeclared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>"},
+                    StreamCase{"Utf16", "\xFF\xFE" + Utf16Bytes(u"<a>caf\u00E9</b>")},
+                    StreamCase{"ManyTimesAPipesBuffer", LargeDocument()}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
+
+TEST_F(Loader, FifoWithoutAWriterReadsAsEmptyAtOnce) {
+  const std::string fifo = PathOf("lonely.xml");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Load(fifo), Message(fifo, "Error: No XML data", 0, 0));
+}
+
+TEST_F(Loader, InputOverTheSizeLimitIsTooLarge) {
+  const std::string document = "<a>" + std::string(5000, 'x') + "</a>";
+  const std::string file = Write("limit.xml", document);
+  EXPECT_TRUE(loadXmlDocument(file, document.size()).succeeded());
+  EXPECT_TRUE(loadXmlDocument(file, document.size() - 1).tooLarge);
+  {
+    const PipeFeed pipe(document);
+    EXPECT_TRUE(loadXmlDocument(pipe.path(), document.size()).succeeded());
+  }
+  const PipeFeed pipe(document);
+  const XmlLoadResult load = loadXmlDocument(pipe.path(), document.size() - 1);
+  EXPECT_TRUE(load.tooLarge);
+  EXPECT_EQ(describeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
+  XmlParseResult result;
+  EXPECT_THROW(parseXmlFile(file, &result, 100), std::bad_alloc);
+}
+
+TEST_F(Loader, StreamThatNeverEndsStopsAtTheSizeLimit) {
+  std::string lines;
+  for (int i = 0; i < 32768; ++i) lines += "y\n";
+  const PipeFeed endless(lines, true);
+  const XmlLoadResult load = loadXmlDocument(endless.path(), size_t{8} << 20);
+  EXPECT_TRUE(load.tooLarge);
+  EXPECT_TRUE(load.document.isNull());
 }
 
 TEST_F(Loader, ParseErrorGivesTheThreeLineMessage) {
@@ -113,6 +310,32 @@ TEST_F(Loader, Utf16WithoutMarkOrBehindEfFfIsConverted) {
   EXPECT_EQ(Load(Write("plain16.xml", Utf16Bytes(u"<a>t</a>"))), "loaded a{\"t\"}");
   EXPECT_EQ(Load(Write("efff16.xml", "\xEF\xFF" + Utf16Bytes(u"<a>t</a>"))), "loaded a{\"t\"}");
 }
+
+struct Utf16Case {
+  const char* name;
+  std::string mark;
+};
+
+void PrintTo(const Utf16Case& mark, std::ostream* os) { *os << mark.name; }
+
+class Utf16Position : public Loader, public testing::WithParamInterface<Utf16Case> {};
+
+TEST_P(Utf16Position, ErrorIsWhereItIsInTheSameTextSavedAsUtf8) {
+  const std::u16string text = u"<a>caf\u00E9 \u20AC\n  \U0001F600 \u00FC</b>";
+  const std::string utf8 = Write("utf8.xml",
+                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                                 "<a>caf\xC3\xA9 \xE2\x82\xAC\n  \xF0\x9F\x98\x80 \xC3\xBC</b>");
+  const std::string utf16 =
+      Write("utf16.xml", GetParam().mark + Utf16Bytes(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + text));
+  activeCharLengths = &SingleByteLengths;
+  EXPECT_EQ(Outcome(utf16), "code 7 at 2:10 utf-8 null");
+  EXPECT_EQ(Outcome(utf8), "code 7 at 2:10 utf-8 null");
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, Utf16Position,
+                         testing::Values(Utf16Case{"FfFe", "\xFF\xFE"}, Utf16Case{"EfFf", "\xEF\xFF"},
+                                         Utf16Case{"None", ""}),
+                         [](const testing::TestParamInfo<Utf16Case>& info) { return info.param.name; });
 
 struct SampleCase {
   const char* name;

@@ -6,6 +6,16 @@
 
 namespace {
 
+// `count` copies of one little-endian unit.
+std::string Units(size_t count, char low, char high) {
+  std::string bytes;
+  for (size_t i = 0; i < count; ++i) {
+    bytes += low;
+    bytes += high;
+  }
+  return bytes;
+}
+
 struct UnicodeCase {
   const char* name;
   std::string bytes;
@@ -28,7 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
                     UnicodeCase{"EvenAsciiSentence", "plain text here!", false},
                     UnicodeCase{"Utf8Text", "<a>\xC3\xA9\xE2\x82\xAC</a>", false},
                     UnicodeCase{"ZeroBytesOnly", std::string(8, '\0'), false},
-                    UnicodeCase{"OneByte", "<", false}, UnicodeCase{"Empty", "", false}),
+                    UnicodeCase{"OneByte", "<", false}, UnicodeCase{"Empty", "", false},
+                    // Buffers of many blocks, whose answers turn on their last units: a
+                    // tenth of the units with a zero low byte, a quarter with a high byte set.
+                    UnicodeCase{"LongAsciiInUtf16", Units(20000, 'a', 0), true},
+                    UnicodeCase{"LowZeroAtATenth", Units(19800, 'a', 0) + Units(2200, 0, 0), true},
+                    UnicodeCase{"LowZeroPastATenth", Units(20000, 'a', 0) + Units(2300, 0, 0), false},
+                    UnicodeCase{"HighSetAtAQuarter", Units(15000, 'a', 0) + Units(5000, 0x2D, 0x4E), true},
+                    UnicodeCase{"HighSetPastAQuarter", Units(15000, 'a', 0) + Units(5001, 0x2D, 0x4E), false},
+                    UnicodeCase{"LongEightBitText", std::string(50000, 'x'), false}),
     [](const testing::TestParamInfo<UnicodeCase>& info) { return info.param.name; });
 
 struct ConversionCase {

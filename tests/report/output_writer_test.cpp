@@ -163,11 +163,11 @@ TEST(OutputWriter, ShortAndInterruptedWritesGoOn) {
   const itimerval often{{0, 100}, {0, 100}};
   setitimer(ITIMER_REAL, &often, nullptr);
   const std::string text = ManyLines();
-  {
+  EXPECT_NO_THROW({
     OutputWriter out(ends[1]);
     WriteLines(out, text);
     out.flush();
-  }
+  });
   const itimerval stop{};
   setitimer(ITIMER_REAL, &stop, nullptr);
   sigaction(SIGALRM, &saved, nullptr);

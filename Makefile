@@ -47,6 +47,7 @@ test: release sanitize fuzz-build
 bench: release
 	@bench/run.sh $(RELEASE)
 	@bench/whole_run.sh $(RELEASE)
+	@bench/report_stage.sh $(RELEASE)
 
 PREFIX ?= /usr/local
 install: release

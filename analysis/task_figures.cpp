@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "analysis/completion_stamp.h"
 #include "analysis/fatal_message.h"
 #include "analysis/task_tree.h"
 
@@ -9,12 +10,8 @@ namespace {
 
 wxDateTime ReadCompletion(const char* stamp) {
   if (stamp == nullptr) return wxDefaultDateTime;
-  // Byte for byte, so that a tail after the seconds cannot fail a conversion.
-  const wxString text = wxString::From8BitData(stamp);
   wxDateTime completedOn;
-  wxString::const_iterator end;
-  if (!completedOn.ParseFormat(text, "%Y-%m-%dT%H:%M:%S", wxDefaultDateTime, &end))
-    throw FatalMessage{"Can't parse completion date, terminating"};
+  if (!ReadCompletionStamp(stamp, completedOn)) throw FatalMessage{"Can't parse completion date, terminating"};
   return completedOn;
 }
 

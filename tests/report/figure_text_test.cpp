@@ -83,4 +83,22 @@ TEST(WriteFigure, IsTheStreamTextForAMillionRandomDoubles) {
   }
 }
 
+// Figures of few digits, as hours and shares mostly are: whole numbers,
+// halves and quarters, and short decimals at every scale.
+TEST(WriteFigure, IsTheStreamTextForAMillionShortFigures) {
+  std::mt19937_64 random(20261223);
+  int mismatches = 0;
+  for (int i = 0; i < 1000000 && mismatches < 10; ++i) {
+    const double whole = static_cast<double>(static_cast<int64_t>(random() % 20000001) - 10000000);
+    const int scale = static_cast<int>(random() % 40) - 20;
+    const double figure = i % 2 == 0 ? whole * std::pow(10.0, scale) : std::ldexp(whole, scale);
+    const std::string ours = FigureText(figure);
+    const std::string stream = StreamText(figure);
+    if (ours != stream) {
+      ADD_FAILURE() << figure << ": " << ours << " against " << stream;
+      ++mismatches;
+    }
+  }
+}
+
 }  // namespace

@@ -1,8 +1,7 @@
 #include "analysis/task_figures.h"
 
-#include <cstdlib>
-
 #include "analysis/completion_stamp.h"
+#include "analysis/decimal_number.h"
 #include "analysis/fatal_message.h"
 #include "analysis/task_tree.h"
 
@@ -17,10 +16,10 @@ wxDateTime ReadCompletion(const char* stamp) {
 
 void ReadOwnValues(const XmlElement& task, TaskFigures& own) {
   if (const char* effort = task.valueOf("effort")) {
-    const double value = std::atof(effort);
+    const double value = ReadDecimal(effort);
     own.hoursNeeded = value + value;
   }
-  if (const char* importance = task.valueOf("importance")) own.importance = std::atof(importance);
+  if (const char* importance = task.valueOf("importance")) own.importance = ReadDecimal(importance);
   own.completedOn = ReadCompletion(task.valueOf("completed"));
 }
 

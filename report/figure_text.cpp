@@ -2,38 +2,49 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr int kPrecision = 6;
+constexpr int kPlaces = 10;                     // of a 1024th: 2^-10 is 5^10 / 10^10
+constexpr uint64_t kFiveToTheTenth = 9765625;
 
 char* Copy(const char* text, size_t length, char* out) {
   std::memcpy(out, text, length);
   return out + length;
 }
 
-// The fixed notation of the significant digits `digits` with the decimal
-// exponent `exponent`, from -4 to 5: no exponent, no trailing zero.
-char* WriteFixed(const char* digits, int count, int exponent, char* out) {
-  if (exponent < 0) {
-    out = Copy("0.", 2, out);
-    std::memset(out, '0', static_cast<size_t>(-exponent - 1));
-    return Copy(digits, static_cast<size_t>(count), out + (-exponent - 1));
+// A whole number of 1024ths below a million with at most 6 significant
+// digits, as hours and many shares are, is written exactly as it is: the
+// general conversion has nothing to round, its fixed notation drops the
+// trailing zeros, and 1/1024 is well above the 0.0001 where exponent
+// notation begins. False for every other figure.
+bool WriteShortFigure(double figure, char*& out) {
+  const double units = std::fabs(figure) * 1024;
+  if (!(units < 1e6 * 1024) || units != std::trunc(units)) return false;
+  const auto count = static_cast<uint64_t>(units);
+  char whole[8];
+  const int wholeDigits = static_cast<int>(std::to_chars(whole, whole + sizeof whole, count >> 10).ptr - whole);
+  char fraction[kPlaces];
+  int places = 0;
+  if (const uint64_t rest = (count & 1023) * kFiveToTheTenth; rest != 0) {
+    uint64_t digits = rest;
+    for (int place = kPlaces - 1; place >= 0; --place, digits /= 10) fraction[place] = static_cast<char>('0' + digits % 10);
+    places = kPlaces;
+    while (fraction[places - 1] == '0') --places;
   }
-  const int whole = exponent + 1;
-  if (count <= whole) {
-    out = Copy(digits, static_cast<size_t>(count), out);
-    std::memset(out, '0', static_cast<size_t>(whole - count));
-    return out + (whole - count);
-  }
-  out = Copy(digits, static_cast<size_t>(whole), out);
+  // A leading 0 counts too: such a figure is 1/1024 or more, and one with
+  // more digits than that allows is left to the library.
+  const int significant = wholeDigits + places;
+  if (significant > kPrecision) return false;
+  if (std::signbit(figure)) *out++ = '-';
+  out = Copy(whole, static_cast<size_t>(wholeDigits), out);
+  if (places == 0) return true;
   *out++ = '.';
-  return Copy(digits + whole, static_cast<size_t>(count - whole), out);
-}
-
-char* WriteSixDigits(double figure, char* out) {
-  return std::to_chars(out, out + kFigureTextMax, figure, std::chars_format::general, kPrecision).ptr;
+  out = Copy(fraction, static_cast<size_t>(places), out);
+  return true;
 }
 
 }  // namespace
@@ -41,28 +52,6 @@ char* WriteSixDigits(double figure, char* out) {
 char* WriteFigure(double figure, char* out) {
   if (std::isnan(figure)) return Copy("nan", 3, out);
   if (std::isinf(figure)) return figure < 0 ? Copy("-inf", 4, out) : Copy("inf", 3, out);
-
-  // A normal figure whose shortest exact text has at most 6 significant
-  // digits rounds to just those digits: it lies within a 10^-16 part of
-  // them, far from any rounding boundary at the 6th. So the shortest form,
-  // several times cheaper to find, gives the same text; most figures are of
-  // that kind. A subnormal one can lie much further from its shortest text.
-  if (!std::isnormal(figure) && figure != 0) return WriteSixDigits(figure, out);
-  char shortest[32];
-  const char* end = std::to_chars(shortest, shortest + sizeof shortest, figure, std::chars_format::scientific).ptr;
-  const char* mark = static_cast<const char*>(std::memchr(shortest, 'e', static_cast<size_t>(end - shortest)));
-  const char* first = shortest + (figure < 0 || std::signbit(figure) ? 1 : 0);
-  char digits[20];
-  int count = 0;
-  for (const char* at = first; at < mark; ++at) {
-    if (*at != '.') digits[count++] = *at;
-  }
-  if (count <= kPrecision) {
-    int exponent = 0;
-    std::from_chars(mark[1] == '+' ? mark + 2 : mark + 1, end, exponent);
-    if (exponent < -4 || exponent >= kPrecision) return Copy(shortest, static_cast<size_t>(end - shortest), out);
-    if (first != shortest) *out++ = '-';
-    return WriteFixed(digits, count, exponent, out);
-  }
-  return WriteSixDigits(figure, out);
+  if (WriteShortFigure(figure, out)) return out;
+  return std::to_chars(out, out + kFigureTextMax, figure, std::chars_format::general, kPrecision).ptr;
 }

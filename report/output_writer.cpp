@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "analysis/fatal_message.h"
 
 namespace {
-
-const size_t kBufferSize = size_t{1} << 20;
 
 // Short writes go on from where they stopped, and a signal that interrupts
 // a write has it tried again.
@@ -36,7 +33,7 @@ OutputWriter::~OutputWriter() {
   if (!failed_) WriteAll(descriptor_, buffer_.get(), used_);
 }
 
-void OutputWriter::append(std::string_view text) {
+void OutputWriter::appendInParts(std::string_view text) {
   while (!text.empty()) {
     if (used_ == kBufferSize) writeOut();
     const size_t part = std::min(text.size(), kBufferSize - used_);
@@ -46,7 +43,7 @@ void OutputWriter::append(std::string_view text) {
   }
 }
 
-void OutputWriter::appendRepeated(char c, size_t count) {
+void OutputWriter::appendRepeatedInParts(char c, size_t count) {
   while (count > 0) {
     if (used_ == kBufferSize) writeOut();
     const size_t part = std::min(count, kBufferSize - used_);
@@ -55,13 +52,6 @@ void OutputWriter::appendRepeated(char c, size_t count) {
     count -= part;
   }
 }
-
-void OutputWriter::endLine() {
-  append(std::string_view("\n", 1));
-  if (lineByLine_) writeOut();
-}
-
-void OutputWriter::flush() { writeOut(); }
 
 void OutputWriter::writeOut() {
   const size_t count = used_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -20,12 +21,29 @@ class OutputWriter {
   OutputWriter(const OutputWriter&) = delete;
   OutputWriter& operator=(const OutputWriter&) = delete;
 
-  void append(std::string_view text);
-  void appendRepeated(char c, size_t count);
-  void endLine();
-  void flush();
+  // The short pieces of a line are copied in place; only a piece that does
+  // not fit takes the way through writeOut().
+  void append(std::string_view text) {
+    if (text.size() > kBufferSize - used_) return appendInParts(text);
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void appendRepeated(char c, size_t count) {
+    if (count > kBufferSize - used_) return appendRepeatedInParts(c, count);
+    std::memset(buffer_.get() + used_, c, count);
+    used_ += count;
+  }
+  void endLine() {
+    append(std::string_view("\n", 1));
+    if (lineByLine_) writeOut();
+  }
+  void flush() { writeOut(); }
 
  private:
+  static constexpr size_t kBufferSize = size_t{1} << 20;
+
+  void appendInParts(std::string_view text);
+  void appendRepeatedInParts(char c, size_t count);
   void writeOut();
 
   int descriptor_;

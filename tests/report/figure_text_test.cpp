@@ -51,7 +51,17 @@ TEST(WriteFigure, IsTheStreamTextAtTheEdges) {
                           std::numeric_limits<double>::min(),
                           std::numeric_limits<double>::denorm_min(),
                           -std::numeric_limits<double>::denorm_min(),
-                          4.9406564584124654e-320};
+                          4.9406564584124654e-320,
+                          100000.5,
+                          100001.5,
+                          123456.5,
+                          999999.75,
+                          99999.96875,
+                          0.0009765625,
+                          0.00048828125,
+                          -0.5,
+                          12.5,
+                          1234.5625};
   for (const double figure : edges) EXPECT_EQ(FigureText(figure), StreamText(figure)) << figure;
 }
 

@@ -9,7 +9,8 @@
 
 namespace {
 
-// One line composed in place: the figures line, the longest, is well within it.
+// One line composed in place, with room for the longest: the figures line
+// with five figures of the longest text.
 class LineText {
  public:
   LineText& operator<<(std::string_view text) {
@@ -28,7 +29,9 @@ class LineText {
   std::string_view text() const { return std::string_view(text_, static_cast<size_t>(end_ - text_)); }
 
  private:
-  char text_[128];
+  static constexpr size_t kLongest =
+      sizeof("Completed: %; Hours: total , spent , remaining ") - 1 + 5 * kFigureTextMax;
+  char text_[kLongest];
   char* end_ = text_;
 };
 

@@ -4,13 +4,13 @@
 # a write after every line, and each reader alone (our xml_bench parse, the
 # peer's --parse-only) on generated outlines of 200,000 and 1,000,000 tasks.
 # The report stage of each is its whole run less its reader alone. Times are
-# the median of RUNS runs (3 unless set); every run is a process of its own.
+# the median of RUNS runs (5 unless set); every run is a process of its own.
 # Exits non-zero when a target is missed.
 #   [RUNS=N] [PEER=report_pugixml] bench/report_stage.sh BUILD_DIR
 set -euo pipefail
 
 build="${1:?usage: bench/report_stage.sh BUILD_DIR}"
-runs="${RUNS:-3}"
+runs="${RUNS:-5}"
 program="$build/varnolt-analyzer"
 generator="$build/xml_bench"
 work="$build/bench/report-stage"

@@ -58,6 +58,7 @@ test: check sanitize fuzz-build
 bench: release bench-deps
 	@bench/run.sh $(RELEASE)
 	@bench/whole_run.sh $(RELEASE)
+	@bench/report_stage.sh $(RELEASE)
 
 PREFIX ?= /usr/local
 install: release

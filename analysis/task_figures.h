@@ -1,13 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 
 #include <wx/datetime.h>
 
-class XmlElement;
+#include "xml/element.h"
 
-// A task's own values and the hour sums over its sub-tasks. This is all that
-// is kept of every task between computing the figures and printing them.
+// A task's own values and the hour sums over its sub-tasks.
 struct TaskFigures {
   wxDateTime completedOn;  // valid exactly when the task is completed
   double importance = 0;
@@ -23,9 +23,16 @@ struct TaskDefaults {
   double hoursNeeded = 0;
 };
 
-// The figures of `top` and of every task below it, in the order of
-// VisitTaskTree, in one pass: each sub-task starts from its parent's values,
-// and each task's hours are added to its parent's sums when it is done.
-// Throws the fatal message "Can't parse completion date, terminating" (a
-// std::string) for a time stamp that cannot be read.
-std::deque<TaskFigures> ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults);
+// One task of the outline with all that printing it needs.
+struct OutlineEntry {
+  XmlElement task;
+  uint32_t level;  // 0 for the outermost task
+  TaskFigures figures;
+};
+
+// `top` and every task below it, in pre-order, with their figures, in one
+// pass: each sub-task starts from its parent's values, and each task's
+// hours are added to its parent's sums when it is done. Throws the
+// FatalMessage "Can't parse completion date, terminating" for a time stamp
+// that cannot be read.
+std::deque<OutlineEntry> ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults);

@@ -4,7 +4,7 @@
 
 #include <wx/datetime.h>
 
-#include "report/line_list.h"
+#include "analysis/line_list.h"
 
 class XmlElement;
 struct TaskFigures;
@@ -13,9 +13,9 @@ struct TaskFigures;
 // own hours and the hours of its whole sub-tree.
 struct TaskRecord {
   TaskRecord() = default;
-  // Reads the name and the notes of `task` and derives the hour figures from
-  // its own hours and the sums over its sub-tasks.
-  TaskRecord(const XmlElement& task, const TaskFigures& figures);
+  // Reads the name of `task`, and its notes when asked to, and derives the
+  // hour figures from its own hours and the sums over its sub-tasks.
+  TaskRecord(const XmlElement& task, const TaskFigures& figures, bool readNotes);
 
   wxDateTime completedOn;  // valid exactly when the task is completed
   double importance = 0;   // handed to sub-tasks as their default only

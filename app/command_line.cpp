@@ -9,6 +9,7 @@
 #include <wx/msgout.h>
 
 #include "app/byte_text.h"
+#include "app/exit_code.h"
 #include "app/exit_status.h"
 
 namespace {
@@ -27,9 +28,9 @@ const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
 };
 
-[[noreturn]] void Fail(const char* message, int code) {
+[[noreturn]] void Fail(const char* message, ExitStatus status) {
   wxLogError("%s", message);
-  throw code;
+  throw ExitCode{status};
 }
 
 // The parser reads the count into a 64-bit long; a count that a 32-bit long
@@ -86,7 +87,7 @@ RunSettings ParseCommandLine(int argc, char** argv) {
   const int parsed = parser.Parse(true);
   if (parsed == -1) {
     wxLogMessage("%s", "Help was given, terminating.");
-    throw static_cast<int>(ExitSuccess);
+    throw ExitCode{ExitSuccess};
   }
   if (parsed != 0 || !ColumnsInRange(parser)) Fail("Incorrect command line syntax, aborting", ExitSyntaxError);
 

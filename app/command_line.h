@@ -4,5 +4,5 @@
 
 // Parses the process arguments into settings. On help, a rejected command
 // line, a missing file option or an unreadable date it logs its message and
-// throws the exit code as an int.
+// throws its exit code as an ExitCode.
 RunSettings ParseCommandLine(int argc, char** argv);

@@ -17,6 +17,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "analysis/fatal_message.h"
 #include "app/report_run.h"
 #include "app/run_settings.h"
 #include "fuzz/memory_file.h"
@@ -60,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[4] & 2) settings.endDate = ReadDate(data + 9);
   try {
     RunReport(settings);
-  } catch (const std::string& message) {
-    if (!IsDocumentedFailure(message, file.path())) std::abort();
+  } catch (const FatalMessage& fatal) {
+    if (!IsDocumentedFailure(fatal.text, file.path())) std::abort();
   }
   return 0;
 }

@@ -1,22 +1,29 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
-#include "report/line_list.h"
+class OutputWriter;
 
-// One task's printed block: a rule, every input line cut into pieces that
-// fit the column count behind the indent and a bar, and the rule again.
-// All the work is done by the constructor; the block is only read afterwards.
+// One task's printed block, written as it is built: a rule, every line cut
+// into pieces that fit the column count behind the indent and a bar, and
+// the rule again. Each piece is a line of the output.
 class FramedBlock {
  public:
-  FramedBlock(uint32_t indent, LineList input, int32_t columns);
+  // Writes the opening rule.
+  FramedBlock(OutputWriter& out, uint32_t indent, int32_t columns);
 
-  // The pieces of one line, each behind the indent and the bar.
-  LineList WrapLine(std::string line) const;
+  // Writes the pieces of one line, each behind the indent and the bar. The
+  // cut is a hard one at the text width, wherever it falls.
+  void writeLine(std::string_view line);
+  // Writes the closing rule.
+  void close();
 
-  LineList lines;
-  uint32_t indent;
-  int32_t columns;
-  std::string indentText;
+ private:
+  void writeRule();
+  void writePiece(std::string_view piece);
+
+  OutputWriter& out_;
+  uint32_t indent_;
+  size_t width_;  // the bytes of a line that one piece holds
 };

@@ -1,60 +1,56 @@
 #include "report/summary_lines.h"
 
-#include <cmath>
-#include <sstream>
+#include <cstring>
+#include <string_view>
 
-#include "app/format_date.h"
+#include "report/figure_text.h"
+#include "report/format_date.h"
+#include "report/framed_block.h"
 
 namespace {
 
-// The stream's own text for every finite figure. A not-a-number figure (the
-// share of a sub-tree of 0 hours) would carry whatever sign bit the division
-// left, so it is written without one; infinities are spelt out so that they
-// do not depend on the runtime library's choice of spelling.
-void WriteFigure(std::ostream& stream, double figure) {
-  if (std::isnan(figure))
-    stream << "nan";
-  else if (std::isinf(figure))
-    stream << (figure < 0 ? "-inf" : "inf");
-  else
-    stream << figure;
-}
+// One line composed in place, with room for the longest: the figures line
+// with five figures of the longest text.
+class LineText {
+ public:
+  LineText& operator<<(std::string_view text) {
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+    return *this;
+  }
+  LineText& operator<<(double figure) {
+    end_ = WriteFigure(figure, end_);
+    return *this;
+  }
+  LineText& operator<<(const wxDateTime& date) {
+    end_ = FormatDate(date, end_);
+    return *this;
+  }
+  std::string_view text() const { return std::string_view(text_, static_cast<size_t>(end_ - text_)); }
 
-// Takes the stream's text as a line and empties the stream for the next one,
-// leaving its formatting state as it is.
-std::string TakeLine(std::ostringstream& stream) {
-  std::string line = stream.str();
-  stream.clear();
-  stream.seekp(0);
-  stream.str(std::string());
-  return line;
-}
+ private:
+  static constexpr size_t kLongest =
+      sizeof("Completed: %; Hours: total , spent , remaining ") - 1 + 5 * kFigureTextMax;
+  char text_[kLongest];
+  char* end_ = text_;
+};
 
 }  // namespace
 
-LineList BuildSummaryLines(const TaskRecord& task, bool omitNotes) {
-  LineList lines;
-  lines.push_back(task.name);
+void BuildSummaryLines(const TaskRecord& task, bool omitNotes, FramedBlock& block) {
+  block.writeLine(task.name);
 
-  std::ostringstream stream;
-  stream << " - Hr needed: ";
-  WriteFigure(stream, task.hoursNeeded);
-  if (task.completedOn.IsValid()) stream << ", Completed on: " << FormatDate(task.completedOn).ToStdString();
-  lines.push_back(TakeLine(stream));
+  LineText hours;
+  hours << " - Hr needed: " << task.hoursNeeded;
+  if (task.completedOn.IsValid()) hours << ", Completed on: " << task.completedOn;
+  block.writeLine(hours.text());
 
-  stream << "Completed: ";
-  WriteFigure(stream, task.percentCompleted);
-  stream << "%; Hours: total ";
-  WriteFigure(stream, task.hoursTotal);
-  stream << ", spent ";
-  WriteFigure(stream, task.hoursSpent);
-  stream << ", remaining ";
-  WriteFigure(stream, task.hoursRemaining);
-  lines.push_back(TakeLine(stream));
+  LineText figures;
+  figures << "Completed: " << task.percentCompleted << "%; Hours: total " << task.hoursTotal << ", spent "
+          << task.hoursSpent << ", remaining " << task.hoursRemaining;
+  block.writeLine(figures.text());
 
-  if (!omitNotes && !task.notes.empty()) {
-    lines.push_back("Notes:");
-    lines.insert(lines.end(), task.notes.begin(), task.notes.end());
-  }
-  return lines;
+  if (omitNotes || task.notes.empty()) return;
+  block.writeLine("Notes:");
+  for (const std::string& line : task.notes) block.writeLine(line);
 }

@@ -71,6 +71,10 @@ int32_t XmlElement::childCount() const { return data_ == nullptr ? 0 : data_->ch
 
 const char* XmlElement::tagName() const { return data_ == nullptr ? nullptr : data_->elementName; }
 
+bool XmlElement::isNamed(const char* name) const {
+  return data_ != nullptr && data_->elementName != nullptr && equalsIgnoringCase(data_->elementName, name);
+}
+
 int32_t XmlElement::textCount() const { return data_ == nullptr ? 0 : data_->textCount; }
 
 const char* XmlElement::textAt(int32_t index) const {

@@ -26,6 +26,7 @@ class XmlElement {
   const char* valueOf(const char* name) const;    // nullptr when absent or bare; ignores case
   int32_t childCount() const;
   const char* tagName() const;  // nullptr for the null handle and the nameless root
+  bool isNamed(const char* name) const;  // compared as childNamed does; false for the null handle and the root
   int32_t textCount() const;
   const char* textAt(int32_t index) const;  // nullptr when absent
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/fatal_message.h"
 #include "analysis/task_figures.h"
-#include "analysis/task_tree.h"
 #include "xml/parser.h"
 
 namespace {
@@ -20,11 +20,9 @@ std::vector<TaskRecord> RecordsOf(const std::string& xml) {
   XmlParseResult result;
   const XmlElement top = parseXmlText(xml.c_str(), &result);
   EXPECT_EQ(result.code, 0) << xml;
-  const std::deque<TaskFigures> figures = ComputeTaskFigures(top, TaskDefaults{1.0, 2.0});
   std::vector<TaskRecord> records;
-  VisitTaskTree(
-      top, [&](const XmlElement& task, size_t) { records.emplace_back(task, figures[records.size()]); }, [] {});
-  EXPECT_EQ(records.size(), figures.size());
+  for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0}))
+    records.emplace_back(entry.task, entry.figures, true);
   return records;
 }
 
@@ -104,6 +102,32 @@ INSTANTIATE_TEST_SUITE_P(
                 (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 100}),
     [](const ::testing::TestParamInfo<Figures>& info) { return std::string(info.param.name); });
 
+TEST(ComputeTaskFigures, EveryTaskInPreOrderWithItsLevel) {
+  XmlParseResult result;
+  const XmlElement top = parseXmlText(
+      "<task><name>a</name><task><name>b</name><task><name>c</name></task></task><Task/>"
+      "<task><name>d</name></task></task>",
+      &result);
+  ASSERT_EQ(result.code, 0);
+  std::vector<std::string> names;
+  std::vector<uint32_t> levels;
+  for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0})) {
+    names.push_back(entry.task.childNamed("name").textAt(0));
+    levels.push_back(entry.level);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(levels, (std::vector<uint32_t>{0, 1, 2, 1}));
+}
+
+TEST(TaskRecord, NotesAreReadOnlyWhenAskedFor) {
+  XmlParseResult result;
+  const XmlElement task = parseXmlText("<task><name>n</name><note>a note</note></task>", &result);
+  const TaskFigures figures;
+  EXPECT_EQ(TaskRecord(task, figures, true).notes, LineList{"a note"});
+  EXPECT_EQ(TaskRecord(task, figures, false).notes, LineList{});
+  EXPECT_EQ(TaskRecord(task, figures, false).name, "n");
+}
+
 TEST(TaskRecord, ShareOfNoHoursIsNotANumber) {
   const TaskRecord record = RecordOf("<task effort='0'/>");
   EXPECT_EQ(record.hoursTotal, 0);
@@ -147,8 +171,8 @@ TEST_P(BadStamp, StopsTheWholeTree) {
   try {
     ComputeTaskFigures(top, TaskDefaults{1.0, 2.0});
     ADD_FAILURE() << "no message for " << GetParam();
-  } catch (const std::string& message) {
-    EXPECT_EQ(message, "Can't parse completion date, terminating");
+  } catch (const FatalMessage& fatal) {
+    EXPECT_EQ(fatal.text, "Can't parse completion date, terminating");
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_code.h"
+
 namespace {
 
 class CommandLine : public ::testing::Test {
@@ -87,8 +89,8 @@ TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
     try {
       Parse(c.args);
       ADD_FAILURE() << "no exit code thrown for case ending in " << c.code;
-    } catch (int code) {
-      EXPECT_EQ(code, c.code);
+    } catch (const ExitCode& exit) {
+      EXPECT_EQ(exit.status, c.code);
     }
   }
 }

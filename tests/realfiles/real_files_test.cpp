@@ -14,6 +14,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "analysis/fatal_message.h"
 #include "app/report_run.h"
 #include "app/run_settings.h"
 #include "tests/realfiles/documented_failures.h"
@@ -71,9 +72,9 @@ Outcome RunOnce(const RunSettings& settings, const std::string& path, std::strin
   try {
     RunReport(settings);
     return Outcome::Report;
-  } catch (const std::string& fatal) {
-    message = fatal;
-    return IsDocumentedFailure(fatal, path) ? Outcome::DocumentedFailure : Outcome::OtherFailure;
+  } catch (const FatalMessage& fatal) {
+    message = fatal.text;
+    return IsDocumentedFailure(fatal.text, path) ? Outcome::DocumentedFailure : Outcome::OtherFailure;
   } catch (const std::exception& other) {
     message = std::string("exception: ") + other.what();
   } catch (...) {

@@ -3,33 +3,55 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "tests/report/memory_output.h"
 
 namespace {
 
 const std::string kRule = "---------------------------";
+using Lines = std::vector<std::string>;
+
+std::string Join(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The text of a whole block of the given lines.
+std::string Framed(uint32_t indent, const Lines& lines, int32_t columns) {
+  MemoryOutput output;
+  FramedBlock block(output.writer(), indent, columns);
+  for (const std::string& line : lines) block.writeLine(line);
+  block.close();
+  return output.text();
+}
 
 struct Cut {
   const char* name;
   uint32_t indent;
   int32_t columns;
   std::string line;
-  LineList pieces;
+  Lines pieces;
 };
 
 void PrintTo(const Cut& cut, std::ostream* os) { *os << cut.name; }
 
-class WrapLineCut : public ::testing::TestWithParam<Cut> {};
+class LineCut : public ::testing::TestWithParam<Cut> {};
 
-TEST_P(WrapLineCut, CutsHardAtTheTextWidth) {
+TEST_P(LineCut, CutsHardAtTheTextWidth) {
   const Cut& cut = GetParam();
-  const FramedBlock block(cut.indent, {}, cut.columns);
-  EXPECT_EQ(block.WrapLine(cut.line), cut.pieces);
+  const std::string rule = std::string(cut.indent, ' ') + kRule;
+  Lines expected{rule};
+  expected.insert(expected.end(), cut.pieces.begin(), cut.pieces.end());
+  expected.push_back(rule);
+  EXPECT_EQ(Framed(cut.indent, {cut.line}, cut.columns), Join(expected));
 }
 
 const std::string k16(16, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
-    FramedBlock, WrapLineCut,
+    FramedBlock, LineCut,
     ::testing::Values(
         Cut{"LettersAndDigits", 3, 20, "abcdefghijklmnopqrstuvwxyz0123",
             {"   |abcdefghijklmnop", "   |qrstuvwxyz0123"}},
@@ -52,28 +74,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FramedBlock, FramesEveryPieceBetweenTwoRules) {
   const std::string shortLine = "twelve chars";
   const std::string longLine = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
-  const FramedBlock block(3, {shortLine, longLine}, 30);
-  const LineList expected{"   " + kRule, "   |twelve chars", "   |abcdefghijklmnopqrstuvwxyz",
-                          "   |0123456789ABCD", "   " + kRule};
-  EXPECT_EQ(block.lines, expected);
+  EXPECT_EQ(Framed(3, {shortLine, longLine}, 30),
+            Join({"   " + kRule, "   |twelve chars", "   |abcdefghijklmnopqrstuvwxyz", "   |0123456789ABCD",
+                  "   " + kRule}));
 }
 
 TEST(FramedBlock, RuleIgnoresTheColumnCount) {
-  const FramedBlock block(3, {"abcdefghijklmnopqrstuvwxyz"}, 20);
-  ASSERT_EQ(block.lines.size(), 4u);
-  EXPECT_EQ(block.lines.front(), "   " + kRule);
-  EXPECT_EQ(block.lines.back(), "   " + kRule);
-  EXPECT_EQ(block.lines[1].size(), 20u);
+  EXPECT_EQ(Framed(3, {"abcdefghijklmnopqrstuvwxyz"}, 20),
+            Join({"   " + kRule, "   |abcdefghijklmnop", "   |qrstuvwxyz", "   " + kRule}));
 }
 
-TEST(FramedBlock, EmptyInputGivesTheTwoRules) {
-  const FramedBlock block(0, {}, 75);
-  EXPECT_EQ(block.lines, (LineList{kRule, kRule}));
-}
+TEST(FramedBlock, EmptyInputGivesTheTwoRules) { EXPECT_EQ(Framed(0, {}, 75), Join({kRule, kRule})); }
 
 TEST(FramedBlock, KeepsEmptyLinesInTheirPlace) {
-  const FramedBlock block(1, {"", "a", ""}, 75);
-  EXPECT_EQ(block.lines, (LineList{" " + kRule, " |", " |a", " |", " " + kRule}));
+  EXPECT_EQ(Framed(1, {"", "a", ""}, 75), Join({" " + kRule, " |", " |a", " |", " " + kRule}));
+}
+
+// An indent wider than the writer's buffer still comes out whole.
+TEST(FramedBlock, IndentOfAMillionSpaces) {
+  const std::string indent(1000000, ' ');
+  EXPECT_EQ(Framed(1000000, {"ab"}, 5), Join({indent + kRule, indent + "|a", indent + "|b", indent + kRule}));
 }
 
 }  // namespace

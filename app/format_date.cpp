@@ -1,5 +1,0 @@
-#include "app/format_date.h"
-
-wxString FormatDate(const wxDateTime& date) {
-  return date.Format("%x", wxDateTime::Local);
-}

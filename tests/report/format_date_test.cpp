@@ -1,0 +1,35 @@
+// Dates as mm/dd/yy with a year of two digits in every century.
+#include "report/format_date.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string DateText(const wxDateTime& date) {
+  char text[kDateTextLength];
+  return std::string(text, FormatDate(date, text));
+}
+
+TEST(FormatDate, MonthDayAndTwoDigitYear) {
+  const struct {
+    wxDateTime date;
+    const char* text;
+  } cases[] = {
+      {wxDateTime(1, wxDateTime::Jan, 1900), "01/01/00"},
+      {wxDateTime(31, wxDateTime::Dec, 1905, 23, 59, 59), "12/31/05"},
+      {wxDateTime(31, wxDateTime::Dec, 1969, 23, 59, 59), "12/31/69"},
+      {wxDateTime(1, wxDateTime::Jan, 1970), "01/01/70"},
+      {wxDateTime(15, wxDateTime::Mar, 2007, 16, 30, 0), "03/15/07"},
+      {wxDateTime(31, wxDateTime::Dec, 2037, 12, 0, 0), "12/31/37"},
+      {wxDateTime(19, wxDateTime::Jan, 2038, 3, 14, 8), "01/19/38"},
+      {wxDateTime(1, wxDateTime::Feb, 2038), "02/01/38"},
+      {wxDateTime(28, wxDateTime::Feb, 2100, 23, 0, 0), "02/28/00"},
+      {wxDateTime(1, wxDateTime::Mar, 2100), "03/01/00"},
+      {wxDateTime(9, wxDateTime::Sep, 7), "09/09/07"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DateText(c.date), c.text) << c.date.FormatISOCombined();
+}
+
+}  // namespace

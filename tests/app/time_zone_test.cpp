@@ -92,4 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
                              kFallBack}),
     [](const testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
+// Whatever the time of day, the zones 14 hours ahead of UTC and 12 hours
+// behind it are on different dates, so "today" must name two different days
+// there. A program that put a zone of its own in place of the user's would
+// read and show both in that one zone, and give the same day twice.
+TEST(TimeZone, TodayIsTheDayOfTheUsersZone) {
+  std::vector<std::string> filterLines;
+  for (const std::string zone : {"<+14>-14", "<-12>+12"}) {
+    ProgramOptions options;
+    options.environment = {"TZ=" + zone, "LANG=C", "LC_ALL=C"};
+    const ProgramRun run = RunProgram({"-f", kStamps, "-s", "today"}, options);
+    EXPECT_EQ(run.exitCode, 0) << zone << ": " << run.err;
+    const std::vector<std::string> lines = LogLines(run.err);
+    ASSERT_GE(lines.size(), 3u) << run.err;
+    filterLines.push_back(lines[2]);
+  }
+  EXPECT_EQ(filterLines[0].rfind("Filter out tasks before ", 0), 0u) << filterLines[0];
+  EXPECT_NE(filterLines[0], filterLines[1]);
+}
+
 }  // namespace

@@ -65,21 +65,6 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"ColumnsBeyond32Bits", {"-f", "x.xml", "-c", "4294967371"}, 1, kSyntax, true}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
 
-// Log lines begin with a time stamp; what follows it is the same from run to run.
-std::string WithoutTimeStamps(const std::string& log) {
-  std::string result;
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find('\n', start);
-    if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(start, end - start);
-    const size_t stamp = line.find(": ");
-    result += (stamp == 8 ? line.substr(stamp + 2) : line) + "\n";
-    start = end + 1;
-  }
-  return result;
-}
-
 const std::string kExample = FixturePath("../examples/outline.xml");
 
 TEST(Driver, CompleteRunEndsAtOnceWithTheEndLine) {

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,16 +31,6 @@ ProgramOptions Options(const std::string& input = "") {
   options.environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC"};
   options.timeoutSeconds = 30;
   return options;
-}
-
-// Log lines begin with the time of day; what follows it is the same from run to run.
-std::string WithoutTimeStamps(const std::string& log) {
-  std::string result;
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    result += (line.size() > 10 && line.compare(8, 2, ": ") == 0 ? line.substr(10) : line) + "\n";
-  }
-  return result;
 }
 
 std::string FatalLog(const std::string& path, const std::string& error) {

@@ -39,20 +39,6 @@ std::string Join(const std::vector<std::string>& lines) {
   return text;
 }
 
-// Log lines begin with the time of day; what follows it is the same from run to run.
-std::vector<std::string> LogLines(const std::string& log) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find('\n', start);
-    if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(start, end - start);
-    lines.push_back(line.size() > 10 && line.compare(8, 2, ": ") == 0 ? line.substr(10) : line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 // The names of the reported tasks: the line after each opening rule.
 std::vector<std::string> BlockNames(const std::string& out) {
   std::vector<std::string> names;

@@ -24,20 +24,6 @@ std::string BlockOf(const std::string& stamp) {
          "\n|Completed: 100%; Hours: total 2, spent 2, remaining 0\n" + kRule + "\n";
 }
 
-// Log lines begin with the time of day; what follows it is the same from run to run.
-std::vector<std::string> LogLines(const std::string& log) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t end = log.find('\n', start);
-    if (end == std::string::npos) end = log.size();
-    const std::string line = log.substr(start, end - start);
-    lines.push_back(line.size() > 10 && line.compare(8, 2, ": ") == 0 ? line.substr(10) : line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 bool ZoneIsInstalled(const std::string& zone) {
   const char* directory = std::getenv("TZDIR");
   return std::filesystem::exists(std::string(directory != nullptr ? directory : "/usr/share/zoneinfo") + "/" + zone);

@@ -205,6 +205,24 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& i
   return RunProgram(args, options);
 }
 
+std::vector<std::string> LogLines(const std::string& log) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < log.size();) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(start, end - start);
+    lines.push_back(line.size() > 10 && line.compare(8, 2, ": ") == 0 ? line.substr(10) : line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string WithoutTimeStamps(const std::string& log) {
+  std::string text;
+  for (const std::string& line : LogLines(log)) text += line + "\n";
+  return text;
+}
+
 std::string LastLine(const std::string& text) {
   size_t end = text.size();
   while (end > 0 && text[end - 1] == '\n') --end;

@@ -42,6 +42,12 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
 // The same with default options and the given text on standard input.
 ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& input = "");
 
+// The lines of a log, each without the time of day that begins it: what is
+// left is the same from run to run.
+std::vector<std::string> LogLines(const std::string& log);
+// The same lines as one text, each ended by a line break.
+std::string WithoutTimeStamps(const std::string& log);
+
 // The last non-empty line of a text, without its line end.
 std::string LastLine(const std::string& text);
 

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 // The memory of one parsed document. Element records, their arrays and their
-// strings come from a few large pages instead of one allocation each, and the
-// pages go together when the last record of the document is destroyed, so a
-// sub-tree that a handle keeps also keeps its memory after the document
-// handle is gone.
+// names come from a few large pages instead of one allocation each; texts and
+// values stay in the parsed text, which the arena holds. All of it goes
+// together when the last record of the document is destroyed, so a sub-tree
+// that a handle keeps also keeps its memory after the document handle is gone.
 class XmlArena {
  public:
   XmlArena() = default;
@@ -35,6 +37,9 @@ class XmlArena {
     return static_cast<char*>(allocateFromNewPage(bytes));
   }
 
+  // The parsed text, whose bytes the document's strings are.
+  void holdText(std::unique_ptr<char[]> text) { text_ = std::move(text); }
+
   void recordCreated() { ++liveRecords_; }
   // True when the last record of the arena is gone; its owner then deletes it.
   bool recordDestroyed() { return --liveRecords_ == 0; }
@@ -50,6 +55,7 @@ class XmlArena {
   struct Page;
   void* allocateFromNewPage(size_t bytes);
 
+  std::unique_ptr<char[]> text_;
   Page* pages_ = nullptr;
   uintptr_t cursor_ = 0;
   uintptr_t limit_ = 0;

@@ -67,8 +67,8 @@ XmlElement parseBuffer(std::unique_ptr<char[]> buffer, size_t size, XmlParseResu
     buffer.reset();
     return parseXmlText(converted.c_str(), result);
   }
-  if (startsWithBytes(bytes, size, "\xEF\xBB\xBF", 3)) bytes += 3;
-  return parseXmlText(bytes, result);
+  const size_t start = startsWithBytes(bytes, size, "\xEF\xBB\xBF", 3) ? 3 : 0;
+  return parseXmlBuffer(std::move(buffer), start, result);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "xml/arena.h"
 #include "xml/scanner.h"
+#include "xml/text_edits.h"
 
 // A named character reference and the byte it stands for.
 struct XmlEntityRow {
@@ -22,6 +23,13 @@ inline constexpr XmlEntityRow xmlEntityRows[] = {
 // references replaced by the bytes they stand for; nullptr, with the
 // scanner's error set to 14, when a reference is unknown or malformed.
 char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, XmlArena& arena);
+
+// The same decoding written over the span itself, which it never makes
+// longer; gives where the decoded bytes end, for the zero byte that the
+// caller writes there once it may. `edit` tells how locateError counted the
+// span's bytes before (the span must begin at a character of that walk).
+// nullptr, with code 14 and the span unchanged, for a bad reference.
+char* decodeReferencesInPlace(char* start, size_t length, XmlScanner& scanner, XmlTextEdit& edit);
 
 // A zero-terminated copy of the span in the arena, unchanged.
 char* copyText(const char* start, size_t length, XmlArena& arena);

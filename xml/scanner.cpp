@@ -92,6 +92,7 @@ XmlScanner::XmlScanner(const char* text) : text(text), charLengths(activeCharLen
     if (c == '"') charClass |= kDoubleQuote;
     if (c == '\'') charClass |= kSingleQuote;
     if (c == '&' || c == 0) charClass |= kReferenceOrEnd;
+    if (c == 0x0A) charClass |= kLineFeed;
     charClasses[byte] = charClass;
   }
 }

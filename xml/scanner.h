@@ -33,6 +33,7 @@ enum XmlCharClass : uint8_t {
   kDoubleQuote = 16,
   kSingleQuote = 32,
   kReferenceOrEnd = 64,  // "&" or the terminator
+  kLineFeed = 128,
 };
 
 // The state of one parse over one zero-terminated text.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "xml/references.h"
 
@@ -45,8 +46,10 @@ bool releaseStagingTail(void* buffer, size_t keep, size_t used) noexcept {
   return ::madvise(static_cast<char*>(buffer) + from, to - from, MADV_DONTNEED) == 0;
 }
 
-XmlTreeBuilder::XmlTreeBuilder() {
+XmlTreeBuilder::XmlTreeBuilder(std::unique_ptr<char[]> buffer, size_t start) {
   auto arena = std::make_unique<XmlArena>();
+  text_ = buffer.get() + start;
+  arena->holdText(std::move(buffer));
   root_ = createElementData(*arena, nullptr, nullptr, false);
   innermost_ = root_;
   arena_ = arena.release();
@@ -56,14 +59,14 @@ XmlTreeBuilder::~XmlTreeBuilder() {
   if (root_ != nullptr) delete arena_;
 }
 
-char* XmlTreeBuilder::share(SharedStrings& table, const char* start, size_t length, bool asName) {
+char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length) {
   size_t hash = 2166136261u;
   for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(start[i])) * 16777619u;
-  for (size_t slot = hash % SharedStrings::kSlots;; slot = (slot + 1) % SharedStrings::kSlots) {
-    SharedStrings::Entry& entry = table.slots[slot];
+  for (size_t slot = hash % SharedNames::kSlots;; slot = (slot + 1) % SharedNames::kSlots) {
+    SharedNames::Entry& entry = table.slots[slot];
     if (entry.text == nullptr) {
-      char* text = asName ? createElementName(*arena_, start, length) : copyText(start, length, *arena_);
-      if (table.count < SharedStrings::kSlots / 2) {
+      char* text = createElementName(*arena_, start, length);
+      if (table.count < SharedNames::kSlots / 2) {
         entry = {text, length};
         ++table.count;
       }
@@ -73,9 +76,28 @@ char* XmlTreeBuilder::share(SharedStrings& table, const char* start, size_t leng
   }
 }
 
-char* XmlTreeBuilder::value(const char* start, size_t length) {
-  if (length > kSharedValueLength) return copyText(start, length, *arena_);
-  return share(values_, start, length, false);
+void XmlTreeBuilder::terminate(size_t at) {
+  if (text_[at] == 0x0A) edits_.push_back({at, at + 1, 1, 0});
+  text_[at] = 0;
+}
+
+char* XmlTreeBuilder::string(XmlScanner& scanner, size_t start, size_t length, bool decode) {
+  char* string = text_ + start;
+  if (decode && !decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
+  size_t end = start + length;
+  if (decode) {
+    XmlTextEdit edit;
+    const char* decodedEnd = decodeReferencesInPlace(string, length, scanner, edit);
+    if (decodedEnd == nullptr) return nullptr;
+    edits_.push_back(edit);
+    end = static_cast<size_t>(decodedEnd - text_);
+  }
+  if (end < scanner.position) {
+    terminate(end);
+  } else {
+    deferredTerminator_ = end;
+  }
+  return string;
 }
 
 void XmlTreeBuilder::appendChild(char* name, bool declaration) {
@@ -99,7 +121,7 @@ char* XmlTreeBuilder::settle(XmlStagingStack<Entry>& staged, int32_t& base, char
   return into + size * sizeof(Entry);
 }
 
-void XmlTreeBuilder::trimCapacity() {
+void XmlTreeBuilder::closeInnermost() {
   XmlElementData* element = innermost_;
   const size_t bytes = (children_.size() - static_cast<size_t>(element->childCount)) * sizeof(XmlElementData*) +
                        (texts_.size() - static_cast<size_t>(element->textCount)) * sizeof(char*) +
@@ -116,7 +138,7 @@ void XmlTreeBuilder::trimCapacity() {
 }
 
 XmlElement XmlTreeBuilder::finish() {
-  while (innermost_ != nullptr) trimCapacity();
+  while (innermost_ != nullptr) closeInnermost();
   XmlElement root = XmlElement::adopt(root_);
   root_ = nullptr;
   return root;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "xml/byte_runs.h"
 #include "xml/clear_tags.h"
 #include "xml/errors.h"
 
@@ -127,15 +128,14 @@ Next readStartTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
 TextSpan scanText(XmlScanner& scanner) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
-  size_t at = scanner.position;
-  while (classes[text[at]] & kBlank) ++at;
+  size_t at = skipBlanks(scanner, scanner.position);
   const size_t start = at;
   bool mayHoldReference = false;
   // Trailing blanks are trimmed no further back than the end of the last
   // multi-byte character, which may hold blank bytes of its own.
   size_t trimLimit = start;
   for (;;) {
-    while ((classes[text[at]] & (kEndsText | kMultiByte | kReferenceOrEnd)) == 0) ++at;
+    at = skipPlainText(scanner, at);
     const uint8_t charClass = classes[text[at]];
     if (charClass & kEndsText) break;
     if (charClass & kReferenceOrEnd) {

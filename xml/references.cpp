@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "xml/ascii_case.h"
+#include "xml/byte_runs.h"
 #include "xml/errors.h"
 
 namespace {
@@ -40,74 +41,6 @@ const char* numericReferenceEnd(const char* at, const char* end) {
   return nullptr;
 }
 
-// What the checking pass learns of a span: the bytes that its decoding
-// takes, and how the walk of locateError counts it.
-struct SpanMeasure {
-  size_t decodedLength = 0;
-  int32_t lines = 0;
-  int32_t columns = 0;  // after the last line break
-  const char* resume = nullptr;  // where that walk goes on after the span
-};
-
-// The plain characters from `at`: every one but a line break is a column.
-// Stops at the end of the span, at a "&" or at a zero byte.
-const char* measurePlainCharacters(const char* at, const char* end, const XmlScanner& scanner, SpanMeasure& measure) {
-  const uint8_t* classes = scanner.charClasses;
-  while (at < end) {
-    const auto c = static_cast<unsigned char>(*at);
-    const uint8_t charClass = classes[c];
-    if ((charClass & (kMultiByte | kReferenceOrEnd | kLineFeed)) == 0) {
-      ++at;
-      ++measure.columns;
-      continue;
-    }
-    if (charClass & kReferenceOrEnd) break;
-    if (charClass & kLineFeed) {
-      ++at;
-      ++measure.lines;
-      measure.columns = 0;
-      continue;
-    }
-    // A character cut by the end of the span still takes its bytes beyond
-    // it in the walk over the whole text.
-    const auto length = static_cast<size_t>(scanner.charLengths[c]);
-    const auto left = static_cast<size_t>(end - at);
-    measure.resume = at + length;
-    at += length < left ? length : left;
-    ++measure.columns;
-  }
-  return at;
-}
-
-// Checks every reference of the span; false for a bad one.
-bool measureSpan(const char* start, const char* end, const XmlScanner& scanner, SpanMeasure& measure) {
-  const char* at = start;
-  measure.resume = start;
-  for (;;) {
-    const char* plainEnd = measurePlainCharacters(at, end, scanner, measure);
-    measure.decodedLength += static_cast<size_t>(plainEnd - at);
-    at = plainEnd;
-    if (at == end || *at == 0) break;
-    const auto bytesLeft = static_cast<size_t>(end - at);
-    const char* after = nullptr;
-    if (isNumericReference(at, bytesLeft)) {
-      const char* semicolon = numericReferenceEnd(at, end);
-      if (semicolon == nullptr) return false;
-      after = semicolon + 1;
-    } else {
-      const XmlEntityRow* row = findNamedReference(at, bytesLeft);
-      if (row == nullptr) return false;
-      after = at + row->length;
-    }
-    // References are written in characters of one byte.
-    measure.columns += static_cast<int32_t>(after - at);
-    ++measure.decodedLength;
-    at = after;
-  }
-  if (measure.resume < at) measure.resume = at;
-  return true;
-}
-
 char decodedNumericReference(const char* at, const char* semicolon) {
   const char* digit = at + 2;
   const bool hexadecimal = *digit == 'x' || *digit == 'X';
@@ -119,6 +52,22 @@ char decodedNumericReference(const char* at, const char* semicolon) {
     value = (value * (hexadecimal ? 16u : 10u) + next) & 0xFFu;
   }
   return static_cast<char>(value);
+}
+
+// The reference at `at`, by its end and the byte it stands for; nullptr for
+// a bad one.
+const char* readReference(const char* at, const char* end, char& byte) {
+  const auto bytesLeft = static_cast<size_t>(end - at);
+  if (isNumericReference(at, bytesLeft)) {
+    const char* semicolon = numericReferenceEnd(at, end);
+    if (semicolon == nullptr) return nullptr;
+    byte = decodedNumericReference(at, semicolon);
+    return semicolon + 1;
+  }
+  const XmlEntityRow* row = findNamedReference(at, bytesLeft);
+  if (row == nullptr) return nullptr;
+  byte = row->byte;
+  return at + row->length;
 }
 
 // Moves over whole characters up to the end of the span or to one that
@@ -139,30 +88,117 @@ const char* skipPlainCharacters(const char* at, const char* end, const XmlScanne
   return at;
 }
 
-// Writes the decoding of a span that measureSpan passed, without a zero
-// byte, and gives its end. `out` may be the span's own start: the writing
-// never overtakes the reading.
-char* writeDecoded(const char* start, const char* end, const XmlScanner& scanner, char* out) {
+// The bytes that the decoded span takes, or -1 for a bad reference.
+ptrdiff_t measureDecoded(const char* start, const char* end, const XmlScanner& scanner) {
+  ptrdiff_t count = 0;
   const char* at = start;
   for (;;) {
     const char* plainEnd = skipPlainCharacters(at, end, scanner);
-    std::memmove(out, at, static_cast<size_t>(plainEnd - at));
+    count += plainEnd - at;
+    at = plainEnd;
+    if (at == end || *at == 0) return count;
+    char byte;
+    at = readReference(at, end, byte);
+    if (at == nullptr) return -1;
+    ++count;
+  }
+}
+
+// Writes the decoding of a span that measureDecoded passed.
+void writeDecoded(const char* start, const char* end, const XmlScanner& scanner, char* out) {
+  const char* at = start;
+  for (;;) {
+    const char* plainEnd = skipPlainCharacters(at, end, scanner);
+    std::memcpy(out, at, static_cast<size_t>(plainEnd - at));
     out += plainEnd - at;
     at = plainEnd;
     if (at == end || *at == 0) break;
-    const auto bytesLeft = static_cast<size_t>(end - at);
-    if (isNumericReference(at, bytesLeft)) {
-      const char* semicolon = numericReferenceEnd(at, end);
-      *out++ = decodedNumericReference(at, semicolon);
-      at = semicolon + 1;
-    } else {
-      const XmlEntityRow* row = findNamedReference(at, bytesLeft);
-      *out++ = row->byte;
-      at += row->length;
+    at = readReference(at, end, *out++);
+  }
+  *out = 0;
+}
+
+// Decoding in place, in one pass that writes each character as soon as it
+// was read: the writing never overtakes the reading. It also counts the
+// span as the walk of locateError does: every character but a line break
+// is a column.
+class InPlaceDecoding {
+ public:
+  InPlaceDecoding(char* start, size_t length, const XmlScanner& scanner)
+      : scanner_(scanner), at_(start), end_(start + length), out_(start), resume_(start) {}
+
+  // False at a bad reference, with the bytes before it written over.
+  bool run() {
+    for (;;) {
+      copyPlainCharacters();
+      if (at_ == end_ || *at_ == 0) break;
+      char byte;
+      const char* after = readReference(at_, end_, byte);
+      if (after == nullptr) return false;
+      // References are written in characters of one byte.
+      columns_ += static_cast<int32_t>(after - at_);
+      at_ = after;
+      *out_++ = byte;
+    }
+    return true;
+  }
+
+  char* out() const { return out_; }
+  XmlTextEdit edit(char* start) const {
+    const char* resume = resume_ > at_ ? resume_ : at_;
+    return {static_cast<size_t>(start - scanner_.text), static_cast<size_t>(resume - scanner_.text), lines_, columns_};
+  }
+
+ private:
+  void copyPlainCharacters() {
+    const uint8_t* classes = scanner_.charClasses;
+    const uint64_t highBits = scanner_.hasMultiByteChars ? kHighBits : 0;
+    while (at_ < end_) {
+      if (end_ - at_ >= 8) {
+        const uint64_t word = wordAt(reinterpret_cast<const unsigned char*>(at_));
+        if ((bytesEqualTo(word, '&') | bytesEqualTo(word, 0x0A) | bytesEqualTo(word, 0) | (word & highBits)) == 0) {
+          std::memcpy(out_, &word, sizeof word);
+          at_ += 8;
+          out_ += 8;
+          columns_ += 8;
+          continue;
+        }
+      }
+      const auto c = static_cast<unsigned char>(*at_);
+      const uint8_t charClass = classes[c];
+      if (charClass & kReferenceOrEnd) return;
+      if (charClass & kMultiByte) {
+        copyMultiByteCharacter(c);
+        continue;
+      }
+      *out_++ = *at_++;
+      if (charClass & kLineFeed) {
+        ++lines_;
+        columns_ = 0;
+      } else {
+        ++columns_;
+      }
     }
   }
-  return out;
-}
+
+  // A character cut by the end of the span still takes its bytes beyond it
+  // in the walk over the whole text.
+  void copyMultiByteCharacter(unsigned char lead) {
+    const auto length = static_cast<size_t>(scanner_.charLengths[lead]);
+    const auto left = static_cast<size_t>(end_ - at_);
+    resume_ = at_ + length;
+    for (size_t i = length < left ? length : left; i > 0; --i) *out_++ = *at_++;
+    ++columns_;
+  }
+
+  const XmlScanner& scanner_;
+  const char* at_;
+  const char* end_;
+  char* out_;
+  const char* resume_;
+  int32_t lines_ = 0;
+  int32_t columns_ = 0;  // after the last line break
+};
 
 }  // namespace
 
@@ -177,23 +213,21 @@ char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, Xm
   // Most spans hold no reference at all. A "&" inside a multi-byte character
   // starts none either, but then the walk below is needed to tell.
   if (std::memchr(start, '&', length) == nullptr) return copyText(start, length, arena);
-  SpanMeasure measure;
-  if (!measureSpan(start, start + length, scanner, measure)) {
+  const ptrdiff_t count = measureDecoded(start, start + length, scanner);
+  if (count < 0) {
     scanner.error = UnknownCharacterEntity;
     return nullptr;
   }
-  char* decoded = arena.allocateText(measure.decodedLength + 1);
-  *writeDecoded(start, start + length, scanner, decoded) = 0;
+  char* decoded = arena.allocateText(static_cast<size_t>(count) + 1);
+  writeDecoded(start, start + length, scanner, decoded);
   return decoded;
 }
 
 char* decodeReferencesInPlace(char* start, size_t length, XmlScanner& scanner, XmlTextEdit& edit) {
-  SpanMeasure measure;
-  if (!measureSpan(start, start + length, scanner, measure)) {
-    scanner.error = UnknownCharacterEntity;
-    return nullptr;
-  }
-  edit = {static_cast<size_t>(start - scanner.text), static_cast<size_t>(measure.resume - scanner.text), measure.lines,
-          measure.columns};
-  return writeDecoded(start, start + length, scanner, start);
+  InPlaceDecoding decoding(start, length, scanner);
+  const bool decoded = decoding.run();
+  edit = decoding.edit(start);
+  if (decoded) return decoding.out();
+  scanner.error = UnknownCharacterEntity;
+  return nullptr;
 }

@@ -27,8 +27,9 @@ char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, Xm
 // The same decoding written over the span itself, which it never makes
 // longer; gives where the decoded bytes end, for the zero byte that the
 // caller writes there once it may. `edit` tells how locateError counted the
-// span's bytes before (the span must begin at a character of that walk).
-// nullptr, with code 14 and the span unchanged, for a bad reference.
+// bytes written over (the span must begin at a character of that walk).
+// nullptr, with code 14, for a bad reference: the bytes before it are
+// written over then, and `edit` covers them.
 char* decodeReferencesInPlace(char* start, size_t length, XmlScanner& scanner, XmlTextEdit& edit);
 
 // A zero-terminated copy of the span in the arena, unchanged.

@@ -60,8 +60,11 @@ XmlTreeBuilder::~XmlTreeBuilder() {
 }
 
 char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length) {
-  size_t hash = 2166136261u;
-  for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(start[i])) * 16777619u;
+  // Names of a document differ in length or in their first, middle or last
+  // byte often enough; the table is small and the probe compares them whole.
+  const auto byteAt = [start](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(start[i])); };
+  const size_t hash =
+      length == 0 ? 0 : (length * 31 + byteAt(0)) * 31 * 31 + byteAt(length / 2) * 31 + byteAt(length - 1);
   for (size_t slot = hash % SharedNames::kSlots;; slot = (slot + 1) % SharedNames::kSlots) {
     SharedNames::Entry& entry = table.slots[slot];
     if (entry.text == nullptr) {
@@ -88,8 +91,8 @@ char* XmlTreeBuilder::string(XmlScanner& scanner, size_t start, size_t length, b
   if (decode) {
     XmlTextEdit edit;
     const char* decodedEnd = decodeReferencesInPlace(string, length, scanner, edit);
-    if (decodedEnd == nullptr) return nullptr;
     edits_.push_back(edit);
+    if (decodedEnd == nullptr) return nullptr;
     end = static_cast<size_t>(decodedEnd - text_);
   }
   if (end < scanner.position) {

@@ -138,12 +138,26 @@ class InPlaceDecoding {
       // References are written in characters of one byte.
       columns_ += static_cast<int32_t>(after - at_);
       at_ = after;
+      const auto written = static_cast<unsigned char>(byte);
+      if (written == 0x0A || scanner_.charLengths[written] > 1) countsKept_ = false;
       *out_++ = byte;
     }
+    if (resume_ > end_) countsKept_ = false;
     return true;
   }
 
   char* out() const { return out_; }
+  // Whether the walk of locateError over the span as it is now counts what
+  // it counted before: each reference gave way to one byte that counts as
+  // one column and the bytes left over count one column each, so all of it
+  // comes out the same as long as no line break stands in the span and no
+  // character runs beyond it. Fills the bytes left over, which the zero
+  // byte at out() begins, to make it so.
+  bool keepCounts() {
+    if (!countsKept_ || lines_ != 0) return false;
+    if (out_ < end_) std::memset(out_ + 1, ' ', static_cast<size_t>(end_ - out_ - 1));
+    return true;
+  }
   XmlTextEdit edit(char* start) const {
     const char* resume = resume_ > at_ ? resume_ : at_;
     return {static_cast<size_t>(start - scanner_.text), static_cast<size_t>(resume - scanner_.text), lines_, columns_};
@@ -198,6 +212,7 @@ class InPlaceDecoding {
   const char* resume_;
   int32_t lines_ = 0;
   int32_t columns_ = 0;  // after the last line break
+  bool countsKept_ = true;
 };
 
 }  // namespace
@@ -223,11 +238,12 @@ char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, Xm
   return decoded;
 }
 
-char* decodeReferencesInPlace(char* start, size_t length, XmlScanner& scanner, XmlTextEdit& edit) {
+XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, XmlScanner& scanner) {
   InPlaceDecoding decoding(start, length, scanner);
-  const bool decoded = decoding.run();
-  edit = decoding.edit(start);
-  if (decoded) return decoding.out();
-  scanner.error = UnknownCharacterEntity;
-  return nullptr;
+  if (!decoding.run()) {
+    scanner.error = UnknownCharacterEntity;
+    return {nullptr, true, decoding.edit(start)};
+  }
+  const bool edited = !decoding.keepCounts();
+  return {decoding.out(), edited, decoding.edit(start)};
 }

@@ -24,13 +24,20 @@ inline constexpr XmlEntityRow xmlEntityRows[] = {
 // scanner's error set to 14, when a reference is unknown or malformed.
 char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, XmlArena& arena);
 
+// The outcome of decoding a span in place.
+struct XmlInPlaceDecoding {
+  char* end;    // where the decoded bytes end; nullptr for a bad reference
+  bool edited;  // whether locating an error needs `edit`
+  XmlTextEdit edit;
+};
+
 // The same decoding written over the span itself, which it never makes
-// longer; gives where the decoded bytes end, for the zero byte that the
-// caller writes there once it may. `edit` tells how locateError counted the
-// bytes written over (the span must begin at a character of that walk).
-// nullptr, with code 14, for a bad reference: the bytes before it are
-// written over then, and `edit` covers them.
-char* decodeReferencesInPlace(char* start, size_t length, XmlScanner& scanner, XmlTextEdit& edit);
+// longer. The caller writes the zero byte at the end once it may. `edit`
+// tells how locateError counted the bytes written over (the span must begin
+// at a character of that walk), unless the bytes as written count the same.
+// A bad reference gives code 14 in the scanner, with the bytes before it
+// written over.
+XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, XmlScanner& scanner);
 
 // A zero-terminated copy of the span in the arena, unchanged.
 char* copyText(const char* start, size_t length, XmlArena& arena);

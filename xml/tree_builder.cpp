@@ -87,13 +87,16 @@ void XmlTreeBuilder::terminate(size_t at) {
 char* XmlTreeBuilder::string(XmlScanner& scanner, size_t start, size_t length, bool decode) {
   char* string = text_ + start;
   if (decode && !decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
-  size_t end = start + length;
+  const size_t end = start + length;
   if (decode) {
-    XmlTextEdit edit;
-    const char* decodedEnd = decodeReferencesInPlace(string, length, scanner, edit);
-    edits_.push_back(edit);
-    if (decodedEnd == nullptr) return nullptr;
-    end = static_cast<size_t>(decodedEnd - text_);
+    const XmlInPlaceDecoding decoded = decodeReferencesInPlace(string, length, scanner);
+    if (decoded.edited) edits_.push_back(decoded.edit);
+    if (decoded.end == nullptr) return nullptr;
+    // Inside the bytes that the decoding wrote over.
+    if (decoded.end < string + length) {
+      *decoded.end = 0;
+      return string;
+    }
   }
   if (end < scanner.position) {
     terminate(end);

@@ -1,8 +1,5 @@
 #include "xml/tree_builder.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -20,31 +17,6 @@ int32_t stagingBase(size_t size) {
 }
 
 }  // namespace
-
-void* allocateStagingBytes(size_t bytes) {
-  if (bytes < kMappedStagingBytes) return ::operator new(bytes);
-  void* buffer = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (buffer == MAP_FAILED) throw std::bad_alloc();
-  return buffer;
-}
-
-void releaseStagingBytes(void* buffer, size_t bytes) noexcept {
-  if (bytes < kMappedStagingBytes) {
-    ::operator delete(buffer);
-    return;
-  }
-  ::munmap(buffer, bytes);
-}
-
-bool releaseStagingTail(void* buffer, size_t keep, size_t used) noexcept {
-  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  const size_t from = (keep + page - 1) / page * page;
-  const size_t to = (used + page - 1) / page * page;
-  if (to <= from) return false;
-  // Private anonymous pages read as zero again after this; the stack holds
-  // no entries there.
-  return ::madvise(static_cast<char*>(buffer) + from, to - from, MADV_DONTNEED) == 0;
-}
 
 XmlTreeBuilder::XmlTreeBuilder(std::unique_ptr<char[]> buffer, size_t start) {
   auto arena = std::make_unique<XmlArena>();

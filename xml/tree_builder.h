@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "xml/arena.h"
@@ -11,65 +10,8 @@
 #include "xml/element.h"
 #include "xml/element_data.h"
 #include "xml/scanner.h"
+#include "xml/staging_stack.h"
 #include "xml/text_edits.h"
-
-// Below this, staging buffers come from the heap: mapping costs system
-// calls, and small buffers hold too little to matter.
-inline constexpr size_t kMappedStagingBytes = 256 * 1024;
-// Given back at a time at least, so that a system call comes only after
-// thousands of entries.
-inline constexpr size_t kReleasedStagingBytes = 64 * 1024;
-
-void* allocateStagingBytes(size_t bytes);  // throws std::bad_alloc
-void releaseStagingBytes(void* buffer, size_t bytes) noexcept;
-// Gives the whole pages of a mapped buffer from `keep` bytes up to `used`
-// bytes back to the system; true when they went.
-bool releaseStagingTail(void* buffer, size_t keep, size_t used) noexcept;
-
-// Memory of the staging stacks. Large buffers are mapped from the system
-// directly, so that the part a stack no longer uses can leave the process.
-template <typename T>
-struct XmlStagingAllocator {
-  using value_type = T;
-  XmlStagingAllocator() = default;
-  template <typename U>
-  XmlStagingAllocator(const XmlStagingAllocator<U>&) noexcept {}
-  T* allocate(size_t count) {
-    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
-    return static_cast<T*>(allocateStagingBytes(count * sizeof(T)));
-  }
-  void deallocate(T* buffer, size_t count) noexcept { releaseStagingBytes(buffer, count * sizeof(T)); }
-  template <typename U>
-  bool operator==(const XmlStagingAllocator<U>&) const noexcept { return true; }
-  template <typename U>
-  bool operator!=(const XmlStagingAllocator<U>&) const noexcept { return false; }
-};
-
-// A stack of plain entries whose memory follows its size down: when deep
-// elements close one after the other, what they staged moves to their
-// arrays in the arena, and without giving it back the process would hold
-// both at once.
-template <typename T>
-class XmlStagingStack {
- public:
-  void push_back(const T& entry) { entries_.push_back(entry); }
-  size_t size() const { return entries_.size(); }
-  const T* data() const { return entries_.data(); }
-  void truncate(size_t size) {
-    // The stack only shrinks here, so its largest size since the last
-    // release is seen here too.
-    if (entries_.size() > used_) used_ = entries_.size();
-    entries_.resize(size);
-    if (entries_.capacity() * sizeof(T) >= kMappedStagingBytes &&
-        (used_ - size) * sizeof(T) >= kReleasedStagingBytes &&
-        releaseStagingTail(entries_.data(), size * sizeof(T), used_ * sizeof(T)))
-      used_ = size;
-  }
-
- private:
-  std::vector<T, XmlStagingAllocator<T>> entries_;
-  size_t used_ = 0;
-};
 
 // Builds one document while it is parsed, out of the text it holds: texts,
 // values and attribute names stay where they stand in the text, ended by a

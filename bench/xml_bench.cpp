@@ -4,8 +4,8 @@
 //   xml_bench chain FILE DEPTH    tasks nested in one another, DEPTH levels deep
 //   xml_bench parse FILE     prints the seconds of one load and release
 //   xml_bench run COMMAND [ARGUMENT...]  runs the command with its standard
-//                            output thrown away and prints its seconds and
-//                            its peak resident memory in kilobytes
+//                            output and error thrown away and prints its
+//                            seconds and its peak resident memory in kilobytes
 // One load to a process, as in the program, so that no run reuses the
 // memory of the one before.
 
@@ -176,7 +176,10 @@ int runCommand(char** command) {
   }
   if (child == 0) {
     const int devNull = open("/dev/null", O_WRONLY);
-    if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+    if (devNull >= 0) {
+      dup2(devNull, STDOUT_FILENO);
+      dup2(devNull, STDERR_FILENO);
+    }
     execvp(command[0], command);
     std::perror(command[0]);
     _exit(127);

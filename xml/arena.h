@@ -8,8 +8,9 @@
 // The memory of one parsed document. Element records, their arrays and their
 // names come from a few large pages instead of one allocation each; texts and
 // values stay in the parsed text, which the arena holds. All of it goes
-// together when the last record of the document is destroyed, so a sub-tree
-// that a handle keeps also keeps its memory after the document handle is gone.
+// together when the last handle to any element of the document goes, so a
+// sub-tree that a handle keeps also keeps its memory after the document
+// handle is gone.
 class XmlArena {
  public:
   XmlArena() = default;
@@ -40,9 +41,10 @@ class XmlArena {
   // The parsed text, whose bytes the document's strings are.
   void holdText(std::unique_ptr<char[]> text) { text_ = std::move(text); }
 
-  void recordCreated() { ++liveRecords_; }
-  // True when the last record of the arena is gone; its owner then deletes it.
-  bool recordDestroyed() { return --liveRecords_ == 0; }
+  void handleCreated() { ++handles_; }
+  // True when the last handle to a record of the arena is gone: nothing
+  // outside can reach the document then, and its owner deletes the arena.
+  bool handleReleased() { return --handles_ == 0; }
 
  private:
   // What the records and arrays need: they hold pointers and 32-bit numbers
@@ -60,5 +62,5 @@ class XmlArena {
   uintptr_t cursor_ = 0;
   uintptr_t limit_ = 0;
   size_t nextPageSize_ = kFirstPageSize;
-  int64_t liveRecords_ = 0;
+  int64_t handles_ = 0;
 };

@@ -36,8 +36,6 @@ class XmlTreeBuilder {
   // the builder refers to it.
   ~XmlTreeBuilder();
 
-  XmlArena& arena() { return *arena_; }
-  const char* text() const { return text_; }
   XmlElementData* innermost() const { return innermost_; }
   bool rootIsInnermost() const { return innermost_ == root_; }
 

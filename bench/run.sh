@@ -4,7 +4,9 @@
 # the two alternate, each a process of its own, and the median of RUNS (5)
 # counts: our reader alone from path to released tree, the peer as a whole
 # process, both in MB/s of input. Then the peak memory of a whole run of the
-# program (and of the peer's parse) as a multiple of the file.
+# program (and of the peer's parse) as a multiple of the file. The run gives
+# the flat report: the indented one of a chain grows with the square of its
+# depth, and both forms hold the same document.
 #   bench/run.sh BUILD_DIR
 # PEER=path/to/report_pugixml takes a peer built elsewhere instead of
 # building it with bench/build_peer.sh.
@@ -35,7 +37,7 @@ measure() {
   local oursMedian theirsMedian
   oursMedian=$(printf '%s\n' "${ours[@]}" | median)
   theirsMedian=$(printf '%s\n' "${theirs[@]}" | median)
-  peak=$(LANG=C LC_ALL=C TZ=UTC "$bench" run "$program" -f "$file" | cut -d' ' -f2)
+  peak=$(LANG=C LC_ALL=C TZ=UTC "$bench" run "$program" -f "$file" -s 01/01/2000 | cut -d' ' -f2)
   peerPeak=$(TZ=UTC "$bench" run "$peer" -f "$file" --parse-only | cut -d' ' -f2)
   printf '%-14s %7.1f | %9s %9s %5.2fx | %8sx %8sx\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
     "$(rate "$bytes" "$oursMedian")" "$(rate "$bytes" "$theirsMedian")" \

@@ -19,10 +19,11 @@ inline uint64_t wordAt(const unsigned char* at) {
   return word;
 }
 
-// The high bit of every byte of the word that equals `byte`, and of no other.
-inline uint64_t bytesEqualTo(uint64_t word, unsigned char byte) {
+// Whether a byte of the word equals `byte`. A borrow can only mark bytes
+// above one that is equal, so the answer for the whole word is exact.
+inline bool hasByte(uint64_t word, unsigned char byte) {
   const uint64_t x = word ^ (kEveryByte * byte);
-  return ~(((x & ~kHighBits) + ~kHighBits) | x | ~kHighBits);
+  return ((x - kEveryByte) & ~x & kHighBits) != 0;
 }
 
 // The offset of the first byte from `at` that is not a blank. Long runs of
@@ -43,7 +44,7 @@ inline size_t skipPlainText(const XmlScanner& scanner, size_t at) {
   const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
   while (at + 8 <= scanner.length) {
     const uint64_t word = wordAt(text + at);
-    if ((bytesEqualTo(word, '<') | bytesEqualTo(word, '&') | (word & highBits)) != 0) break;
+    if (hasByte(word, '<') || hasByte(word, '&') || (word & highBits) != 0) break;
     at += 8;
   }
   while ((scanner.charClasses[text[at]] & (kEndsText | kMultiByte | kReferenceOrEnd)) == 0) ++at;

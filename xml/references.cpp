@@ -170,7 +170,7 @@ class InPlaceDecoding {
     while (at_ < end_) {
       if (end_ - at_ >= 8) {
         const uint64_t word = wordAt(reinterpret_cast<const unsigned char*>(at_));
-        if ((bytesEqualTo(word, '&') | bytesEqualTo(word, 0x0A) | bytesEqualTo(word, 0) | (word & highBits)) == 0) {
+        if (!hasByte(word, '&') && !hasByte(word, 0x0A) && !hasByte(word, 0) && (word & highBits) == 0) {
           std::memcpy(out_, &word, sizeof word);
           at_ += 8;
           out_ += 8;

@@ -1,37 +1,50 @@
 #!/usr/bin/env bash
-# Parse throughput of the XML reader beside xmllint --noout on the same
-# generated outline of about 50 MB: the best of a few runs of each, every run
-# a process of its own.
+# The XML reader beside the peer's --parse-only, on generated outlines of
+# 200,000 and 1,000,000 tasks and on a chain of tasks 100,000 deep. Runs of
+# the two alternate, each a process of its own, and the median of RUNS (5)
+# counts: our reader alone from path to released tree, the peer as a whole
+# process, both in MB/s of input. Then the peak memory of a whole run of the
+# program (and of the peer's parse) as a multiple of the file. The run gives
+# the flat report: the indented one of a chain grows with the square of its
+# depth, and both forms hold the same document.
 #   bench/run.sh BUILD_DIR
+# PEER=path/to/report_pugixml takes a peer built elsewhere instead of
+# building it with bench/build_peer.sh.
 set -euo pipefail
 
 build="${1:?usage: bench/run.sh BUILD_DIR}"
-runs=5
-cmake --build "$build" --target xml_bench >/dev/null
+runs="${RUNS:-5}"
+here="$(cd "$(dirname "$0")" && pwd)"
+cmake --build "$build" --target xml_bench varnolt-analyzer >/dev/null
 bench="$build/xml_bench"
-file="$build/bench/outline.xml"
+program="$build/varnolt-analyzer"
+peer="${PEER:-$("$here/build_peer.sh" "$build")}"
 mkdir -p "$build/bench"
-"$bench" generate "$file" 50
-bytes=$(stat -c %s "$file")
 
-# The smaller of two numbers of seconds; the first when the best is still empty.
-smaller() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
-rate() { awk -v bytes="$bytes" -v seconds="$1" 'BEGIN { printf "%.1f", bytes / 1e6 / seconds }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+rate() { awk -v bytes="$1" -v seconds="$2" 'BEGIN { printf "%.0f", bytes / 1e6 / seconds }'; }
+multiple() { awk -v bytes="$1" -v kb="$2" 'BEGIN { printf "%.2f", kb * 1024 / bytes }'; }
 
-ours=""
-for _ in $(seq "$runs"); do ours=$(smaller "$("$bench" parse "$file")" "$ours"); done
-printf 'file:           %s (%.1f MB)\n' "$file" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')"
-printf 'varnolt reader: %8s MB/s\n' "$(rate "$ours")"
+printf '%-14s %7s | %9s %9s %6s | %9s %9s\n' file MB "ours MB/s" "peer MB/s" ratio "run peak" "peer peak"
+measure() {
+  local name="$1" file="$build/bench/$1.xml" bytes ours=() theirs=() peak peerPeak
+  [[ -f "$file" ]] || "$bench" "$2" "$file" "$3"
+  bytes=$(stat -c %s "$file")
+  for _ in $(seq "$runs"); do
+    ours+=("$("$bench" parse "$file")")
+    theirs+=("$(TZ=UTC "$bench" run "$peer" -f "$file" --parse-only | cut -d' ' -f1)")
+  done
+  local oursMedian theirsMedian
+  oursMedian=$(printf '%s\n' "${ours[@]}" | median)
+  theirsMedian=$(printf '%s\n' "${theirs[@]}" | median)
+  peak=$(LANG=C LC_ALL=C TZ=UTC "$bench" run "$program" -f "$file" -s 01/01/2000 | cut -d' ' -f2)
+  peerPeak=$(TZ=UTC "$bench" run "$peer" -f "$file" --parse-only | cut -d' ' -f2)
+  printf '%-14s %7.1f | %9s %9s %5.2fx | %8sx %8sx\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
+    "$(rate "$bytes" "$oursMedian")" "$(rate "$bytes" "$theirsMedian")" \
+    "$(awk -v a="$theirsMedian" -v b="$oursMedian" 'BEGIN { print a / b }')" \
+    "$(multiple "$bytes" "$peak")" "$(multiple "$bytes" "$peerPeak")"
+}
 
-if ! command -v xmllint >/dev/null; then
-  echo "xmllint not found (Debian package libxml2-utils): no comparison" >&2
-  exit 0
-fi
-theirs=""
-for _ in $(seq "$runs"); do
-  start=$(date +%s%N)
-  xmllint --noout "$file"
-  theirs=$(smaller "$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.6f", ns / 1e9 }')" "$theirs")
-done
-printf 'xmllint:        %8s MB/s\n' "$(rate "$theirs")"
-printf 'ratio:          %8s x xmllint\n' "$(awk -v a="$theirs" -v b="$ours" 'BEGIN { printf "%.2f", a / b }')"
+measure outline-200k outline 200000
+measure outline-1m outline 1000000
+measure chain-100k chain 100000

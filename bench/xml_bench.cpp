@@ -3,8 +3,16 @@
 //   xml_bench outline FILE TASKS  one top-level task over branches 3 to 8 levels deep
 //   xml_bench chain FILE DEPTH    tasks nested in one another, DEPTH levels deep
 //   xml_bench parse FILE     prints the seconds of one load and release
+//   xml_bench run COMMAND [ARGUMENT...]  runs the command with its standard
+//                            output and error thrown away and prints its
+//                            seconds and its peak resident memory in kilobytes
 // One load to a process, as in the program, so that no run reuses the
 // memory of the one before.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -159,6 +167,38 @@ int parse(const char* path) {
   return 0;
 }
 
+int runCommand(char** command) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child < 0) {
+    std::perror("fork");
+    return 1;
+  }
+  if (child == 0) {
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (devNull >= 0) {
+      dup2(devNull, STDOUT_FILENO);
+      dup2(devNull, STDERR_FILENO);
+    }
+    execvp(command[0], command);
+    std::perror(command[0]);
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(child, &status, 0, &usage) != child) {
+    std::perror("wait4");
+    return 1;
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s did not end with exit code 0\n", command[0]);
+    return 1;
+  }
+  std::printf("%.6f %ld\n", took.count(), usage.ru_maxrss);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,7 +206,9 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "outline") return generateOutline(argv[2], std::atol(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "chain") return generateChain(argv[2], std::atol(argv[3]));
   if (argc == 3 && std::string(argv[1]) == "parse") return parse(argv[2]);
-  std::fprintf(stderr, "usage: %s generate FILE MEGABYTES | outline FILE TASKS | chain FILE DEPTH | parse FILE\n",
+  if (argc >= 3 && std::string(argv[1]) == "run") return runCommand(argv + 2);
+  std::fprintf(stderr,
+               "usage: %s generate FILE MEGABYTES | outline FILE TASKS | chain FILE DEPTH | parse FILE | run COMMAND...\n",
                argv[0]);
   return 2;
 }

@@ -2,10 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+
+#include "xml/input_buffer.h"
 
 // The memory of one parsed document. Element records, their arrays and their
-// strings come from a few large pages instead of one allocation each, and the
-// pages go together when the last record of the document is destroyed, so a
+// names come from a few large pages instead of one allocation each; texts and
+// values stay in the parsed text, which the arena holds. All of it goes
+// together when the last handle to any element of the document goes, so a
 // sub-tree that a handle keeps also keeps its memory after the document
 // handle is gone.
 class XmlArena {
@@ -35,9 +39,13 @@ class XmlArena {
     return static_cast<char*>(allocateFromNewPage(bytes));
   }
 
-  void recordCreated() { ++liveRecords_; }
-  // True when the last record of the arena is gone; its owner then deletes it.
-  bool recordDestroyed() { return --liveRecords_ == 0; }
+  // The parsed text, whose bytes the document's strings are.
+  void holdText(InputBuffer text) { text_ = std::move(text); }
+
+  void handleCreated() { ++handles_; }
+  // True when the last handle to a record of the arena is gone: nothing
+  // outside can reach the document then, and its owner deletes the arena.
+  bool handleReleased() { return --handles_ == 0; }
 
  private:
   // What the records and arrays need: they hold pointers and 32-bit numbers
@@ -50,9 +58,10 @@ class XmlArena {
   struct Page;
   void* allocateFromNewPage(size_t bytes);
 
+  InputBuffer text_;
   Page* pages_ = nullptr;
   uintptr_t cursor_ = 0;
   uintptr_t limit_ = 0;
   size_t nextPageSize_ = kFirstPageSize;
-  int64_t liveRecords_ = 0;
+  int64_t handles_ = 0;
 };

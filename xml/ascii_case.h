@@ -4,7 +4,7 @@
 
 // Letter case is folded for A to Z only: names and keywords of the input are
 // compared byte by byte, whatever the encoding of the other bytes.
-inline unsigned char foldAsciiCase(unsigned char c) {
+constexpr unsigned char foldAsciiCase(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 

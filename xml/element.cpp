@@ -6,7 +6,7 @@
 XmlElement::XmlElement() noexcept : data_(nullptr) {}
 
 XmlElement::XmlElement(const XmlElement& other) noexcept : data_(other.data_) {
-  if (data_ != nullptr) ++data_->referenceCount;
+  if (data_ != nullptr) holdElementData(data_);
 }
 
 XmlElement::XmlElement(XmlElement&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
@@ -15,7 +15,7 @@ XmlElement& XmlElement::operator=(const XmlElement& other) noexcept {
   if (this == &other) return *this;
   if (data_ != nullptr) releaseElementData(data_);
   data_ = other.data_;
-  if (data_ != nullptr) ++data_->referenceCount;
+  if (data_ != nullptr) holdElementData(data_);
   return *this;
 }
 
@@ -34,6 +34,7 @@ XmlElement::~XmlElement() {
 XmlElement XmlElement::adopt(XmlElementData* data) noexcept {
   XmlElement handle;
   handle.data_ = data;
+  adoptElementData(data);
   return handle;
 }
 

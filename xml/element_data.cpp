@@ -4,13 +4,13 @@
 
 // Records do not hold their arena: a document has few names and one nameless
 // root, so the arena is kept in front of each name and in front of the root,
-// and a release looks it up once, for the record it starts from.
+// where a handle looks it up.
 namespace {
 
-XmlArena** arenaSlotBefore(void* place) { return static_cast<XmlArena**>(place) - 1; }
+XmlArena* const* arenaSlotBefore(const void* place) { return static_cast<XmlArena* const*>(place) - 1; }
 
-XmlArena* arenaOf(XmlElementData* data) {
-  return *arenaSlotBefore(data->elementName != nullptr ? static_cast<void*>(data->elementName) : data);
+XmlArena* arenaOf(const XmlElementData* data) {
+  return *arenaSlotBefore(data->elementName != nullptr ? static_cast<const void*>(data->elementName) : data);
 }
 
 XmlElementData* placeElementData(XmlArena& arena, bool root) {
@@ -34,19 +34,29 @@ char* createElementName(XmlArena& arena, const char* start, size_t length) {
 XmlElementData* createElementData(XmlArena& arena, char* name, XmlElementData* parent, bool declaration) {
   XmlElementData* data = placeElementData(arena, name == nullptr);
   *data = XmlElementData{name, 0, 0, 0, 0, declaration ? 1 : 0, 1, parent, nullptr};
-  arena.recordCreated();
   return data;
 }
 
+void holdElementData(XmlElementData* data) noexcept {
+  ++data->referenceCount;
+  arenaOf(data)->handleCreated();
+}
+
+void adoptElementData(XmlElementData* data) noexcept { arenaOf(data)->handleCreated(); }
+
 void releaseElementData(XmlElementData* data) noexcept {
+  XmlArena* arena = arenaOf(data);
+  if (arena->handleReleased()) {
+    delete arena;
+    return;
+  }
   if (--data->referenceCount != 0) return;
   // A record whose count reached zero stands in no list any more, so its
   // parent link is free to hold the record to go back to once its own
   // children are released: the chain of those links is the stack of the
   // walk, which costs no memory and no recursion however deep the tree.
+  // The records stay in the arena, which goes with the last handle.
   data->parentData = nullptr;
-  // A document's records share its arena.
-  XmlArena* arena = arenaOf(data);
   XmlElementData* current = data;
   while (current != nullptr) {
     if (current->childCount > 0) {
@@ -60,8 +70,6 @@ void releaseElementData(XmlElementData* data) noexcept {
       }
       continue;
     }
-    XmlElementData* resume = current->parentData;
-    if (arena->recordDestroyed()) delete arena;
-    current = resume;
+    current = current->parentData;
   }
 }

@@ -46,7 +46,14 @@ char* createElementName(XmlArena& arena, const char* start, size_t length);
 // from createElementName on the same arena, or is nullptr for the root.
 XmlElementData* createElementData(XmlArena& arena, char* name, XmlElementData* parent, bool declaration);
 
-// Drops one reference. A record whose count reaches zero lets go of its
-// children in list order, each losing its parent link, so that a child still
-// held elsewhere stays behind as a root; the arena goes with its last record.
+// A handle's hold on a record: hold counts one more reference of the record
+// and one more handle of its document; adopt counts the handle only, for a
+// reference counted already.
+void holdElementData(XmlElementData* data) noexcept;
+void adoptElementData(XmlElementData* data) noexcept;
+
+// A handle lets go. With the last handle to any of its records the document
+// goes whole. Otherwise the record loses one reference, and a record whose
+// count reaches zero lets go of its children in list order, each losing its
+// parent link, so that a child still held elsewhere stays behind as a root.
 void releaseElementData(XmlElementData* data) noexcept;

@@ -1,7 +1,6 @@
 #include "xml/input_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,31 +11,12 @@
 
 namespace {
 
-constexpr size_t kHugePageSize = size_t{2} << 20;
 // What a pipe holds by default: a smaller first step would only mean more steps.
 constexpr size_t kFirstStreamCapacity = size_t{64} << 10;
 
 size_t pageSize() {
   static const auto size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   return size;
-}
-
-// The mapping that holds `capacity` bytes and the zero byte; 0 when no
-// mapping can be that large.
-size_t mappingSizeFor(size_t capacity) {
-  const size_t page = pageSize();
-  if (capacity > SIZE_MAX - page) return 0;
-  return (capacity + page) / page * page;
-}
-
-void adviseHugePages(char* bytes, size_t length) {
-#ifdef MADV_HUGEPAGE
-  // Only advice: where huge pages are not to be had, small pages serve.
-  if (length >= kHugePageSize) ::madvise(bytes, length, MADV_HUGEPAGE);
-#else
-  (void)bytes;
-  (void)length;
-#endif
 }
 
 // A regular file, a FIFO or a pipe, open for reading and closed when the
@@ -152,50 +132,6 @@ InputRead readStream(InputFile& file, size_t sizeLimit) {
 }
 
 }  // namespace
-
-InputBuffer::InputBuffer(InputBuffer&& other) noexcept
-    : bytes_(std::exchange(other.bytes_, nullptr)),
-      mapped_(std::exchange(other.mapped_, 0)),
-      size_(std::exchange(other.size_, 0)) {}
-
-InputBuffer& InputBuffer::operator=(InputBuffer&& other) noexcept {
-  if (this != &other) {
-    release();
-    bytes_ = std::exchange(other.bytes_, nullptr);
-    mapped_ = std::exchange(other.mapped_, 0);
-    size_ = std::exchange(other.size_, 0);
-  }
-  return *this;
-}
-
-InputBuffer::~InputBuffer() { release(); }
-
-bool InputBuffer::reserve(size_t capacity) {
-  if (bytes_ != nullptr && capacity <= this->capacity()) return true;
-  const size_t length = mappingSizeFor(capacity);
-  if (length == 0) return false;
-  void* mapped = bytes_ == nullptr
-                     ? ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                     : ::mremap(bytes_, mapped_, length, MREMAP_MAYMOVE);
-  if (mapped == MAP_FAILED) return false;
-  bytes_ = static_cast<char*>(mapped);
-  mapped_ = length;
-  adviseHugePages(bytes_, mapped_);
-  return true;
-}
-
-void InputBuffer::resize(size_t size) {
-  if (bytes_ == nullptr) return;
-  size_ = std::min(size, capacity());
-  bytes_[size_] = 0;
-}
-
-void InputBuffer::release() {
-  if (bytes_ != nullptr) ::munmap(bytes_, mapped_);
-  bytes_ = nullptr;
-  mapped_ = 0;
-  size_ = 0;
-}
 
 InputRead readInput(const std::string& path, size_t sizeLimit) {
   InputFile file(path);

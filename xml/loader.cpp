@@ -77,7 +77,7 @@ XmlElement parseBuffer(InputBuffer text, XmlParseResult* result) {
   } else if (startsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
     start = 3;
   }
-  return parseXmlText(text.data() + start, result);
+  return parseXmlBuffer(std::move(text), start, result);
 }
 
 XmlElement parseInput(InputRead read, XmlParseResult* result) {

@@ -2,96 +2,178 @@
 
 #include <cstring>
 
+#include "xml/byte_runs.h"
+#include "xml/clear_tags.h"
 #include "xml/errors.h"
-#include "xml/references.h"
 
 namespace {
 
-enum class AttributeState { ExpectingName, NameRead, EqualSignRead };
+// Where the parse goes on after a step.
+enum class Next { StartTag, Content, RootClosed, Stopped };
 
-enum class AfterClose { GoOnInContent, RootClosed, Stopped };
-
-struct Span {
+// A run of text between tags, less the blanks at its ends.
+struct TextSpan {
   size_t start;
   size_t length;
+  bool mayHoldReference;
 };
+
+// Only the innermost open element is reported; a declaration may run to the
+// end of the text.
+Next reachEndOfInput(const XmlTreeBuilder& tree, XmlScanner& scanner) {
+  const XmlElementData* element = tree.innermost();
+  if (element->declarationFlag == 0 && element->parentData != nullptr) {
+    scanner.error = UnmatchedEndTagWarning;
+    scanner.mark = scanner.position;
+  }
+  return Next::Stopped;
+}
+
+// A token out of place inside a start tag, or the end of the text there.
+Next stopInStartTag(const XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& token) {
+  if (token.kind == XmlToken::EndOfInput) return reachEndOfInput(tree, scanner);
+  scanner.error = UnexpectedToken;
+  return Next::Stopped;
+}
 
 // Closes the innermost element. An end tag that did not match it goes on
 // closing the elements around it until one of them matches.
-AfterClose closeInnermost(XmlTreeBuilder& tree, XmlScanner& scanner) {
+Next closeUpToPendingEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
   const bool root = tree.rootIsInnermost();
-  tree.trimCapacity();
-  if (root) return AfterClose::RootClosed;
+  tree.closeInnermost();
+  if (root) return Next::RootClosed;
   while (scanner.pendingEndTagLength != 0) {
     const char* name = tree.innermost()->elementName;
     if (name == nullptr) {
       scanner.error = UnmatchedEndTag;
-      return AfterClose::Stopped;
+      return Next::Stopped;
     }
     if (endTagMatches(name, scanner.text + scanner.pendingEndTag)) {
       scanner.pendingEndTag = 0;
       scanner.pendingEndTagLength = 0;
     }
-    tree.trimCapacity();
+    tree.closeInnermost();
   }
-  return AfterClose::GoOnInContent;
+  return Next::Content;
 }
 
-// Only the innermost open element is reported; a declaration may run to the
-// end of the text.
-void reachEndOfInput(const XmlTreeBuilder& tree, XmlScanner& scanner) {
-  const XmlElementData* element = tree.innermost();
-  if (element->declarationFlag == 0 && element->parentData != nullptr) {
-    scanner.error = UnmatchedEndTagWarning;
-    scanner.mark = scanner.position;
+// The next token of a start tag. A value that ended at the byte this token
+// begins with can be ended now that the byte was read.
+XmlTokenRead readTagToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  const XmlTokenRead token = readToken(scanner);
+  tree.writeDeferredTerminator();
+  return token;
+}
+
+void appendBareAttribute(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& name) {
+  tree.appendAttribute(tree.string(scanner, name.start, name.length, false), nullptr);
+}
+
+// Stores an attribute's value token; false when its references do not decode.
+bool appendAttributeValue(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& name, XmlTokenRead value) {
+  // The "?" of a declaration's "?>" sticks to a value written without quotes.
+  if (tree.innermost()->declarationFlag != 0 && scanner.text[value.start + value.length - 1] == '?') --value.length;
+  if (value.kind == XmlToken::Quoted) {
+    ++value.start;
+    value.length -= 2;
+  }
+  // The name first: the edits of the text are kept in its order.
+  char* stored = tree.string(scanner, name.start, name.length, false);
+  const bool decode = std::memchr(scanner.text + value.start, '&', value.length) != nullptr;
+  char* decoded = tree.string(scanner, value.start, value.length, decode);
+  if (decoded == nullptr) return false;
+  tree.appendAttribute(stored, decoded);
+  return true;
+}
+
+// The end of a start tag after a name without a value.
+Next endStartTagAfterBareName(XmlTreeBuilder& tree, XmlScanner& scanner, XmlTokenRead name, const XmlTokenRead& end) {
+  // The "?" of a declaration's "?>" arrives as a name of its own.
+  if (tree.innermost()->declarationFlag != 0 && scanner.text[name.start + name.length - 1] == '?') --name.length;
+  if (name.length != 0) appendBareAttribute(tree, scanner, name);
+  if (end.kind == XmlToken::GreaterThan) return Next::Content;
+  // No end tag is pending inside a start tag: the parent goes on.
+  return closeUpToPendingEndTag(tree, scanner);
+}
+
+// The attributes of the innermost element's start tag, up to its ">" or
+// "/>".
+Next readStartTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  XmlTokenRead token = readTagToken(tree, scanner);
+  for (;;) {
+    if (token.kind == XmlToken::GreaterThan) return Next::Content;
+    if (token.kind == XmlToken::SlashGreaterThan) return closeUpToPendingEndTag(tree, scanner);
+    if (token.kind != XmlToken::Word) return stopInStartTag(tree, scanner, token);
+    XmlTokenRead name = token;
+    token = readTagToken(tree, scanner);
+    while (token.kind == XmlToken::Word) {
+      appendBareAttribute(tree, scanner, name);
+      name = token;
+      token = readTagToken(tree, scanner);
+    }
+    if (token.kind == XmlToken::GreaterThan || token.kind == XmlToken::SlashGreaterThan)
+      return endStartTagAfterBareName(tree, scanner, name, token);
+    if (token.kind != XmlToken::EqualSign) return stopInStartTag(tree, scanner, token);
+    const XmlTokenRead value = readTagToken(tree, scanner);
+    if (value.kind != XmlToken::Word && value.kind != XmlToken::Quoted) return stopInStartTag(tree, scanner, value);
+    if (!appendAttributeValue(tree, scanner, name, value)) return Next::Stopped;
+    token = readTagToken(tree, scanner);
   }
 }
 
 // In content every token that does not start with "<" is text, so the text
 // runs to the next "<" or the terminator. It is stepped through character by
 // character all the same: a multi-byte character takes the bytes after its
-// first with it, and a "<" among them is no delimiter. Gives the text less
-// the blanks at its ends.
-Span scanText(XmlScanner& scanner) {
+// first with it, and a "<" among them is no delimiter.
+TextSpan scanText(XmlScanner& scanner) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
-  size_t at = scanner.position;
-  while (classes[text[at]] & kBlank) ++at;
+  size_t at = skipBlanks(scanner, scanner.position);
   const size_t start = at;
+  bool mayHoldReference = false;
   // Trailing blanks are trimmed no further back than the end of the last
   // multi-byte character, which may hold blank bytes of its own.
   size_t trimLimit = start;
   for (;;) {
-    while ((classes[text[at]] & (kEndsText | kMultiByte)) == 0) ++at;
-    if (classes[text[at]] & kEndsText) break;
+    at = skipPlainText(scanner, at);
+    const uint8_t charClass = classes[text[at]];
+    if (charClass & kEndsText) break;
+    if (charClass & kReferenceOrEnd) {
+      mayHoldReference = true;
+      ++at;
+      continue;
+    }
     at += charLengthAt(text + at, scanner.charLengths);
     trimLimit = at;
   }
   scanner.position = at;
   size_t end = at;
   while (end > trimLimit && (classes[text[end - 1]] & kBlank)) --end;
-  return {start, end - start};
+  return {start, end - start, mayHoldReference};
 }
 
 // Stores the text before a tag; false when its references do not decode.
-bool flushText(XmlTreeBuilder& tree, XmlScanner& scanner, Span text) {
+bool appendText(XmlTreeBuilder& tree, XmlScanner& scanner, const TextSpan& text, bool decode) {
   if (text.length == 0) return true;
-  char* decoded = decodeReferences(scanner.text + text.start, text.length, scanner, tree.arena());
-  if (decoded == nullptr) return false;
-  tree.appendText(decoded);
+  char* stored = tree.string(scanner, text.start, text.length, decode && text.mayHoldReference);
+  if (stored == nullptr) return false;
+  tree.appendText(stored);
   return true;
 }
 
-char* copySpan(XmlTreeBuilder& tree, const XmlScanner& scanner, Span span) {
-  return copyText(scanner.text + span.start, span.length, tree.arena());
+// Under a table of multi-byte characters, whether the last character of a
+// clear section's content may take in bytes of its closing text: the search
+// for the closing does not go by characters, and the count of lines and
+// columns does.
+bool mayOverlapClosing(const XmlScanner& scanner, const char* content, const char* closing) {
+  for (ptrdiff_t back = 1; back <= 3 && closing - back >= content; ++back) {
+    if (scanner.charLengths[static_cast<unsigned char>(closing[-back])] > back) return true;
+  }
+  return false;
 }
 
-char* sharedName(XmlTreeBuilder& tree, const XmlScanner& scanner, Span span) {
-  return tree.name(scanner.text + span.start, span.length);
-}
-
-}  // namespace
-
+// Stores the content of a clear section up to its closing text, which must
+// follow exactly; false with code 8 when it does not.
 bool readClearSection(XmlScanner& scanner, XmlTreeBuilder& tree, const XmlClearTagKind& kind) {
   const char* content = scanner.text + scanner.position;
   const char* closing = std::strstr(content, kind.closing);
@@ -99,128 +181,80 @@ bool readClearSection(XmlScanner& scanner, XmlTreeBuilder& tree, const XmlClearT
     scanner.error = UnmatchedClearTagEnd;
     return false;
   }
-  tree.appendClearSection(copyText(content, static_cast<size_t>(closing - content), tree.arena()), kind);
+  if (mayOverlapClosing(scanner, content, closing)) tree.stopDecodingInPlace();
+  const size_t start = scanner.position;
   scanner.position = static_cast<size_t>(closing - scanner.text) + std::strlen(kind.closing);
+  tree.appendClearSection(tree.string(scanner, start, static_cast<size_t>(closing - content), false), kind);
   return true;
 }
 
-bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
-  bool inContent = scanner.startsInContent;
-  scanner.startsInContent = false;
-  AttributeState state = AttributeState::ExpectingName;
-  Span attributeName{0, 0};
-  for (;;) {
-    if (inContent) {
-      const Span text = scanText(scanner);
-      const XmlTokenRead token = readToken(scanner);
-      switch (token.kind) {
-        case XmlToken::EndOfInput:
-          reachEndOfInput(tree, scanner);
-          return false;
-        case XmlToken::ClearOpening:
-          // Text before a clear section is kept as written.
-          if (text.length != 0) tree.appendText(copySpan(tree, scanner, text));
-          if (!readClearSection(scanner, tree, *token.clearKind)) return false;
-          continue;
-        case XmlToken::LessThanSlash: {
-          if (!flushText(tree, scanner, text)) return false;
-          const XmlTokenRead name = readToken(scanner);
-          if (name.kind != XmlToken::Word || readToken(scanner).kind != XmlToken::GreaterThan) {
-            scanner.error = MissingEndTagName;
-            return false;
-          }
-          if (!endTagMatches(tree.innermost()->elementName, scanner.text + name.start)) {
-            scanner.error = UnmatchedEndTagWarning;
-            scanner.mark = scanner.position;
-            scanner.pendingEndTag = name.start;
-            scanner.pendingEndTagLength = name.length;
-          }
-          const AfterClose after = closeInnermost(tree, scanner);
-          if (after == AfterClose::RootClosed) return true;
-          if (after == AfterClose::Stopped) return false;
-          continue;
-        }
-        default: {  // LessThan or LessThanQuestion: a child opens
-          if (!flushText(tree, scanner, text)) return false;
-          const XmlTokenRead name = readToken(scanner);
-          if (name.kind != XmlToken::Word) {
-            scanner.error = MissingStartTagName;
-            return false;
-          }
-          tree.appendChild(sharedName(tree, scanner, {name.start, name.length}),
-                           token.kind == XmlToken::LessThanQuestion);
-          inContent = false;
-          state = AttributeState::ExpectingName;
-          continue;
-        }
-      }
-    }
+// After "</": the end tag's name and ">", and the elements it closes.
+Next readEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  const XmlTokenRead name = readToken(scanner);
+  if (name.kind != XmlToken::Word || readToken(scanner).kind != XmlToken::GreaterThan) {
+    scanner.error = MissingEndTagName;
+    return Next::Stopped;
+  }
+  if (!endTagMatches(tree.innermost()->elementName, scanner.text + name.start)) {
+    scanner.error = UnmatchedEndTagWarning;
+    scanner.mark = scanner.position;
+    scanner.pendingEndTag = name.start;
+    scanner.pendingEndTagLength = name.length;
+  }
+  return closeUpToPendingEndTag(tree, scanner);
+}
 
+// After "<" or "<?": the child's name, with which it opens.
+Next openChild(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& opening) {
+  const XmlTokenRead name = readToken(scanner);
+  if (name.kind != XmlToken::Word) {
+    scanner.error = MissingStartTagName;
+    return Next::Stopped;
+  }
+  tree.appendChild(tree.name(scanner.text + name.start, name.length), opening.kind == XmlToken::LessThanQuestion);
+  return Next::StartTag;
+}
+
+// The content of the innermost element up to the next start or end tag.
+Next readContent(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  for (;;) {
+    const TextSpan text = scanText(scanner);
     const XmlTokenRead token = readToken(scanner);
-    if (token.kind == XmlToken::EndOfInput) {
-      reachEndOfInput(tree, scanner);
-      return false;
+    switch (token.kind) {
+      case XmlToken::EndOfInput:
+        return reachEndOfInput(tree, scanner);
+      case XmlToken::ClearOpening:
+        // Text before a clear section is kept as written.
+        appendText(tree, scanner, text, false);
+        if (!readClearSection(scanner, tree, *token.clearKind)) return Next::Stopped;
+        continue;
+      case XmlToken::LessThanSlash:
+        if (!appendText(tree, scanner, text, true)) return Next::Stopped;
+        return readEndTag(tree, scanner);
+      default:  // LessThan or LessThanQuestion
+        if (!appendText(tree, scanner, text, true)) return Next::Stopped;
+        return openChild(tree, scanner, token);
     }
-    const bool declaration = tree.innermost()->declarationFlag != 0;
-    switch (state) {
-      case AttributeState::ExpectingName:
-        if (token.kind == XmlToken::Word) {
-          attributeName = {token.start, token.length};
-          state = AttributeState::NameRead;
-          continue;
-        }
-        if (token.kind == XmlToken::GreaterThan) {
-          inContent = true;
-          continue;
-        }
-        if (token.kind == XmlToken::SlashGreaterThan) {
-          // No end tag is pending inside a start tag: the parent goes on.
-          closeInnermost(tree, scanner);
-          inContent = true;
-          continue;
-        }
+  }
+}
+
+}  // namespace
+
+bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  Next next = scanner.startsInContent ? Next::Content : Next::StartTag;
+  scanner.startsInContent = false;
+  for (;;) {
+    switch (next) {
+      case Next::StartTag:
+        next = readStartTag(tree, scanner);
         break;
-      case AttributeState::NameRead:
-        if (token.kind == XmlToken::Word) {
-          tree.appendAttribute(sharedName(tree, scanner, attributeName), nullptr);
-          attributeName = {token.start, token.length};
-          continue;
-        }
-        if (token.kind == XmlToken::EqualSign) {
-          state = AttributeState::EqualSignRead;
-          continue;
-        }
-        if (token.kind == XmlToken::GreaterThan || token.kind == XmlToken::SlashGreaterThan) {
-          // The "?" of a declaration's "?>" arrives as a name of its own.
-          if (declaration && scanner.text[attributeName.start + attributeName.length - 1] == '?')
-            --attributeName.length;
-          if (attributeName.length != 0) tree.appendAttribute(sharedName(tree, scanner, attributeName), nullptr);
-          state = AttributeState::ExpectingName;
-          if (token.kind == XmlToken::SlashGreaterThan) closeInnermost(tree, scanner);
-          inContent = true;
-          continue;
-        }
+      case Next::Content:
+        next = readContent(tree, scanner);
         break;
-      case AttributeState::EqualSignRead:
-        if (token.kind == XmlToken::Word || token.kind == XmlToken::Quoted) {
-          Span value{token.start, token.length};
-          if (declaration && scanner.text[value.start + value.length - 1] == '?') --value.length;
-          if (token.kind == XmlToken::Quoted) {
-            ++value.start;
-            value.length -= 2;
-          }
-          const char* raw = scanner.text + value.start;
-          char* decoded = std::memchr(raw, '&', value.length) == nullptr
-                              ? tree.value(raw, value.length)
-                              : decodeReferences(raw, value.length, scanner, tree.arena());
-          if (decoded == nullptr) return false;
-          tree.appendAttribute(sharedName(tree, scanner, attributeName), decoded);
-          state = AttributeState::ExpectingName;
-          continue;
-        }
-        break;
+      case Next::RootClosed:
+        return true;
+      case Next::Stopped:
+        return false;
     }
-    scanner.error = UnexpectedToken;
-    return false;
   }
 }

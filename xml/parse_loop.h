@@ -1,6 +1,5 @@
 #pragma once
 
-#include "xml/clear_tags.h"
 #include "xml/scanner.h"
 #include "xml/tree_builder.h"
 
@@ -11,7 +10,3 @@
 // element was closed, false when parsing stopped: at the end of the text or
 // at an error, whose code is in the scanner.
 bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner);
-
-// Stores the content of a clear section up to its closing text, which must
-// follow exactly; false with code 8 when it does not.
-bool readClearSection(XmlScanner& scanner, XmlTreeBuilder& tree, const XmlClearTagKind& kind);

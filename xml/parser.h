@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "xml/element.h"
+#include "xml/input_buffer.h"
 
 // The outcome of a parse.
 struct XmlParseResult {
@@ -16,5 +18,12 @@ struct XmlParseResult {
 // the text when it stands alone, otherwise a nameless root holding what the
 // text has at its top level; it is the null handle after an error (the
 // warning code 1 keeps the tree read so far). Line and column are set only
-// when the code is not 0.
+// when the code is not 0. The text is copied first and left unchanged.
 XmlElement parseXmlText(const char* text, XmlParseResult* result = nullptr);
+
+// The same parse of the zero-terminated text that begins `start` bytes into
+// `buffer`, without the copy: the document takes the buffer over and keeps
+// its strings in it, so the buffer's bytes change during the parse (end
+// marks and decoded references are written over the text). The buffer goes
+// with the document, or at once when the parse leaves none.
+XmlElement parseXmlBuffer(InputBuffer buffer, size_t start, XmlParseResult* result = nullptr);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "xml/ascii_case.h"
+#include "xml/byte_runs.h"
 #include "xml/errors.h"
 
 namespace {
@@ -26,6 +27,49 @@ int digitValue(unsigned char c, bool hexadecimal) {
   return -1;
 }
 
+// The ";" that ends the numeric reference at `at`, or nullptr when it is
+// missing from the span or something other than a digit of the base comes
+// before it.
+const char* numericReferenceEnd(const char* at, const char* end) {
+  const char* digit = at + 2;
+  const bool hexadecimal = *digit == 'x' || *digit == 'X';
+  if (hexadecimal) ++digit;
+  for (; digit < end; ++digit) {
+    if (*digit == ';') return digit;
+    if (digitValue(static_cast<unsigned char>(*digit), hexadecimal) < 0) return nullptr;
+  }
+  return nullptr;
+}
+
+char decodedNumericReference(const char* at, const char* semicolon) {
+  const char* digit = at + 2;
+  const bool hexadecimal = *digit == 'x' || *digit == 'X';
+  if (hexadecimal) ++digit;
+  // Only the low byte is kept, so the value wraps as it is read.
+  unsigned value = 0;
+  for (; digit < semicolon; ++digit) {
+    const auto next = static_cast<unsigned>(digitValue(static_cast<unsigned char>(*digit), hexadecimal));
+    value = (value * (hexadecimal ? 16u : 10u) + next) & 0xFFu;
+  }
+  return static_cast<char>(value);
+}
+
+// The reference at `at`, by its end and the byte it stands for; nullptr for
+// a bad one.
+const char* readReference(const char* at, const char* end, char& byte) {
+  const auto bytesLeft = static_cast<size_t>(end - at);
+  if (isNumericReference(at, bytesLeft)) {
+    const char* semicolon = numericReferenceEnd(at, end);
+    if (semicolon == nullptr) return nullptr;
+    byte = decodedNumericReference(at, semicolon);
+    return semicolon + 1;
+  }
+  const XmlEntityRow* row = findNamedReference(at, bytesLeft);
+  if (row == nullptr) return nullptr;
+  byte = row->byte;
+  return at + row->length;
+}
+
 // Moves over whole characters up to the end of the span or to one that
 // starts a reference.
 const char* skipPlainCharacters(const char* at, const char* end, const XmlScanner& scanner) {
@@ -44,8 +88,7 @@ const char* skipPlainCharacters(const char* at, const char* end, const XmlScanne
   return at;
 }
 
-// The bytes that the decoded span takes, or -1 for a bad reference. Digits
-// are not looked at yet: writing checks them.
+// The bytes that the decoded span takes, or -1 for a bad reference.
 ptrdiff_t measureDecoded(const char* start, const char* end, const XmlScanner& scanner) {
   ptrdiff_t count = 0;
   const char* at = start;
@@ -54,25 +97,15 @@ ptrdiff_t measureDecoded(const char* start, const char* end, const XmlScanner& s
     count += plainEnd - at;
     at = plainEnd;
     if (at == end || *at == 0) return count;
-    const auto bytesLeft = static_cast<size_t>(end - at);
-    if (isNumericReference(at, bytesLeft)) {
-      const char* digits = at + 2;
-      if (*digits == 'x' || *digits == 'X') ++digits;
-      const void* semicolon = std::memchr(digits, ';', static_cast<size_t>(end - digits));
-      if (semicolon == nullptr) return -1;
-      at = static_cast<const char*>(semicolon) + 1;
-    } else {
-      const XmlEntityRow* row = findNamedReference(at, bytesLeft);
-      if (row == nullptr) return -1;
-      at += row->length;
-    }
+    char byte;
+    at = readReference(at, end, byte);
+    if (at == nullptr) return -1;
     ++count;
   }
 }
 
-// Writes the decoded span; false when a numeric reference holds a character
-// that is no digit of its base.
-bool writeDecoded(const char* start, const char* end, const XmlScanner& scanner, char* out) {
+// Writes the decoding of a span that measureDecoded passed.
+void writeDecoded(const char* start, const char* end, const XmlScanner& scanner, char* out) {
   const char* at = start;
   for (;;) {
     const char* plainEnd = skipPlainCharacters(at, end, scanner);
@@ -80,29 +113,107 @@ bool writeDecoded(const char* start, const char* end, const XmlScanner& scanner,
     out += plainEnd - at;
     at = plainEnd;
     if (at == end || *at == 0) break;
-    const auto bytesLeft = static_cast<size_t>(end - at);
-    if (isNumericReference(at, bytesLeft)) {
-      const char* digit = at + 2;
-      const bool hexadecimal = *digit == 'x' || *digit == 'X';
-      if (hexadecimal) ++digit;
-      // Only the low byte is kept, so the value wraps as it is read.
-      unsigned value = 0;
-      for (; *digit != ';'; ++digit) {
-        const int next = digitValue(static_cast<unsigned char>(*digit), hexadecimal);
-        if (next < 0) return false;
-        value = (value * (hexadecimal ? 16u : 10u) + static_cast<unsigned>(next)) & 0xFFu;
-      }
-      *out++ = static_cast<char>(value);
-      at = digit + 1;
-    } else {
-      const XmlEntityRow* row = findNamedReference(at, bytesLeft);
-      *out++ = row->byte;
-      at += row->length;
-    }
+    at = readReference(at, end, *out++);
   }
   *out = 0;
-  return true;
 }
+
+// Decoding in place, in one pass that writes each character as soon as it
+// was read: the writing never overtakes the reading. It also counts the
+// span as the walk of locateError does: every character but a line break
+// is a column.
+class InPlaceDecoding {
+ public:
+  InPlaceDecoding(char* start, size_t length, const XmlScanner& scanner)
+      : scanner_(scanner), at_(start), end_(start + length), out_(start), resume_(start) {}
+
+  // False at a bad reference, with the bytes before it written over.
+  bool run() {
+    for (;;) {
+      copyPlainCharacters();
+      if (at_ == end_ || *at_ == 0) break;
+      char byte;
+      const char* after = readReference(at_, end_, byte);
+      if (after == nullptr) return false;
+      // References are written in characters of one byte.
+      columns_ += static_cast<int32_t>(after - at_);
+      at_ = after;
+      const auto written = static_cast<unsigned char>(byte);
+      if (written == 0x0A || scanner_.charLengths[written] > 1) countsKept_ = false;
+      *out_++ = byte;
+    }
+    if (resume_ > end_) countsKept_ = false;
+    return true;
+  }
+
+  char* out() const { return out_; }
+  // Whether the walk of locateError over the span as it is now counts what
+  // it counted before: each reference gave way to one byte that counts as
+  // one column and the bytes left over count one column each, so all of it
+  // comes out the same as long as no line break stands in the span and no
+  // character runs beyond it. Fills the bytes left over, which the zero
+  // byte at out() begins, to make it so.
+  bool keepCounts() {
+    if (!countsKept_ || lines_ != 0) return false;
+    if (out_ < end_) std::memset(out_ + 1, ' ', static_cast<size_t>(end_ - out_ - 1));
+    return true;
+  }
+  XmlTextEdit edit(char* start) const {
+    const char* resume = resume_ > at_ ? resume_ : at_;
+    return {static_cast<size_t>(start - scanner_.text), static_cast<size_t>(resume - scanner_.text), lines_, columns_};
+  }
+
+ private:
+  void copyPlainCharacters() {
+    const uint8_t* classes = scanner_.charClasses;
+    const uint64_t highBits = scanner_.hasMultiByteChars ? kHighBits : 0;
+    while (at_ < end_) {
+      if (end_ - at_ >= 8) {
+        const uint64_t word = wordAt(reinterpret_cast<const unsigned char*>(at_));
+        if (!hasByte(word, '&') && !hasByte(word, 0x0A) && !hasByte(word, 0) && (word & highBits) == 0) {
+          std::memcpy(out_, &word, sizeof word);
+          at_ += 8;
+          out_ += 8;
+          columns_ += 8;
+          continue;
+        }
+      }
+      const auto c = static_cast<unsigned char>(*at_);
+      const uint8_t charClass = classes[c];
+      if (charClass & kReferenceOrEnd) return;
+      if (charClass & kMultiByte) {
+        copyMultiByteCharacter(c);
+        continue;
+      }
+      *out_++ = *at_++;
+      if (charClass & kLineFeed) {
+        ++lines_;
+        columns_ = 0;
+      } else {
+        ++columns_;
+      }
+    }
+  }
+
+  // A character cut by the end of the span still takes its bytes beyond it
+  // in the walk over the whole text.
+  void copyMultiByteCharacter(unsigned char lead) {
+    const auto length = static_cast<size_t>(scanner_.charLengths[lead]);
+    const auto left = static_cast<size_t>(end_ - at_);
+    resume_ = at_ + length;
+    for (size_t i = length < left ? length : left; i > 0; --i) *out_++ = *at_++;
+    ++columns_;
+  }
+
+  const XmlScanner& scanner_;
+  const char* at_;
+  const char* end_;
+  char* out_;
+  const char* resume_;
+  int32_t lines_ = 0;
+  int32_t columns_ = 0;  // after the last line break
+  bool countsKept_ = true;
+};
 
 }  // namespace
 
@@ -117,12 +228,22 @@ char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, Xm
   // Most spans hold no reference at all. A "&" inside a multi-byte character
   // starts none either, but then the walk below is needed to tell.
   if (std::memchr(start, '&', length) == nullptr) return copyText(start, length, arena);
-  const char* end = start + length;
-  const ptrdiff_t count = measureDecoded(start, end, scanner);
-  if (count >= 0) {
-    char* decoded = arena.allocateText(static_cast<size_t>(count) + 1);
-    if (writeDecoded(start, end, scanner, decoded)) return decoded;
+  const ptrdiff_t count = measureDecoded(start, start + length, scanner);
+  if (count < 0) {
+    scanner.error = UnknownCharacterEntity;
+    return nullptr;
   }
-  scanner.error = UnknownCharacterEntity;
-  return nullptr;
+  char* decoded = arena.allocateText(static_cast<size_t>(count) + 1);
+  writeDecoded(start, start + length, scanner, decoded);
+  return decoded;
+}
+
+XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, XmlScanner& scanner) {
+  InPlaceDecoding decoding(start, length, scanner);
+  if (!decoding.run()) {
+    scanner.error = UnknownCharacterEntity;
+    return {nullptr, true, decoding.edit(start)};
+  }
+  const bool edited = !decoding.keepCounts();
+  return {decoding.out(), edited, decoding.edit(start)};
 }

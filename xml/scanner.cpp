@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "xml/ascii_case.h"
+#include "xml/byte_runs.h"
 
 namespace {
 
@@ -52,18 +53,28 @@ XmlTokenRead readQuoted(XmlScanner& scanner, size_t start) {
   }
 }
 
-// Whether a clear-tag opening has this byte, in either case, after its "<":
+// Whether a clear-tag opening has the byte, in either case, after its "<":
 // tags that cannot open a clear section skip the comparisons.
-bool mayOpenClearSection(unsigned char c) {
+struct ClearOpeningSeconds {
+  bool bytes[256];
+};
+
+constexpr ClearOpeningSeconds findClearOpeningSeconds() {
+  ClearOpeningSeconds seconds{};
   for (const XmlClearTagKind& kind : xmlClearTagKinds) {
-    if (foldAsciiCase(static_cast<unsigned char>(kind.opening[1])) == foldAsciiCase(c)) return true;
+    const auto second = static_cast<unsigned char>(kind.opening[1]);
+    seconds.bytes[second] = true;
+    seconds.bytes[foldAsciiCase(second)] = true;
+    if (second >= 'a' && second <= 'z') seconds.bytes[second - ('a' - 'A')] = true;
   }
-  return false;
+  return seconds;
 }
+
+constexpr ClearOpeningSeconds kClearOpeningSeconds = findClearOpeningSeconds();
 
 XmlTokenRead readAfterLessThan(XmlScanner& scanner, size_t start) {
   const char* at = scanner.text + start;
-  if (mayOpenClearSection(static_cast<unsigned char>(at[1]))) {
+  if (kClearOpeningSeconds.bytes[static_cast<unsigned char>(at[1])]) {
     for (const XmlClearTagKind& kind : xmlClearTagKinds) {
       if (startsWithIgnoringCase(at, kind.opening, static_cast<size_t>(kind.openingLength))) {
         scanner.position = start + static_cast<size_t>(kind.openingLength);
@@ -81,17 +92,22 @@ XmlTokenRead readAfterLessThan(XmlScanner& scanner, size_t start) {
 
 }  // namespace
 
-XmlScanner::XmlScanner(const char* text) : text(text), charLengths(activeCharLengths->lengths) {
+XmlScanner::XmlScanner(const char* text)
+    : text(text), length(std::strlen(text)), charLengths(activeCharLengths->lengths), hasMultiByteChars(false) {
   for (int byte = 0; byte < 256; ++byte) {
     const auto c = static_cast<unsigned char>(byte);
     uint8_t charClass = 0;
     if (isBlankByte(c)) charClass |= kBlank | kEndsWord;
     if (c == '<' || c == '>' || c == '=' || c == '/' || c == 0) charClass |= kEndsWord;
     if (c == '<' || c == 0) charClass |= kEndsText;
-    if (charLengths[byte] > 1) charClass |= kMultiByte;
+    if (charLengths[byte] > 1) {
+      charClass |= kMultiByte;
+      hasMultiByteChars = true;
+    }
     if (c == '"') charClass |= kDoubleQuote;
     if (c == '\'') charClass |= kSingleQuote;
     if (c == '&' || c == 0) charClass |= kReferenceOrEnd;
+    if (c == 0x0A) charClass |= kLineFeed;
     charClasses[byte] = charClass;
   }
 }
@@ -99,8 +115,7 @@ XmlScanner::XmlScanner(const char* text) : text(text), charLengths(activeCharLen
 XmlTokenRead readToken(XmlScanner& scanner) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   // Blanks take one byte under every table.
-  size_t start = scanner.position;
-  while (scanner.charClasses[text[start]] & kBlank) ++start;
+  const size_t start = skipBlanks(scanner, scanner.position);
   switch (text[start]) {
     case 0:
       scanner.position = start;
@@ -131,8 +146,14 @@ XmlTokenRead readToken(XmlScanner& scanner) {
 
 bool endTagMatches(const char* name, const char* place) {
   if (name == nullptr) return false;
-  const size_t length = std::strlen(name);
-  if (!startsWithIgnoringCase(place, name, length)) return false;
-  const unsigned char after = static_cast<unsigned char>(place[length]);
+  // One pass: the place's terminator differs from every byte of a name, so
+  // the place is never read beyond it.
+  size_t i = 0;
+  for (; name[i] != 0; ++i) {
+    if (name[i] != place[i] &&
+        foldAsciiCase(static_cast<unsigned char>(name[i])) != foldAsciiCase(static_cast<unsigned char>(place[i])))
+      return false;
+  }
+  const unsigned char after = static_cast<unsigned char>(place[i]);
   return isBlankByte(after) || after == '/' || after == '<' || after == '>' || after == '=';
 }

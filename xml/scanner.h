@@ -33,6 +33,7 @@ enum XmlCharClass : uint8_t {
   kDoubleQuote = 16,
   kSingleQuote = 32,
   kReferenceOrEnd = 64,  // "&" or the terminator
+  kLineFeed = 128,
 };
 
 // The state of one parse over one zero-terminated text.
@@ -41,6 +42,7 @@ struct XmlScanner {
   explicit XmlScanner(const char* text);
 
   const char* text;
+  size_t length;        // offset of the terminator
   size_t position = 0;  // next unread byte; never beyond the terminator
   size_t mark = 0;      // where the warning of an unmatched end tag arose
   int32_t error = 0;    // an XmlError code
@@ -48,6 +50,7 @@ struct XmlScanner {
   size_t pendingEndTagLength = 0;  // nonzero exactly while that end tag is pending
   bool startsInContent = true;
   const int8_t* charLengths;
+  bool hasMultiByteChars;  // whether the table has characters of more than one byte
   uint8_t charClasses[256];
 };
 

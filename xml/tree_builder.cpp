@@ -1,12 +1,10 @@
 #include "xml/tree_builder.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "xml/references.h"
 
@@ -20,33 +18,10 @@ int32_t stagingBase(size_t size) {
 
 }  // namespace
 
-void* allocateStagingBytes(size_t bytes) {
-  if (bytes < kMappedStagingBytes) return ::operator new(bytes);
-  void* buffer = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (buffer == MAP_FAILED) throw std::bad_alloc();
-  return buffer;
-}
-
-void releaseStagingBytes(void* buffer, size_t bytes) noexcept {
-  if (bytes < kMappedStagingBytes) {
-    ::operator delete(buffer);
-    return;
-  }
-  ::munmap(buffer, bytes);
-}
-
-bool releaseStagingTail(void* buffer, size_t keep, size_t used) noexcept {
-  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  const size_t from = (keep + page - 1) / page * page;
-  const size_t to = (used + page - 1) / page * page;
-  if (to <= from) return false;
-  // Private anonymous pages read as zero again after this; the stack holds
-  // no entries there.
-  return ::madvise(static_cast<char*>(buffer) + from, to - from, MADV_DONTNEED) == 0;
-}
-
-XmlTreeBuilder::XmlTreeBuilder() {
+XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start) {
   auto arena = std::make_unique<XmlArena>();
+  text_ = buffer.data() + start;
+  arena->holdText(std::move(buffer));
   root_ = createElementData(*arena, nullptr, nullptr, false);
   innermost_ = root_;
   arena_ = arena.release();
@@ -56,14 +31,17 @@ XmlTreeBuilder::~XmlTreeBuilder() {
   if (root_ != nullptr) delete arena_;
 }
 
-char* XmlTreeBuilder::share(SharedStrings& table, const char* start, size_t length, bool asName) {
-  size_t hash = 2166136261u;
-  for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(start[i])) * 16777619u;
-  for (size_t slot = hash % SharedStrings::kSlots;; slot = (slot + 1) % SharedStrings::kSlots) {
-    SharedStrings::Entry& entry = table.slots[slot];
+char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length) {
+  // Names of a document differ in length or in their first, middle or last
+  // byte often enough; the table is small and the probe compares them whole.
+  const auto byteAt = [start](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(start[i])); };
+  const size_t hash =
+      length == 0 ? 0 : (length * 31 + byteAt(0)) * 31 * 31 + byteAt(length / 2) * 31 + byteAt(length - 1);
+  for (size_t slot = hash % SharedNames::kSlots;; slot = (slot + 1) % SharedNames::kSlots) {
+    SharedNames::Entry& entry = table.slots[slot];
     if (entry.text == nullptr) {
-      char* text = asName ? createElementName(*arena_, start, length) : copyText(start, length, *arena_);
-      if (table.count < SharedStrings::kSlots / 2) {
+      char* text = createElementName(*arena_, start, length);
+      if (table.count < SharedNames::kSlots / 2) {
         entry = {text, length};
         ++table.count;
       }
@@ -73,9 +51,31 @@ char* XmlTreeBuilder::share(SharedStrings& table, const char* start, size_t leng
   }
 }
 
-char* XmlTreeBuilder::value(const char* start, size_t length) {
-  if (length > kSharedValueLength) return copyText(start, length, *arena_);
-  return share(values_, start, length, false);
+void XmlTreeBuilder::terminate(size_t at) {
+  if (text_[at] == 0x0A) edits_.push_back({at, at + 1, 1, 0});
+  text_[at] = 0;
+}
+
+char* XmlTreeBuilder::string(XmlScanner& scanner, size_t start, size_t length, bool decode) {
+  char* string = text_ + start;
+  if (decode && !decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
+  const size_t end = start + length;
+  if (decode) {
+    const XmlInPlaceDecoding decoded = decodeReferencesInPlace(string, length, scanner);
+    if (decoded.edited) edits_.push_back(decoded.edit);
+    if (decoded.end == nullptr) return nullptr;
+    // Inside the bytes that the decoding wrote over.
+    if (decoded.end < string + length) {
+      *decoded.end = 0;
+      return string;
+    }
+  }
+  if (end < scanner.position) {
+    terminate(end);
+  } else {
+    deferredTerminator_ = end;
+  }
+  return string;
 }
 
 void XmlTreeBuilder::appendChild(char* name, bool declaration) {
@@ -99,7 +99,7 @@ char* XmlTreeBuilder::settle(XmlStagingStack<Entry>& staged, int32_t& base, char
   return into + size * sizeof(Entry);
 }
 
-void XmlTreeBuilder::trimCapacity() {
+void XmlTreeBuilder::closeInnermost() {
   XmlElementData* element = innermost_;
   const size_t bytes = (children_.size() - static_cast<size_t>(element->childCount)) * sizeof(XmlElementData*) +
                        (texts_.size() - static_cast<size_t>(element->textCount)) * sizeof(char*) +
@@ -116,7 +116,7 @@ void XmlTreeBuilder::trimCapacity() {
 }
 
 XmlElement XmlTreeBuilder::finish() {
-  while (innermost_ != nullptr) trimCapacity();
+  while (innermost_ != nullptr) closeInnermost();
   XmlElement root = XmlElement::adopt(root_);
   root_ = nullptr;
   return root;

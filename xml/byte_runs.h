@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "xml/scanner.h"
+
+// Runs of bytes that the scanning loops step over, taken eight bytes at a
+// time where they can be: indentation and text are most of a document.
+// Only whole words before the terminator are read.
+
+inline constexpr uint64_t kEveryByte = 0x0101010101010101u;
+inline constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+inline uint64_t wordAt(const unsigned char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Whether a byte of the word equals `byte`. A borrow can only mark bytes
+// above one that is equal, so the answer for the whole word is exact.
+inline bool hasByte(uint64_t word, unsigned char byte) {
+  const uint64_t x = word ^ (kEveryByte * byte);
+  return ((x - kEveryByte) & ~x & kHighBits) != 0;
+}
+
+// The offset of the first byte from `at` that is not a blank. Long runs of
+// spaces are indentation, which follows a line break.
+inline size_t skipBlanks(const XmlScanner& scanner, size_t at) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  while (scanner.charClasses[text[at]] & kBlank) {
+    if (text[at++] != 0x0A) continue;
+    while (at + 8 <= scanner.length && wordAt(text + at) == kEveryByte * ' ') at += 8;
+  }
+  return at;
+}
+
+// The offset of the first byte from `at` that ends a run of text, may start
+// a reference or starts a character of more than one byte.
+inline size_t skipPlainText(const XmlScanner& scanner, size_t at) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
+  while (at + 8 <= scanner.length) {
+    const uint64_t word = wordAt(text + at);
+    if (hasByte(word, '<') || hasByte(word, '&') || (word & highBits) != 0) break;
+    at += 8;
+  }
+  while ((scanner.charClasses[text[at]] & (kEndsText | kMultiByte | kReferenceOrEnd)) == 0) ++at;
+  return at;
+}

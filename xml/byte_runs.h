@@ -19,11 +19,21 @@ inline uint64_t wordAt(const unsigned char* at) {
   return word;
 }
 
-// Whether a byte of the word equals `byte`. A borrow can only mark bytes
-// above one that is equal, so the answer for the whole word is exact.
-inline bool hasByte(uint64_t word, unsigned char byte) {
+// The high bit of each byte of the word that equals `byte`. A borrow can
+// only mark bytes above one that is equal, so the lowest mark is always
+// exact, and so is whether there is any.
+inline uint64_t bytesEqualTo(uint64_t word, unsigned char byte) {
   const uint64_t x = word ^ (kEveryByte * byte);
-  return ((x - kEveryByte) & ~x & kHighBits) != 0;
+  return (x - kEveryByte) & ~x & kHighBits;
+}
+
+inline bool hasByte(uint64_t word, unsigned char byte) { return bytesEqualTo(word, byte) != 0; }
+
+// How many bytes of the word, in the order of the text, stand before the
+// first one with a bit set in `marks`, which is not zero.
+inline size_t bytesBeforeMark(uint64_t marks) {
+  static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of the text is the word's lowest");
+  return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
 }
 
 // The offset of the first byte from `at` that is not a blank. Long runs of
@@ -32,7 +42,14 @@ inline size_t skipBlanks(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   while (scanner.charClasses[text[at]] & kBlank) {
     if (text[at++] != 0x0A) continue;
-    while (at + 8 <= scanner.length && wordAt(text + at) == kEveryByte * ' ') at += 8;
+    while (at + 8 <= scanner.length) {
+      const uint64_t otherThanSpace = wordAt(text + at) ^ (kEveryByte * ' ');
+      if (otherThanSpace != 0) {
+        at += bytesBeforeMark(otherThanSpace);
+        break;
+      }
+      at += 8;
+    }
   }
   return at;
 }
@@ -44,7 +61,11 @@ inline size_t skipPlainText(const XmlScanner& scanner, size_t at) {
   const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
   while (at + 8 <= scanner.length) {
     const uint64_t word = wordAt(text + at);
-    if (hasByte(word, '<') || hasByte(word, '&') || (word & highBits) != 0) break;
+    const uint64_t marks = bytesEqualTo(word, '<') | bytesEqualTo(word, '&') | (word & highBits);
+    if (marks != 0) {
+      at += bytesBeforeMark(marks);
+      break;
+    }
     at += 8;
   }
   while ((scanner.charClasses[text[at]] & (kEndsText | kMultiByte | kReferenceOrEnd)) == 0) ++at;

@@ -170,13 +170,16 @@ class InPlaceDecoding {
     while (at_ < end_) {
       if (end_ - at_ >= 8) {
         const uint64_t word = wordAt(reinterpret_cast<const unsigned char*>(at_));
-        if (!hasByte(word, '&') && !hasByte(word, 0x0A) && !hasByte(word, 0) && (word & highBits) == 0) {
+        const uint64_t marks =
+            bytesEqualTo(word, '&') | bytesEqualTo(word, 0x0A) | bytesEqualTo(word, 0) | (word & highBits);
+        if (marks == 0) {
           std::memcpy(out_, &word, sizeof word);
           at_ += 8;
           out_ += 8;
           columns_ += 8;
           continue;
         }
+        copyPlainBytes(bytesBeforeMark(marks));
       }
       const auto c = static_cast<unsigned char>(*at_);
       const uint8_t charClass = classes[c];
@@ -193,6 +196,17 @@ class InPlaceDecoding {
         ++columns_;
       }
     }
+  }
+
+  // Bytes that are characters of their own, neither line breaks nor the
+  // start of a reference. The writing lags behind the reading only once a
+  // reference was decoded, so a copy of a word past the bytes could write
+  // over some still to be read.
+  void copyPlainBytes(size_t count) {
+    if (out_ != at_) std::memmove(out_, at_, count);
+    at_ += count;
+    out_ += count;
+    columns_ += static_cast<int32_t>(count);
   }
 
   // A character cut by the end of the span still takes its bytes beyond it

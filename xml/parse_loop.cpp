@@ -219,7 +219,7 @@ Next openChild(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& op
 Next readContent(XmlTreeBuilder& tree, XmlScanner& scanner) {
   for (;;) {
     const TextSpan text = scanText(scanner);
-    const XmlTokenRead token = readToken(scanner);
+    const XmlTokenRead token = readTokenAfterText(scanner);
     switch (token.kind) {
       case XmlToken::EndOfInput:
         return reachEndOfInput(tree, scanner);

@@ -72,14 +72,22 @@ constexpr ClearOpeningSeconds findClearOpeningSeconds() {
 
 constexpr ClearOpeningSeconds kClearOpeningSeconds = findClearOpeningSeconds();
 
+// The clear-tag kind whose opening stands at `at`, or nullptr. Out of line:
+// few tags get this far, and the comparisons would cost every token the
+// registers they take.
+[[gnu::noinline]] const XmlClearTagKind* findClearOpening(const char* at) {
+  for (const XmlClearTagKind& kind : xmlClearTagKinds) {
+    if (startsWithIgnoringCase(at, kind.opening, static_cast<size_t>(kind.openingLength))) return &kind;
+  }
+  return nullptr;
+}
+
 XmlTokenRead readAfterLessThan(XmlScanner& scanner, size_t start) {
   const char* at = scanner.text + start;
   if (kClearOpeningSeconds.bytes[static_cast<unsigned char>(at[1])]) {
-    for (const XmlClearTagKind& kind : xmlClearTagKinds) {
-      if (startsWithIgnoringCase(at, kind.opening, static_cast<size_t>(kind.openingLength))) {
-        scanner.position = start + static_cast<size_t>(kind.openingLength);
-        return {XmlToken::ClearOpening, start, static_cast<size_t>(kind.openingLength), &kind};
-      }
+    if (const XmlClearTagKind* kind = findClearOpening(at)) {
+      scanner.position = start + static_cast<size_t>(kind->openingLength);
+      return {XmlToken::ClearOpening, start, static_cast<size_t>(kind->openingLength), kind};
     }
   }
   if (at[1] == '/' || at[1] == '?') {
@@ -112,7 +120,7 @@ XmlScanner::XmlScanner(const char* text)
   }
 }
 
-XmlTokenRead readToken(XmlScanner& scanner) {
+XmlTokenRead readTokenInFull(XmlScanner& scanner) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   // Blanks take one byte under every table.
   const size_t start = skipBlanks(scanner, scanner.position);
@@ -142,6 +150,12 @@ XmlTokenRead readToken(XmlScanner& scanner) {
   }
   // The first character of a word is taken whatever it is.
   return readWord(scanner, start, start + charLengthAt(text + start, scanner.charLengths));
+}
+
+XmlTokenRead readTokenAfterText(XmlScanner& scanner) {
+  const size_t start = scanner.position;
+  if (scanner.text[start] == 0) return {XmlToken::EndOfInput, start, 0, nullptr};
+  return readAfterLessThan(scanner, start);
 }
 
 bool endTagMatches(const char* name, const char* place) {

@@ -71,8 +71,26 @@ inline size_t charLengthAt(const unsigned char* at, const int8_t* charLengths) {
   return length;
 }
 
-// The next token; at the end of the text, EndOfInput again and again.
-XmlTokenRead readToken(XmlScanner& scanner);
+// readToken for every kind of token, taken out of line.
+XmlTokenRead readTokenInFull(XmlScanner& scanner);
+
+// The next token; at the end of the text, EndOfInput again and again. A ">"
+// or "=" right where the last token ended, as after most names and values
+// of a start tag, takes no call.
+inline XmlTokenRead readToken(XmlScanner& scanner) {
+  const size_t at = scanner.position;
+  const char next = scanner.text[at];
+  if (next == '>' || next == '=') {
+    scanner.position = at + 1;
+    return {next == '>' ? XmlToken::GreaterThan : XmlToken::EqualSign, at, 1, nullptr};
+  }
+  return readTokenInFull(scanner);
+}
+
+// readToken where a run of content text ended, at a "<" or the terminator:
+// the same token without the look for blanks and the choice by the first
+// byte.
+XmlTokenRead readTokenAfterText(XmlScanner& scanner);
 
 // Whether the end tag whose name starts at `place` closes the element of
 // that name: letter case aside, the name must be followed by a delimiter.

@@ -16,6 +16,7 @@ struct TextSpan {
   size_t start;
   size_t length;
   bool mayHoldReference;
+  size_t plainBytes;  // the whole characters before the first "&", when there is one
 };
 
 // Only the innermost open element is reported; a declaration may run to the
@@ -130,6 +131,7 @@ TextSpan scanText(XmlScanner& scanner) {
   const uint8_t* classes = scanner.charClasses;
   size_t at = skipBlanks(scanner, scanner.position);
   const size_t start = at;
+  size_t firstReference = 0;
   bool mayHoldReference = false;
   // Trailing blanks are trimmed no further back than the end of the last
   // multi-byte character, which may hold blank bytes of its own.
@@ -139,6 +141,7 @@ TextSpan scanText(XmlScanner& scanner) {
     const uint8_t charClass = classes[text[at]];
     if (charClass & kEndsText) break;
     if (charClass & kReferenceOrEnd) {
+      if (!mayHoldReference) firstReference = at;
       mayHoldReference = true;
       ++at;
       continue;
@@ -149,13 +152,15 @@ TextSpan scanText(XmlScanner& scanner) {
   scanner.position = at;
   size_t end = at;
   while (end > trimLimit && (classes[text[end - 1]] & kBlank)) --end;
-  return {start, end - start, mayHoldReference};
+  return {start, end - start, mayHoldReference, mayHoldReference ? firstReference - start : 0};
 }
 
 // Stores the text before a tag; false when its references do not decode.
 bool appendText(XmlTreeBuilder& tree, XmlScanner& scanner, const TextSpan& text, bool decode) {
   if (text.length == 0) return true;
-  char* stored = tree.string(scanner, text.start, text.length, decode && text.mayHoldReference);
+  char* stored = decode && text.mayHoldReference
+                     ? tree.decodedString(scanner, text.start, text.length, text.plainBytes)
+                     : tree.string(scanner, text.start, text.length, false);
   if (stored == nullptr) return false;
   tree.appendText(stored);
   return true;

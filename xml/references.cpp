@@ -124,8 +124,14 @@ void writeDecoded(const char* start, const char* end, const XmlScanner& scanner,
 // is a column.
 class InPlaceDecoding {
  public:
-  InPlaceDecoding(char* start, size_t length, const XmlScanner& scanner)
-      : scanner_(scanner), at_(start), end_(start + length), out_(start), resume_(start) {}
+  InPlaceDecoding(char* start, size_t length, size_t plainBytes, const XmlScanner& scanner)
+      : scanner_(scanner),
+        start_(start),
+        plainEnd_(start + plainBytes),
+        at_(plainEnd_),
+        end_(start + length),
+        out_(plainEnd_),
+        resume_(start) {}
 
   // False at a bad reference, with the bytes before it written over.
   bool run() {
@@ -155,15 +161,44 @@ class InPlaceDecoding {
   // byte at out() begins, to make it so.
   bool keepCounts() {
     if (!countsKept_ || lines_ != 0) return false;
+    if (std::memchr(start_, 0x0A, static_cast<size_t>(plainEnd_ - start_)) != nullptr && countPlainBytes().lines != 0)
+      return false;
     if (out_ < end_) std::memset(out_ + 1, ' ', static_cast<size_t>(end_ - out_ - 1));
     return true;
   }
-  XmlTextEdit edit(char* start) const {
+  XmlTextEdit edit() const {
     const char* resume = resume_ > at_ ? resume_ : at_;
-    return {static_cast<size_t>(start - scanner_.text), static_cast<size_t>(resume - scanner_.text), lines_, columns_};
+    const PlainCount plain = countPlainBytes();
+    const int32_t columns = lines_ == 0 ? plain.columns + columns_ : columns_;
+    return {static_cast<size_t>(start_ - scanner_.text), static_cast<size_t>(resume - scanner_.text),
+            plain.lines + lines_, columns};
   }
 
  private:
+  struct PlainCount {
+    int32_t lines;
+    int32_t columns;  // after the last line break
+  };
+
+  // The count of the plain bytes before the decoding began, as the decoding
+  // would have counted them.
+  PlainCount countPlainBytes() const {
+    PlainCount count{0, 0};
+    const auto* at = reinterpret_cast<const unsigned char*>(start_);
+    const auto* end = reinterpret_cast<const unsigned char*>(plainEnd_);
+    while (at < end) {
+      const uint8_t charClass = scanner_.charClasses[*at];
+      if (charClass & kLineFeed) {
+        ++count.lines;
+        count.columns = 0;
+      } else {
+        ++count.columns;
+      }
+      at += (charClass & kMultiByte) ? static_cast<size_t>(scanner_.charLengths[*at]) : 1;
+    }
+    return count;
+  }
+
   void copyPlainCharacters() {
     const uint8_t* classes = scanner_.charClasses;
     const uint64_t highBits = scanner_.hasMultiByteChars ? kHighBits : 0;
@@ -220,6 +255,8 @@ class InPlaceDecoding {
   }
 
   const XmlScanner& scanner_;
+  char* const start_;
+  char* const plainEnd_;
   const char* at_;
   const char* end_;
   char* out_;
@@ -252,12 +289,12 @@ char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, Xm
   return decoded;
 }
 
-XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, XmlScanner& scanner) {
-  InPlaceDecoding decoding(start, length, scanner);
+XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner) {
+  InPlaceDecoding decoding(start, length, plainBytes, scanner);
   if (!decoding.run()) {
     scanner.error = UnknownCharacterEntity;
-    return {nullptr, true, decoding.edit(start)};
+    return {nullptr, true, decoding.edit()};
   }
-  const bool edited = !decoding.keepCounts();
-  return {decoding.out(), edited, decoding.edit(start)};
+  if (decoding.keepCounts()) return {decoding.out(), false, {}};
+  return {decoding.out(), true, decoding.edit()};
 }

@@ -36,8 +36,10 @@ struct XmlInPlaceDecoding {
 // tells how locateError counted the bytes written over (the span must begin
 // at a character of that walk), unless the bytes as written count the same.
 // A bad reference gives code 14 in the scanner, with the bytes before it
-// written over.
-XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, XmlScanner& scanner);
+// written over. The first `plainBytes` bytes are known to be whole
+// characters without a reference: they stay as they are, unread unless the
+// edit needs their count.
+XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner);
 
 // A zero-terminated copy of the span in the arena, unchanged.
 char* copyText(const char* start, size_t length, XmlArena& arena);

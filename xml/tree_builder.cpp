@@ -56,26 +56,28 @@ void XmlTreeBuilder::terminate(size_t at) {
   text_[at] = 0;
 }
 
-char* XmlTreeBuilder::string(XmlScanner& scanner, size_t start, size_t length, bool decode) {
+char* XmlTreeBuilder::decodedString(XmlScanner& scanner, size_t start, size_t length, size_t plainBytes) {
   char* string = text_ + start;
-  if (decode && !decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
-  const size_t end = start + length;
-  if (decode) {
-    const XmlInPlaceDecoding decoded = decodeReferencesInPlace(string, length, scanner);
-    if (decoded.edited) edits_.push_back(decoded.edit);
-    if (decoded.end == nullptr) return nullptr;
-    // Inside the bytes that the decoding wrote over.
-    if (decoded.end < string + length) {
-      *decoded.end = 0;
-      return string;
-    }
+  if (!decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
+  const XmlInPlaceDecoding decoded = decodeReferencesInPlace(string, length, plainBytes, scanner);
+  if (decoded.edited) edits_.push_back(decoded.edit);
+  if (decoded.end == nullptr) return nullptr;
+  // Inside the bytes that the decoding wrote over.
+  if (decoded.end < string + length) {
+    *decoded.end = 0;
+    return string;
   }
+  return plainString(scanner, start, length);
+}
+
+char* XmlTreeBuilder::plainString(const XmlScanner& scanner, size_t start, size_t length) {
+  const size_t end = start + length;
   if (end < scanner.position) {
     terminate(end);
   } else {
     deferredTerminator_ = end;
   }
-  return string;
+  return text_ + start;
 }
 
 void XmlTreeBuilder::appendChild(char* name, bool declaration) {

@@ -47,7 +47,12 @@ class XmlTreeBuilder {
   // hold a reference; nullptr, with code 14 in the scanner, when one is bad.
   // A span that ends at a byte still to be read is ended once the next token
   // is read (writeDeferredTerminator).
-  char* string(XmlScanner& scanner, size_t start, size_t length, bool decode);
+  char* string(XmlScanner& scanner, size_t start, size_t length, bool decode) {
+    return decode ? decodedString(scanner, start, length, 0) : plainString(scanner, start, length);
+  }
+  // string with decoding, where the first `plainBytes` bytes are known to
+  // be whole characters without a reference.
+  char* decodedString(XmlScanner& scanner, size_t start, size_t length, size_t plainBytes);
   void writeDeferredTerminator() {
     if (deferredTerminator_ == kNoDeferredTerminator) return;
     terminate(deferredTerminator_);
@@ -81,6 +86,8 @@ class XmlTreeBuilder {
   // Writes the zero byte that ends a string at the offset, keeping what a
   // line break there counted for.
   void terminate(size_t at);
+  // The span as it stands, ended now or once the next token is read.
+  char* plainString(const XmlScanner& scanner, size_t start, size_t length);
 
   // Open addressing; once half full, further names are copied unshared,
   // which bounds the table for documents of endless distinct names.

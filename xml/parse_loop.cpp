@@ -131,6 +131,12 @@ TextSpan scanText(XmlScanner& scanner) {
   const uint8_t* classes = scanner.charClasses;
   size_t at = skipBlanks(scanner, scanner.position);
   const size_t start = at;
+  // Most runs between tags are blanks only: the line break and indentation
+  // before the next tag.
+  if (text[at] == '<') {
+    scanner.position = at;
+    return {start, 0, false, 0};
+  }
   size_t firstReference = 0;
   bool mayHoldReference = false;
   // Trailing blanks are trimmed no further back than the end of the last

@@ -16,6 +16,14 @@ int32_t stagingBase(size_t size) {
   return static_cast<int32_t>(size);
 }
 
+// Names are a few bytes long: a loop compares them sooner than a call.
+bool sameBytes(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start) {
@@ -47,7 +55,7 @@ char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length
       }
       return text;
     }
-    if (entry.length == length && std::memcmp(entry.text, start, length) == 0) return entry.text;
+    if (entry.length == length && sameBytes(entry.text, start, length)) return entry.text;
   }
 }
 
@@ -96,7 +104,13 @@ char* XmlTreeBuilder::settle(XmlStagingStack<Entry>& staged, int32_t& base, char
   const size_t size = staged.size() - start;
   base = static_cast<int32_t>(size);
   if (size == 0) return into;
-  std::memcpy(into, staged.data() + start, size * sizeof(Entry));
+  // One entry of a kind is the most common case, and a call for it would
+  // cost more than the copy.
+  if (size == 1) {
+    std::memcpy(into, staged.data() + start, sizeof(Entry));
+  } else {
+    std::memcpy(into, staged.data() + start, size * sizeof(Entry));
+  }
   staged.truncate(start);
   return into + size * sizeof(Entry);
 }

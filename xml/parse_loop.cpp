@@ -199,8 +199,29 @@ bool readClearSection(XmlScanner& scanner, XmlTreeBuilder& tree, const XmlClearT
   return true;
 }
 
+// Whether the text after "</" is `name` byte for byte and then ">", where
+// the name's own scan would find that word and that token: the name begins
+// with no quote and holds no "/", either of which its scan could take up
+// differently after a new start. Gives the length of the name.
+bool repeatsNameExactly(const XmlScanner& scanner, const char* name, size_t& length) {
+  if (name == nullptr || name[0] == '"' || name[0] == '\'') return false;
+  const char* at = scanner.text + scanner.position;
+  size_t i = 0;
+  for (; name[i] != 0; ++i) {
+    if (at[i] != name[i] || name[i] == '/') return false;
+  }
+  length = i;
+  return at[i] == '>';
+}
+
 // After "</": the end tag's name and ">", and the elements it closes.
 Next readEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  // Nearly every end tag closes the innermost element by its very name.
+  size_t length;
+  if (repeatsNameExactly(scanner, tree.innermost()->elementName, length)) {
+    scanner.position += length + 1;
+    return closeUpToPendingEndTag(tree, scanner);
+  }
   const XmlTokenRead name = readToken(scanner);
   if (name.kind != XmlToken::Word || readToken(scanner).kind != XmlToken::GreaterThan) {
     scanner.error = MissingEndTagName;

@@ -85,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"MissingStartTagNameAtTheEnd", "<a><", "null", 4, 1, 5, kUtf8},
         ParseCase{"MissingEndTagName", "<a></ ></a>", "null", 5, 1, 8, kUtf8},
         ParseCase{"EndTagWithMoreThanAName", "<a></a b>", "null", 5, 1, 9, kUtf8},
+        // The end tag repeats the element's name, which its own scan reads
+        // otherwise there: "a/" gives way to "a" and "/>", and a quote
+        // opens a quoted run that the quote after ">" closes.
+        ParseCase{"EndTagRepeatsNameEndingInSlash", "<a/ >x</a/>", "null", 5, 1, 12, kUtf8},
+        ParseCase{"EndTagRepeatsNameStartingWithQuote", "<\"a>x</\"a>\"", "null", 5, 1, 12, kUtf8},
         ParseCase{"EqualSignThenGreaterThan", "<a x=>", "null", 9, 1, 7, kUtf8},
         ParseCase{"UnclosedQuoteBeforeTag", "<a x=\"1<b/>", "null", 9, 1, 9, kUtf8},
         ParseCase{"PreClosingInLowerCase", "<a><pre>x</pre></a>", "null", 8, 1, 9, kUtf8},

@@ -27,8 +27,6 @@ inline uint64_t bytesEqualTo(uint64_t word, unsigned char byte) {
   return (x - kEveryByte) & ~x & kHighBits;
 }
 
-inline bool hasByte(uint64_t word, unsigned char byte) { return bytesEqualTo(word, byte) != 0; }
-
 // How many bytes of the word, in the order of the text, stand before the
 // first one with a bit set in `marks`, which is not zero.
 inline size_t bytesBeforeMark(uint64_t marks) {

@@ -24,6 +24,9 @@ command -v /usr/bin/time >/dev/null || { echo "/usr/bin/time not found (scripts/
 # report went through one buffer (commit d0cfe8b), on this project's build
 # machine: the yardstick of the speed-up.
 before_indented_200k=2.65
+# The peak memory of those whole runs then, in KiB, by number of tasks: the
+# yardstick of "memory does not grow".
+declare -A before_peak=([200000]=103424 [1000000]=489472)
 flat_dates=(-s 03/01/2026 -e 07/01/2026)
 # The peer compares dates without a time zone; so does the program in UTC.
 export TZ=UTC LANG=C LC_ALL=C
@@ -127,8 +130,8 @@ verdict "200,000-task indented report to a file 2.5 times faster than before ($i
 memory_met=0
 for tasks in 200000 1000000; do
   for form in "${forms[@]}"; do
-    at_most "${peak[$tasks,ours,$form,file]}" "$(( ${peak[$tasks,ours,reader]} * 21 / 20 ))" || memory_met=1
+    at_most "${peak[$tasks,ours,$form,file]}" "${before_peak[$tasks]}" || memory_met=1
   done
 done
-verdict "the report adds at most 5% to the peak memory of the reader alone" $memory_met
+verdict "peak memory of every whole run no larger than before (101 MiB for 200,000 tasks, 478 MiB for 1,000,000)" $memory_met
 exit $missed

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/xml/describe.h"
+#include "tests/xml/utf16_bytes.h"
 #include "xml/char_lengths.h"
 
 namespace {
@@ -22,16 +23,6 @@ namespace {
 std::string Message(const std::string& path, const std::string& error, int32_t line, int32_t column) {
   return "XML Parsing errorXML Parsing error inside file '" + path + "'.\n" + error + "\nAt line " +
          std::to_string(line) + ", column " + std::to_string(column) + ".\n";
-}
-
-// Little-endian UTF-16 bytes of a text.
-std::string Utf16Bytes(const std::u16string& text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
 }
 
 // Writes bytes into a descriptor from a thread of its own, and closes it

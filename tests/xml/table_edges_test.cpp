@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/xml/describe.h"
+#include "tests/xml/utf16_bytes.h"
 #include "xml/loader.h"
 #include "xml/parser.h"
 #include "xml/utf16_text.h"
@@ -220,16 +221,6 @@ INSTANTIATE_TEST_SUITE_P(
         ClearCase{"CdataUnclosedOneShort", "<a><![CDATA[a]>", "null", 8, 13},
         ClearCase{"CommentUnclosed", "<a><!--a--</a>", "null", 8, 8}),
     CaseName<ClearCase>);
-
-// Little-endian UTF-16 units as the bytes of a file.
-std::string Utf16Bytes(const std::u16string& units) {
-  std::string bytes;
-  for (const char16_t unit : units) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
 
 struct ConversionCase {
   const char* name;

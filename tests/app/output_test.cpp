@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/test_file.h"
 
 namespace {
 
@@ -56,23 +57,6 @@ ProgramOptions Options(StandardOutput output, const std::string& input = "") {
   options.input = input;
   return options;
 }
-
-// A file written for one test, removed when the test ends.
-class TempFile {
- public:
-  explicit TempFile(const std::string& text) {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = ::testing::TempDir() + "varnolt-output-" + std::to_string(getpid()) + "-" + test->name() + ".xml";
-    std::ofstream(path_, std::ios::binary) << text;
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // An outline whose report is some megabytes long: several times the
 // program's output buffer.
@@ -137,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A report far longer than the output buffer still sits whole between the
 // log lines before it and the end line after it.
 TEST(Output, LongReportInOneStreamWithTheLog) {
-  const TempFile input(LargeOutline());
+  const TestFile input(LargeOutline());
   const ProgramRun alone = RunProgram({"-f", input.path()}, Options(StandardOutput::Captured));
   ASSERT_EQ(alone.exitCode, 0);
   ASSERT_GT(alone.out.size(), 4000000u);
@@ -273,7 +257,7 @@ EarlyClose ReadTheStartAndClose(const std::string& path, bool ignorePipeSignal) 
 }
 
 TEST(Output, ClosedPipeEndsTheRunQuietly) {
-  const TempFile input(LargeOutline());
+  const TestFile input(LargeOutline());
   const EarlyClose run = ReadTheStartAndClose(input.path(), false);
   EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGPIPE) << run.status;
   EXPECT_EQ(WithoutTimes(run.err), "Varnolt Analyzer version 1.2\n");
@@ -281,7 +265,7 @@ TEST(Output, ClosedPipeEndsTheRunQuietly) {
 }
 
 TEST(Output, ClosedPipeWithItsSignalIgnoredIsAWriteFailure) {
-  const TempFile input(LargeOutline());
+  const TestFile input(LargeOutline());
   const EarlyClose run = ReadTheStartAndClose(input.path(), true);
   EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 4) << run.status;
   EXPECT_EQ(WithoutTimes(run.err), Join({"Varnolt Analyzer version 1.2", kWriteFailure}));

@@ -8,30 +8,9 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/test_file.h"
 
 namespace {
-
-// An input file written for one test, removed when the test ends. Its name
-// holds the test's name and the process id, so that parallel runs of the
-// suite never share one.
-class InputFile {
- public:
-  explicit InputFile(const std::string& text, const std::string& tail = ".xml") {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = ::testing::TempDir() + "varnolt-" + std::to_string(getpid()) + "-" + name + tail;
-    std::ofstream(path_, std::ios::binary) << text;
-  }
-  ~InputFile() { std::remove(path_.c_str()); }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string text;
@@ -176,7 +155,7 @@ const char kLetterCase[] =
     "<note>a note</note></task></Task></OUTLINE></Varnolt-Exchange>";
 
 TEST(Report, LetterCaseOfNamesInTheIndentedOutline) {
-  const InputFile input(kLetterCase);
+  const TestFile input(kLetterCase);
   const ProgramRun run = RunProgram({"-f", input.path()});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, Join({kRule, "|Top", "| - Hr needed: 2", "|Completed: 33.3333%; Hours: total 3, spent 1, remaining 2",
@@ -185,7 +164,7 @@ TEST(Report, LetterCaseOfNamesInTheIndentedOutline) {
 }
 
 TEST(Report, LetterCaseOfNotesInTheFlatReport) {
-  const InputFile input(kLetterCase);
+  const TestFile input(kLetterCase);
   const ProgramRun run = RunProgram({"-f", input.path(), "-e", "01/02/2026"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, Join({kRule, "|Shown", "| - Hr needed: 1, Completed on: 01/01/26",
@@ -193,7 +172,7 @@ TEST(Report, LetterCaseOfNotesInTheFlatReport) {
 }
 
 TEST(Report, BadCompletionDateDeepInTheTreeStopsBeforeAnyBlock) {
-  const InputFile input(
+  const TestFile input(
       "<?xml version='1.0'?><varnolt-exchange><outline><task><name>Top</name>"
       "<task completed='2026-01-01T00:00:00'><name>Fine</name></task>"
       "<task><task><task><name>Bad</name><task completed='2026-01-01 00:00:00'/></task></task></task>"
@@ -209,7 +188,7 @@ TEST(Report, BadCompletionDateDeepInTheTreeStopsBeforeAnyBlock) {
 }
 
 TEST(Report, ExchangeElementWithoutDeclaration) {
-  const InputFile input("<VARNOLT-EXCHANGE><outline><task effort='0.25'><name>Alone</name></task></outline>"
+  const TestFile input("<VARNOLT-EXCHANGE><outline><task effort='0.25'><name>Alone</name></task></outline>"
                         "</VARNOLT-EXCHANGE>");
   const ProgramRun run = RunProgram({"-f", input.path()});
   EXPECT_EQ(run.exitCode, 0);
@@ -228,7 +207,7 @@ class WithoutOutline : public ::testing::TestWithParam<Document> {};
 
 TEST_P(WithoutOutline, EndsWithAFatalMessage) {
   // A percent sign in the path shows that the message is logged as it stands.
-  const InputFile input(GetParam().text, "-100%s.xml");
+  const TestFile input(GetParam().text, "-100%s.xml");
   const ProgramRun run = RunProgram({"-f", input.path()});
   EXPECT_EQ(run.exitCode, 4);
   EXPECT_EQ(run.out, "");
@@ -247,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Document>& info) { return std::string(info.param.name); });
 
 TEST(Report, OutlineWithoutTasksIsEmpty) {
-  const InputFile input("<?xml version='1.0'?><varnolt-exchange><outline><tasks><task/></tasks></outline>"
+  const TestFile input("<?xml version='1.0'?><varnolt-exchange><outline><tasks><task/></tasks></outline>"
                         "</varnolt-exchange>");
   const ProgramRun run = RunProgram({"-f", input.path()});
   EXPECT_EQ(run.exitCode, 0);
@@ -269,7 +248,7 @@ std::vector<std::string> OneCharacterPieces(const std::string& indent, const std
 class NoRoomForText : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(NoRoomForText, CutsOneCharacterAPiece) {
-  const InputFile input("<varnolt-exchange><outline><task><name>ab</name><task effort='0.5'><name/></task></task>"
+  const TestFile input("<varnolt-exchange><outline><task><name>ab</name><task effort='0.5'><name/></task></task>"
                         "</outline></varnolt-exchange>");
   std::vector<std::string> args{"-f", input.path()};
   args.insert(args.end(), GetParam().begin(), GetParam().end());
@@ -289,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Report, NoRoomForText,
                                            std::vector<std::string>{"-c", "2"}));
 
 TEST(Report, FiguresThatAreNotFinite) {
-  const InputFile input(
+  const TestFile input(
       "<varnolt-exchange><outline><task effort='0'><name>Top</name>"
       "<task effort='1e308'><name>Huge</name></task>"
       "<task effort='-1e308' completed='2026-02-03T04:05:06'><name>Negative</name></task>"
@@ -324,7 +303,7 @@ std::string DeepChain(int depth) {
 }
 
 TEST(Report, ChainOfAHundredThousandNestedTasks) {
-  const InputFile input(DeepChain(100000));
+  const TestFile input(DeepChain(100000));
   const ProgramRun run = RunProgram({"-f", input.path(), "-s", "05/01/2026"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, Join({kRule, "|t0", "| - Hr needed: 2, Completed on: 06/01/26",

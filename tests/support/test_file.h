@@ -1,0 +1,30 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+// An input file written for one test, removed when the test ends. Its name
+// holds the test's name and the process id, so that parallel runs of the
+// suite never share one.
+class TestFile {
+ public:
+  explicit TestFile(const std::string& text, const std::string& tail = ".xml") {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    path_ = ::testing::TempDir() + "varnolt-" + std::to_string(getpid()) + "-" + name + tail;
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+  ~TestFile() { std::remove(path_.c_str()); }
+  TestFile(const TestFile&) = delete;
+  TestFile& operator=(const TestFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};

@@ -30,7 +30,7 @@ inline void CheckDocument(const XmlElement& document) {
       if (attribute.value != nullptr) bytes += std::strlen(attribute.value);
     }
     for (int32_t i = 0; i < element->childCount; ++i) {
-      const XmlElementData* child = element->childList[i];
+      const XmlElementData* child = element->childList()[i];
       if (child->elementName == nullptr || child->parentData != element) std::abort();
       pending.push_back(child);
     }

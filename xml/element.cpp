@@ -43,7 +43,7 @@ bool XmlElement::isNull() const { return data_ == nullptr; }
 XmlElement XmlElement::childNamed(const char* name) const {
   if (data_ == nullptr) return XmlElement();
   for (int32_t i = 0; i < data_->childCount; ++i) {
-    XmlElementData* child = data_->childList[i];
+    XmlElementData* child = data_->childList()[i];
     if (equalsIgnoringCase(child->elementName, name)) {
       ++child->referenceCount;
       return adopt(child);
@@ -54,7 +54,7 @@ XmlElement XmlElement::childNamed(const char* name) const {
 
 XmlElement XmlElement::childAt(int32_t index) const {
   if (data_ == nullptr || index < 0 || index >= data_->childCount) return XmlElement();
-  XmlElementData* child = data_->childList[index];
+  XmlElementData* child = data_->childList()[index];
   ++child->referenceCount;
   return adopt(child);
 }

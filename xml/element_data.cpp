@@ -1,6 +1,8 @@
 #include "xml/element_data.h"
 
+#include <climits>
 #include <cstring>
+#include <new>
 
 // Records do not hold their arena: a document has few names and one nameless
 // root, so the arena is kept in front of each name and in front of the root,
@@ -13,11 +15,14 @@ XmlArena* arenaOf(const XmlElementData* data) {
   return *arenaSlotBefore(data->elementName != nullptr ? static_cast<const void*>(data->elementName) : data);
 }
 
-XmlElementData* placeElementData(XmlArena& arena, bool root) {
-  void* room = arena.allocateAligned(root ? sizeof(XmlArena*) + sizeof(XmlElementData) : sizeof(XmlElementData));
-  if (!root) return static_cast<XmlElementData*>(room);
-  *static_cast<XmlArena**>(room) = &arena;
-  return reinterpret_cast<XmlElementData*>(static_cast<XmlArena**>(room) + 1);
+int32_t countField(size_t count) {
+  if (count > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
+  return static_cast<int32_t>(count);
+}
+
+size_t listBytes(const XmlElementCounts& counts) {
+  return counts.children * sizeof(XmlElementData*) + counts.texts * sizeof(char*) +
+         counts.attributes * sizeof(XmlNameValue) + counts.clears * sizeof(XmlClearSection);
 }
 
 }  // namespace
@@ -31,9 +36,25 @@ char* createElementName(XmlArena& arena, const char* start, size_t length) {
   return name;
 }
 
-XmlElementData* createElementData(XmlArena& arena, char* name, XmlElementData* parent, bool declaration) {
-  XmlElementData* data = placeElementData(arena, name == nullptr);
-  *data = XmlElementData{name, 0, 0, 0, 0, declaration ? 1 : 0, 1, parent, nullptr};
+XmlElementData* createElementData(XmlArena& arena, char* name, bool declaration, const XmlElementCounts& counts) {
+  const XmlElementData fields{name,
+                              countField(counts.children),
+                              countField(counts.texts),
+                              countField(counts.clears),
+                              countField(counts.attributes),
+                              declaration ? 1 : 0,
+                              1,
+                              nullptr};
+  const size_t bytes = sizeof(XmlElementData) + listBytes(counts);
+  XmlElementData* data;
+  if (name != nullptr) {
+    data = static_cast<XmlElementData*>(arena.allocateAligned(bytes));
+  } else {
+    void* room = arena.allocateAligned(sizeof(XmlArena*) + bytes);
+    *static_cast<XmlArena**>(room) = &arena;
+    data = reinterpret_cast<XmlElementData*>(static_cast<XmlArena**>(room) + 1);
+  }
+  *data = fields;
   return data;
 }
 
@@ -53,17 +74,19 @@ void releaseElementData(XmlElementData* data) noexcept {
   if (--data->referenceCount != 0) return;
   // A record whose count reached zero stands in no list any more, so its
   // parent link is free to hold the record to go back to once its own
-  // children are released: the chain of those links is the stack of the
-  // walk, which costs no memory and no recursion however deep the tree.
-  // The records stay in the arena, which goes with the last handle.
+  // children are released, and its text count to hold how many of them
+  // are: the chain of those links is the stack of the walk, which costs no
+  // memory and no recursion however deep the tree. The records stay in the
+  // arena, which goes with the last handle.
   data->parentData = nullptr;
+  data->textCount = 0;
   XmlElementData* current = data;
   while (current != nullptr) {
-    if (current->childCount > 0) {
-      XmlElementData* child = *current->childList++;
-      --current->childCount;
+    if (current->textCount < current->childCount) {
+      XmlElementData* child = current->childList()[current->textCount++];
       if (--child->referenceCount == 0) {
         child->parentData = current;
+        child->textCount = 0;
         current = child;
       } else {
         child->parentData = nullptr;

@@ -18,10 +18,11 @@ struct XmlClearSection {
 };
 
 // One element, shared by the handles and the parent list entry that refer to
-// it. Its strings and arrays belong to the element but live in the arena of
-// its document. The four arrays stand one after the other in one block, in
-// the order children, texts, attributes, clear sections: one pointer to the
-// block instead of four keeps the many small records of a document small.
+// it. Its strings belong to the element but live in its document. The four
+// arrays follow the record in the same block of the arena, in the order
+// children, texts, attributes, clear sections: the record is made when the
+// element closes and its arrays are known, so it needs no pointer to them,
+// which keeps the many small records of a document small.
 struct XmlElementData {
   char* elementName;  // nullptr for the nameless document root
   int32_t childCount;
@@ -31,20 +32,35 @@ struct XmlElementData {
   int32_t declarationFlag;  // nonzero for an element opened by "<?"
   int32_t referenceCount;   // beside the other 32-bit fields, so that no padding follows either
   XmlElementData* parentData;  // a plain back link, not a reference
-  XmlElementData** childList;  // the block; each entry holds one reference
 
-  char** textList() const { return reinterpret_cast<char**>(childList + childCount); }
+  // Each entry holds one reference.
+  XmlElementData** childList() const {
+    return reinterpret_cast<XmlElementData**>(const_cast<XmlElementData*>(this) + 1);
+  }
+  char** textList() const { return reinterpret_cast<char**>(childList() + childCount); }
   XmlNameValue* attributeList() const { return reinterpret_cast<XmlNameValue*>(textList() + textCount); }
   XmlClearSection* clearList() const { return reinterpret_cast<XmlClearSection*>(attributeList() + attributeCount); }
 };
+
+// The arrays start right after the record with no gap.
+static_assert(sizeof(XmlElementData) % alignof(XmlNameValue) == 0 &&
+              sizeof(XmlElementData) % alignof(XmlClearSection) == 0);
 
 // A zero-terminated copy of the span in the arena, fit to be the name of
 // elements of that arena. Throws std::bad_alloc.
 char* createElementName(XmlArena& arena, const char* start, size_t length);
 
-// A record with one reference (its creator's) and empty lists; `name` comes
-// from createElementName on the same arena, or is nullptr for the root.
-XmlElementData* createElementData(XmlArena& arena, char* name, XmlElementData* parent, bool declaration);
+// A record with one reference (its creator's), no parent, the given counts,
+// and room for that many entries after it, which its creator fills. `name`
+// comes from createElementName on the same arena, or is nullptr for the
+// root. Throws std::bad_alloc.
+struct XmlElementCounts {
+  size_t children;
+  size_t texts;
+  size_t attributes;
+  size_t clears;
+};
+XmlElementData* createElementData(XmlArena& arena, char* name, bool declaration, const XmlElementCounts& counts);
 
 // A handle's hold on a record: hold counts one more reference of the record
 // and one more handle of its document; adopt counts the handle only, for a

@@ -22,8 +22,7 @@ struct TextSpan {
 // Only the innermost open element is reported; a declaration may run to the
 // end of the text.
 Next reachEndOfInput(const XmlTreeBuilder& tree, XmlScanner& scanner) {
-  const XmlElementData* element = tree.innermost();
-  if (element->declarationFlag == 0 && element->parentData != nullptr) {
+  if (!tree.innermost().declaration && !tree.rootIsInnermost()) {
     scanner.error = UnmatchedEndTagWarning;
     scanner.mark = scanner.position;
   }
@@ -44,7 +43,7 @@ Next closeUpToPendingEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
   tree.closeInnermost();
   if (root) return Next::RootClosed;
   while (scanner.pendingEndTagLength != 0) {
-    const char* name = tree.innermost()->elementName;
+    const char* name = tree.innermost().name;
     if (name == nullptr) {
       scanner.error = UnmatchedEndTag;
       return Next::Stopped;
@@ -73,7 +72,7 @@ void appendBareAttribute(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTok
 // Stores an attribute's value token; false when its references do not decode.
 bool appendAttributeValue(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& name, XmlTokenRead value) {
   // The "?" of a declaration's "?>" sticks to a value written without quotes.
-  if (tree.innermost()->declarationFlag != 0 && scanner.text[value.start + value.length - 1] == '?') --value.length;
+  if (tree.innermost().declaration && scanner.text[value.start + value.length - 1] == '?') --value.length;
   if (value.kind == XmlToken::Quoted) {
     ++value.start;
     value.length -= 2;
@@ -90,7 +89,7 @@ bool appendAttributeValue(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTo
 // The end of a start tag after a name without a value.
 Next endStartTagAfterBareName(XmlTreeBuilder& tree, XmlScanner& scanner, XmlTokenRead name, const XmlTokenRead& end) {
   // The "?" of a declaration's "?>" arrives as a name of its own.
-  if (tree.innermost()->declarationFlag != 0 && scanner.text[name.start + name.length - 1] == '?') --name.length;
+  if (tree.innermost().declaration && scanner.text[name.start + name.length - 1] == '?') --name.length;
   if (name.length != 0) appendBareAttribute(tree, scanner, name);
   if (end.kind == XmlToken::GreaterThan) return Next::Content;
   // No end tag is pending inside a start tag: the parent goes on.
@@ -218,7 +217,7 @@ bool repeatsNameExactly(const XmlScanner& scanner, const char* name, size_t& len
 Next readEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
   // Nearly every end tag closes the innermost element by its very name.
   size_t length;
-  if (repeatsNameExactly(scanner, tree.innermost()->elementName, length)) {
+  if (repeatsNameExactly(scanner, tree.innermost().name, length)) {
     scanner.position += length + 1;
     return closeUpToPendingEndTag(tree, scanner);
   }
@@ -227,7 +226,7 @@ Next readEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
     scanner.error = MissingEndTagName;
     return Next::Stopped;
   }
-  if (!endTagMatches(tree.innermost()->elementName, scanner.text + name.start)) {
+  if (!endTagMatches(tree.innermost().name, scanner.text + name.start)) {
     scanner.error = UnmatchedEndTagWarning;
     scanner.mark = scanner.position;
     scanner.pendingEndTag = name.start;

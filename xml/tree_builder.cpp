@@ -30,13 +30,12 @@ XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start) {
   auto arena = std::make_unique<XmlArena>();
   text_ = buffer.data() + start;
   arena->holdText(std::move(buffer));
-  root_ = createElementData(*arena, nullptr, nullptr, false);
-  innermost_ = root_;
+  open_.push_back({nullptr, 0, 0, 0, 0, false});
   arena_ = arena.release();
 }
 
 XmlTreeBuilder::~XmlTreeBuilder() {
-  if (root_ != nullptr) delete arena_;
+  if (!handedOut_) delete arena_;
 }
 
 char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length) {
@@ -89,20 +88,14 @@ char* XmlTreeBuilder::plainString(const XmlScanner& scanner, size_t start, size_
 }
 
 void XmlTreeBuilder::appendChild(char* name, bool declaration) {
-  XmlElementData* child = createElementData(*arena_, name, innermost_, declaration);
-  children_.push_back(child);
-  child->childCount = stagingBase(children_.size());
-  child->textCount = stagingBase(texts_.size());
-  child->clearCount = stagingBase(clears_.size());
-  child->attributeCount = stagingBase(attributes_.size());
-  innermost_ = child;
+  open_.push_back({name, stagingBase(children_.size()), stagingBase(texts_.size()), stagingBase(clears_.size()),
+                   stagingBase(attributes_.size()), declaration});
 }
 
 template <typename Entry>
-char* XmlTreeBuilder::settle(XmlStagingStack<Entry>& staged, int32_t& base, char* into) {
+char* XmlTreeBuilder::settle(XmlStagingStack<Entry>& staged, int32_t base, char* into) {
   const auto start = static_cast<size_t>(base);
   const size_t size = staged.size() - start;
-  base = static_cast<int32_t>(size);
   if (size == 0) return into;
   // One entry of a kind is the most common case, and a call for it would
   // cost more than the copy.
@@ -116,24 +109,29 @@ char* XmlTreeBuilder::settle(XmlStagingStack<Entry>& staged, int32_t& base, char
 }
 
 void XmlTreeBuilder::closeInnermost() {
-  XmlElementData* element = innermost_;
-  const size_t bytes = (children_.size() - static_cast<size_t>(element->childCount)) * sizeof(XmlElementData*) +
-                       (texts_.size() - static_cast<size_t>(element->textCount)) * sizeof(char*) +
-                       (attributes_.size() - static_cast<size_t>(element->attributeCount)) * sizeof(XmlNameValue) +
-                       (clears_.size() - static_cast<size_t>(element->clearCount)) * sizeof(XmlClearSection);
-  char* block = bytes == 0 ? nullptr : static_cast<char*>(arena_->allocateAligned(bytes));
-  element->childList = reinterpret_cast<XmlElementData**>(block);
-  // In the order in which the record finds them in its block.
-  block = settle(children_, element->childCount, block);
-  block = settle(texts_, element->textCount, block);
-  block = settle(attributes_, element->attributeCount, block);
-  settle(clears_, element->clearCount, block);
-  innermost_ = element->parentData;
+  const XmlOpenElement element = innermost();
+  const XmlElementCounts counts{children_.size() - static_cast<size_t>(element.childBase),
+                                texts_.size() - static_cast<size_t>(element.textBase),
+                                attributes_.size() - static_cast<size_t>(element.attributeBase),
+                                clears_.size() - static_cast<size_t>(element.clearBase)};
+  XmlElementData* record = createElementData(*arena_, element.name, element.declaration, counts);
+  XmlElementData** children = record->childList();
+  // In the order in which the record finds them after it.
+  char* into = settle(children_, element.childBase, reinterpret_cast<char*>(children));
+  for (size_t i = 0; i < counts.children; ++i) children[i]->parentData = record;
+  into = settle(texts_, element.textBase, into);
+  into = settle(attributes_, element.attributeBase, into);
+  settle(clears_, element.clearBase, into);
+  open_.truncate(open_.size() - 1);
+  if (open_.size() == 0) {
+    document_ = record;
+  } else {
+    children_.push_back(record);
+  }
 }
 
 XmlElement XmlTreeBuilder::finish() {
-  while (innermost_ != nullptr) closeInnermost();
-  XmlElement root = XmlElement::adopt(root_);
-  root_ = nullptr;
-  return root;
+  while (open_.size() != 0) closeInnermost();
+  handedOut_ = true;
+  return XmlElement::adopt(document_);
 }

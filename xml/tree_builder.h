@@ -13,17 +13,25 @@
 #include "xml/staging_stack.h"
 #include "xml/text_edits.h"
 
+// An element whose end is still to come: what its record will need.
+struct XmlOpenElement {
+  char* name;  // nullptr for the nameless root
+  // Where the element's entries begin on each staging stack.
+  int32_t childBase;
+  int32_t textBase;
+  int32_t clearBase;
+  int32_t attributeBase;
+  bool declaration;
+};
+
 // Builds one document while it is parsed, out of the text it holds: texts,
 // values and attribute names stay where they stand in the text, ended by a
 // zero byte written after them and decoded where they stand. The children,
 // texts, clear sections and attributes of the open elements wait on stacks
 // shared by the whole parse, each open element owning the top of each stack
-// since it opened; an element gets arrays of exactly its own size when it
-// closes. Adding an entry so costs the same however many an element has, and
-// no element keeps spare room. The open elements need no stack of their own:
-// each is linked to its parent, and while it is open its count fields, which
-// stay unused until it closes, hold where its entries begin on the staging
-// stacks.
+// since it opened. An element's record is made when it closes, with arrays
+// of exactly its own size right after it. Adding an entry so costs the same
+// however many an element has, and no element keeps spare room.
 class XmlTreeBuilder {
  public:
   // Opens the nameless root of a document read from `buffer`, whose text
@@ -36,8 +44,8 @@ class XmlTreeBuilder {
   // the builder refers to it.
   ~XmlTreeBuilder();
 
-  XmlElementData* innermost() const { return innermost_; }
-  bool rootIsInnermost() const { return innermost_ == root_; }
+  const XmlOpenElement& innermost() const { return open_.data()[open_.size() - 1]; }
+  bool rootIsInnermost() const { return open_.size() == 1; }
 
   // A zero-terminated element name in the arena. A document repeats a few
   // names over and over, so each of them is stored once and shared by its
@@ -63,15 +71,16 @@ class XmlTreeBuilder {
   void stopDecodingInPlace() { decodesInPlace_ = false; }
   const std::vector<XmlTextEdit>& edits() const { return edits_; }
 
-  // Adds a child named `name` (a string of the arena) to the innermost open
-  // element and opens it.
+  // Opens a child named `name` (a string of the arena) in the innermost open
+  // element.
   void appendChild(char* name, bool declaration);
   void appendAttribute(char* name, char* value) { attributes_.push_back({name, value}); }
   void appendText(char* text) { texts_.push_back(text); }
   void appendClearSection(char* content, const XmlClearTagKind& kind) {
     clears_.push_back({content, kind.opening, kind.closing});
   }
-  // Closes the innermost open element, giving it exactly sized arrays.
+  // Closes the innermost open element: its record, with its arrays, goes to
+  // the children of the element around it, or becomes the document.
   void closeInnermost();
   // Closes every element still open, innermost first, and hands out the root.
   XmlElement finish();
@@ -79,10 +88,10 @@ class XmlTreeBuilder {
  private:
   static constexpr size_t kNoDeferredTerminator = SIZE_MAX;
 
-  // Moves the entries staged since `base` to `into`, sets their count and
-  // gives the end of what was written.
+  // Moves the entries staged since `base` to `into` and gives the end of
+  // what was written.
   template <typename Entry>
-  char* settle(XmlStagingStack<Entry>& staged, int32_t& base, char* into);
+  char* settle(XmlStagingStack<Entry>& staged, int32_t base, char* into);
   // Writes the zero byte that ends a string at the offset, keeping what a
   // line break there counted for.
   void terminate(size_t at);
@@ -104,12 +113,13 @@ class XmlTreeBuilder {
 
   XmlArena* arena_;
   char* text_;
-  XmlElementData* root_;
-  XmlElementData* innermost_;
+  XmlElementData* document_ = nullptr;  // the root's record once it closed
+  bool handedOut_ = false;
   SharedNames names_;
   std::vector<XmlTextEdit> edits_;
   size_t deferredTerminator_ = kNoDeferredTerminator;
   bool decodesInPlace_ = true;
+  XmlStagingStack<XmlOpenElement> open_;
   XmlStagingStack<XmlElementData*> children_;
   XmlStagingStack<char*> texts_;
   XmlStagingStack<XmlClearSection> clears_;

@@ -48,7 +48,7 @@ inline std::string Describe(const XmlElement& top) {
       continue;
     }
     if (current.nextChild < element->childCount) {
-      const XmlElementData* child = element->childList[current.nextChild++];
+      const XmlElementData* child = element->childList()[current.nextChild++];
       open.push_back({child, -1});
       continue;
     }

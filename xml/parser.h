@@ -4,11 +4,12 @@
 #include <cstdint>
 
 #include "xml/element.h"
+#include "xml/errors.h"
 #include "xml/input_buffer.h"
 
 // The outcome of a parse.
 struct XmlParseResult {
-  int32_t code = 0;    // an XmlError code, 0 when the text parsed without remark
+  XmlError code = NoError;  // NoError when the text parsed without remark
   int32_t line = 0;    // of the error position, from 1
   int32_t column = 0;  // of the error position, from 1
 };

@@ -5,6 +5,7 @@
 
 #include "xml/char_lengths.h"
 #include "xml/clear_tags.h"
+#include "xml/errors.h"
 
 enum class XmlToken : int32_t {
   Word = 0,              // a run of characters up to a blank or a delimiter
@@ -45,7 +46,7 @@ struct XmlScanner {
   size_t length;        // offset of the terminator
   size_t position = 0;  // next unread byte; never beyond the terminator
   size_t mark = 0;      // where the warning of an unmatched end tag arose
-  int32_t error = 0;    // an XmlError code
+  XmlError error = NoError;
   size_t pendingEndTag = 0;  // offset of the name of an end tag that closed an element it did not match
   size_t pendingEndTagLength = 0;  // nonzero exactly while that end tag is pending
   bool startsInContent = true;

@@ -159,7 +159,7 @@ TEST_F(Loader, DirectoriesTerminalsAndDevicesAreNotRead) {
   ASSERT_EQ(unlockpt(terminal), 0);
   const std::string terminalPath = ptsname(terminal);
   for (const std::string& path : {PathOf(""), terminalPath, std::string("/dev/null"), std::string("/dev/zero")}) {
-    XmlParseResult result{0, 7, 7};
+    XmlParseResult result{NoError, 7, 7};
     EXPECT_TRUE(parseXmlFile(path, &result).isNull()) << path;
     EXPECT_EQ(result.code, 12) << path;
     EXPECT_EQ(result.line, 0) << path;

@@ -108,8 +108,8 @@ Outcome ParseByModel(const char* text) {
     nodes[frame.node].texts.emplace_back(stored);
     return true;
   };
-  auto stop = [&](int32_t code) {
-    if (code != 0) scanner.error = code;
+  auto stop = [&](XmlError code) {
+    if (code != NoError) scanner.error = code;
     closed = false;
     returning = true;
   };
@@ -138,7 +138,7 @@ Outcome ParseByModel(const char* text) {
         scanner.error = UnmatchedEndTagWarning;
         scanner.mark = scanner.position;
       }
-      stop(0);
+      stop(NoError);
       continue;
     }
     const std::string spelled(text + token.start, token.length);
@@ -174,7 +174,7 @@ Outcome ParseByModel(const char* text) {
         if (token.kind == XmlToken::Quoted) value = value.substr(1, value.size() - 2);
         const char* decoded = decodeReferences(value.c_str(), value.size(), scanner, arena);
         if (decoded == nullptr) {
-          stop(0);
+          stop(NoError);
           continue;
         }
         node.attributes.push_back({name, std::string(decoded)});
@@ -188,7 +188,7 @@ Outcome ParseByModel(const char* text) {
       case XmlToken::LessThan:
       case XmlToken::LessThanQuestion: {
         if (!flush(frame, true)) {
-          stop(0);
+          stop(NoError);
           continue;
         }
         const XmlTokenRead name = readToken(scanner);
@@ -207,7 +207,7 @@ Outcome ParseByModel(const char* text) {
       }
       case XmlToken::LessThanSlash: {
         if (!flush(frame, true)) {
-          stop(0);
+          stop(NoError);
           continue;
         }
         const XmlTokenRead name = readToken(scanner);

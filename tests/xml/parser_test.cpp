@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 TEST(ParseTextWithoutText, GivesCodeElevenAtLineZero) {
-  XmlParseResult result{0, 4, 4};
+  XmlParseResult result{NoError, 4, 4};
   EXPECT_TRUE(parseXmlText(nullptr, &result).isNull());
   EXPECT_EQ(result.code, 11);
   EXPECT_EQ(result.line, 0);
@@ -119,7 +119,7 @@ TEST(ParseTextWithoutText, GivesCodeElevenAtLineZero) {
 }
 
 TEST(ParseTextWithoutRemark, LeavesLineAndColumnAlone) {
-  XmlParseResult result{9, 4, 4};
+  XmlParseResult result{UnexpectedToken, 4, 4};
   EXPECT_FALSE(parseXmlText("<a/>", &result).isNull());
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.line, 4);

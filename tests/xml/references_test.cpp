@@ -66,7 +66,7 @@ TEST(DecodeReferences, LooksOnlyInsideTheSpan) {
   XmlArena arena;
   EXPECT_EQ(decodeReferences(text, 4, scanner, arena), nullptr);
   EXPECT_EQ(scanner.error, 14);
-  scanner.error = 0;
+  scanner.error = NoError;
   EXPECT_EQ(decodeReferences(text + 5, 4, scanner, arena), nullptr);
   EXPECT_STREQ(decodeReferences(text, 5, scanner, arena), "A");
 }

@@ -15,6 +15,18 @@ XmlArena::~XmlArena() {
   }
 }
 
+void XmlArena::holdText(InputBuffer text, bool attributesAsOffsets) {
+  text_ = std::move(text);
+  if (attributesAsOffsets && text_.size() < kOffsetRange) offsetBase_ = text_.data();
+}
+
+uint32_t XmlArena::detachValue(char* value) {
+  // One number less than the range: the top one marks a bare attribute.
+  if (detached_.size() >= kOffsetRange - 1) throw std::bad_alloc();
+  detached_.push_back(value);
+  return static_cast<uint32_t>(detached_.size() - 1);
+}
+
 void* XmlArena::allocateFromNewPage(size_t bytes) {
   // A request larger than a quarter page gets a page of its own, so that the
   // room left on the current page is not thrown away.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "xml/input_buffer.h"
 
@@ -39,8 +40,19 @@ class XmlArena {
     return static_cast<char*>(allocateFromNewPage(bytes));
   }
 
-  // The parsed text, whose bytes the document's strings are.
-  void holdText(InputBuffer text) { text_ = std::move(text); }
+  // The parsed text, whose bytes the document's strings are, and the form
+  // in which the records keep their attributes: as offsets into the text
+  // where they fit, which takes a text of less than kOffsetRange bytes.
+  void holdText(InputBuffer text, bool attributesAsOffsets);
+  static constexpr size_t kOffsetRange = size_t{1} << 31;
+  // Where the offsets of attributes count from; nullptr when the records
+  // keep pointers.
+  char* offsetBase() const { return offsetBase_; }
+  size_t textSize() const { return text_.size(); }
+  // A value that stands outside the text, for records that keep offsets,
+  // and its number among them. Throws std::bad_alloc.
+  uint32_t detachValue(char* value);
+  char* detachedValue(uint32_t number) const { return detached_[number]; }
 
   void handleCreated() { ++handles_; }
   // True when the last handle to a record of the arena is gone: nothing
@@ -59,6 +71,8 @@ class XmlArena {
   void* allocateFromNewPage(size_t bytes);
 
   InputBuffer text_;
+  char* offsetBase_ = nullptr;
+  std::vector<char*> detached_;
   Page* pages_ = nullptr;
   uintptr_t cursor_ = 0;
   uintptr_t limit_ = 0;

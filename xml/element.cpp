@@ -62,7 +62,7 @@ XmlElement XmlElement::childAt(int32_t index) const {
 const char* XmlElement::valueOf(const char* name) const {
   if (data_ == nullptr) return nullptr;
   for (int32_t i = 0; i < data_->attributeCount; ++i) {
-    const XmlNameValue& attribute = data_->attributeList()[i];
+    const XmlNameValue attribute = attributeAt(data_, i);
     if (equalsIgnoringCase(attribute.name, name)) return attribute.value;
   }
   return nullptr;

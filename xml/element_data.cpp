@@ -20,9 +20,36 @@ int32_t countField(size_t count) {
   return static_cast<int32_t>(count);
 }
 
-size_t listBytes(const XmlElementCounts& counts) {
+size_t listBytes(const XmlArena& arena, const XmlElementCounts& counts) {
+  const size_t attributeBytes = arena.offsetBase() != nullptr ? sizeof(XmlAttributeOffsets) : sizeof(XmlNameValue);
   return counts.children * sizeof(XmlElementData*) + counts.texts * sizeof(char*) +
-         counts.attributes * sizeof(XmlNameValue) + counts.clears * sizeof(XmlClearSection);
+         counts.clears * sizeof(XmlClearSection) + counts.attributes * attributeBytes;
+}
+
+// The value field of XmlAttributeOffsets: an offset into the text below
+// kOffsetRange, above it the number of a detached value, and the top value
+// for a bare attribute.
+constexpr uint32_t kDetachedValue = static_cast<uint32_t>(XmlArena::kOffsetRange);
+constexpr uint32_t kBareValue = UINT32_MAX;
+
+XmlAttributeOffsets offsetsOf(XmlArena& arena, const XmlNameValue& attribute) {
+  // Names are always read where they stand in the text; values are not
+  // when their references had to be decoded into the arena.
+  const auto base = reinterpret_cast<uintptr_t>(arena.offsetBase());
+  const auto name = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(attribute.name) - base);
+  if (attribute.value == nullptr) return {name, kBareValue};
+  // Below the text the difference wraps around to beyond its end.
+  const uintptr_t value = reinterpret_cast<uintptr_t>(attribute.value) - base;
+  if (value <= arena.textSize()) return {name, static_cast<uint32_t>(value)};
+  return {name, kDetachedValue + arena.detachValue(attribute.value)};
+}
+
+XmlNameValue attributeFrom(const XmlArena& arena, const XmlAttributeOffsets& offsets) {
+  char* base = arena.offsetBase();
+  char* name = base + offsets.name;
+  if (offsets.value < kDetachedValue) return {name, base + offsets.value};
+  if (offsets.value == kBareValue) return {name, nullptr};
+  return {name, arena.detachedValue(offsets.value - kDetachedValue)};
 }
 
 }  // namespace
@@ -45,7 +72,7 @@ XmlElementData* createElementData(XmlArena& arena, char* name, bool declaration,
                               declaration ? 1 : 0,
                               1,
                               nullptr};
-  const size_t bytes = sizeof(XmlElementData) + listBytes(counts);
+  const size_t bytes = sizeof(XmlElementData) + listBytes(arena, counts);
   XmlElementData* data;
   if (name != nullptr) {
     data = static_cast<XmlElementData*>(arena.allocateAligned(bytes));
@@ -56,6 +83,22 @@ XmlElementData* createElementData(XmlArena& arena, char* name, bool declaration,
   }
   *data = fields;
   return data;
+}
+
+void writeAttributes(XmlArena& arena, XmlElementData* data, const XmlNameValue* attributes) {
+  const auto count = static_cast<size_t>(data->attributeCount);
+  if (arena.offsetBase() == nullptr) {
+    std::memcpy(data->attributeArray(), attributes, count * sizeof(XmlNameValue));
+    return;
+  }
+  auto* offsets = static_cast<XmlAttributeOffsets*>(data->attributeArray());
+  for (size_t i = 0; i < count; ++i) offsets[i] = offsetsOf(arena, attributes[i]);
+}
+
+XmlNameValue attributeAt(const XmlElementData* data, int32_t index) {
+  const XmlArena& arena = *arenaOf(data);
+  if (arena.offsetBase() == nullptr) return static_cast<const XmlNameValue*>(data->attributeArray())[index];
+  return attributeFrom(arena, static_cast<const XmlAttributeOffsets*>(data->attributeArray())[index]);
 }
 
 void holdElementData(XmlElementData* data) noexcept {

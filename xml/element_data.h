@@ -10,6 +10,15 @@ struct XmlNameValue {
   char* value;  // nullptr for a bare attribute
 };
 
+// An attribute as the records of a document of less than 2 GiB keep it, in
+// half the room of two pointers: where its name and its value begin in the
+// parsed text. A value decoded outside the text is one of its arena's
+// detached values instead, and a bare attribute has no value.
+struct XmlAttributeOffsets {
+  uint32_t name;
+  uint32_t value;
+};
+
 // A comment, CDATA section or the like, kept unchanged.
 struct XmlClearSection {
   char* content;
@@ -20,7 +29,7 @@ struct XmlClearSection {
 // One element, shared by the handles and the parent list entry that refer to
 // it. Its strings belong to the element but live in its document. The four
 // arrays follow the record in the same block of the arena, in the order
-// children, texts, attributes, clear sections: the record is made when the
+// children, texts, clear sections, attributes: the record is made when the
 // element closes and its arrays are known, so it needs no pointer to them,
 // which keeps the many small records of a document small.
 struct XmlElementData {
@@ -38,20 +47,26 @@ struct XmlElementData {
     return reinterpret_cast<XmlElementData**>(const_cast<XmlElementData*>(this) + 1);
   }
   char** textList() const { return reinterpret_cast<char**>(childList() + childCount); }
-  XmlNameValue* attributeList() const { return reinterpret_cast<XmlNameValue*>(textList() + textCount); }
-  XmlClearSection* clearList() const { return reinterpret_cast<XmlClearSection*>(attributeList() + attributeCount); }
+  XmlClearSection* clearList() const { return reinterpret_cast<XmlClearSection*>(textList() + textCount); }
+  // In the form of the document's attributes, which attributeAt reads.
+  void* attributeArray() const { return clearList() + clearCount; }
 };
 
-// The arrays start right after the record with no gap.
-static_assert(sizeof(XmlElementData) % alignof(XmlNameValue) == 0 &&
-              sizeof(XmlElementData) % alignof(XmlClearSection) == 0);
+// The arrays start right after the record and one another with no gap.
+static_assert(sizeof(XmlElementData) % alignof(XmlClearSection) == 0 &&
+              sizeof(XmlClearSection) % alignof(XmlNameValue) == 0 && alignof(XmlNameValue) == alignof(char*) &&
+              alignof(XmlAttributeOffsets) <= alignof(XmlClearSection));
+
+// The attribute at an index from 0 to attributeCount - 1.
+XmlNameValue attributeAt(const XmlElementData* data, int32_t index);
 
 // A zero-terminated copy of the span in the arena, fit to be the name of
 // elements of that arena. Throws std::bad_alloc.
 char* createElementName(XmlArena& arena, const char* start, size_t length);
 
 // A record with one reference (its creator's), no parent, the given counts,
-// and room for that many entries after it, which its creator fills. `name`
+// and room for that many entries after it, which its creator fills, the
+// attributes through writeAttributes. `name`
 // comes from createElementName on the same arena, or is nullptr for the
 // root. Throws std::bad_alloc.
 struct XmlElementCounts {
@@ -61,6 +76,10 @@ struct XmlElementCounts {
   size_t clears;
 };
 XmlElementData* createElementData(XmlArena& arena, char* name, bool declaration, const XmlElementCounts& counts);
+
+// Fills the attribute array of a record of the arena, in the form of the
+// arena's document. Throws std::bad_alloc.
+void writeAttributes(XmlArena& arena, XmlElementData* data, const XmlNameValue* attributes);
 
 // A handle's hold on a record: hold counts one more reference of the record
 // and one more handle of its document; adopt counts the handle only, for a

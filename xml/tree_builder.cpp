@@ -26,10 +26,10 @@ bool sameBytes(const char* a, const char* b, size_t length) {
 
 }  // namespace
 
-XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start) {
+XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, bool attributesAsOffsets) {
   auto arena = std::make_unique<XmlArena>();
   text_ = buffer.data() + start;
-  arena->holdText(std::move(buffer));
+  arena->holdText(std::move(buffer), attributesAsOffsets);
   open_.push_back({nullptr, 0, 0, 0, 0, false});
   arena_ = arena.release();
 }
@@ -120,8 +120,11 @@ void XmlTreeBuilder::closeInnermost() {
   char* into = settle(children_, element.childBase, reinterpret_cast<char*>(children));
   for (size_t i = 0; i < counts.children; ++i) children[i]->parentData = record;
   into = settle(texts_, element.textBase, into);
-  into = settle(attributes_, element.attributeBase, into);
   settle(clears_, element.clearBase, into);
+  if (counts.attributes != 0) {
+    writeAttributes(*arena_, record, attributes_.data() + element.attributeBase);
+    attributes_.truncate(static_cast<size_t>(element.attributeBase));
+  }
   open_.truncate(open_.size() - 1);
   if (open_.size() == 0) {
     document_ = record;

@@ -36,8 +36,9 @@ class XmlTreeBuilder {
  public:
   // Opens the nameless root of a document read from `buffer`, whose text
   // begins `start` bytes in and is zero-terminated. The document keeps the
-  // buffer.
-  XmlTreeBuilder(InputBuffer buffer, size_t start);
+  // buffer. Its records keep their attributes as offsets into the text
+  // where the text is short enough, unless told to keep pointers.
+  XmlTreeBuilder(InputBuffer buffer, size_t start, bool attributesAsOffsets = true);
   XmlTreeBuilder(const XmlTreeBuilder&) = delete;
   XmlTreeBuilder& operator=(const XmlTreeBuilder&) = delete;
   // A document never handed out goes whole with its arena: nothing outside

@@ -41,6 +41,13 @@ class XmlStagingStack {
     std::memcpy(bytes_.data() + size_ * sizeof(T), &entry, sizeof(T));
     ++size_;
   }
+  // A new entry at the top for the caller to fill in field by field: an
+  // entry composed elsewhere and copied whole would be stored and loaded
+  // back in pieces of other sizes, which stalls the load.
+  T& pushUnfilled() {
+    if ((size_ + 1) * sizeof(T) > bytes_.capacity()) bytes_.grow((size_ + 1) * sizeof(T), size_ * sizeof(T));
+    return reinterpret_cast<T*>(bytes_.data())[size_++];
+  }
   size_t size() const { return size_; }
   const T* data() const { return reinterpret_cast<const T*>(bytes_.data()); }
   void truncate(size_t size) {

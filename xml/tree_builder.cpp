@@ -88,8 +88,17 @@ char* XmlTreeBuilder::plainString(const XmlScanner& scanner, size_t start, size_
 }
 
 void XmlTreeBuilder::appendChild(char* name, bool declaration) {
-  open_.push_back({name, stagingBase(children_.size()), stagingBase(texts_.size()), stagingBase(clears_.size()),
-                   stagingBase(attributes_.size()), declaration});
+  const int32_t childBase = stagingBase(children_.size());
+  const int32_t textBase = stagingBase(texts_.size());
+  const int32_t clearBase = stagingBase(clears_.size());
+  const int32_t attributeBase = stagingBase(attributes_.size());
+  XmlOpenElement& element = open_.pushUnfilled();
+  element.name = name;
+  element.childBase = childBase;
+  element.textBase = textBase;
+  element.clearBase = clearBase;
+  element.attributeBase = attributeBase;
+  element.declaration = declaration;
 }
 
 template <typename Entry>
@@ -109,7 +118,7 @@ char* XmlTreeBuilder::settle(XmlStagingStack<Entry>& staged, int32_t base, char*
 }
 
 void XmlTreeBuilder::closeInnermost() {
-  const XmlOpenElement element = innermost();
+  const XmlOpenElement& element = innermost();
   const XmlElementCounts counts{children_.size() - static_cast<size_t>(element.childBase),
                                 texts_.size() - static_cast<size_t>(element.textBase),
                                 attributes_.size() - static_cast<size_t>(element.attributeBase),

@@ -21,6 +21,10 @@ program="$build/varnolt-analyzer"
 peer="${PEER:-$("$here/build_peer.sh" "$build")}"
 mkdir -p "$build/bench"
 
+# Peaks are taken on one CPU: the kernel counts a process's resident pages
+# per CPU and sums them only now and then, so a process that moves between
+# CPUs can show a peak some megabytes off.
+cpu=$(sed -n 's/^Cpus_allowed_list:[[:space:]]*\([0-9]*\).*/\1/p' /proc/self/status)
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 rate() { awk -v bytes="$1" -v seconds="$2" 'BEGIN { printf "%.0f", bytes / 1e6 / seconds }'; }
 multiple() { awk -v bytes="$1" -v kb="$2" 'BEGIN { printf "%.2f", kb * 1024 / bytes }'; }
@@ -37,8 +41,8 @@ measure() {
   local oursMedian theirsMedian
   oursMedian=$(printf '%s\n' "${ours[@]}" | median)
   theirsMedian=$(printf '%s\n' "${theirs[@]}" | median)
-  peak=$(LANG=C LC_ALL=C TZ=UTC "$bench" run "$program" -f "$file" -s 01/01/2000 | cut -d' ' -f2)
-  peerPeak=$(TZ=UTC "$bench" run "$peer" -f "$file" --parse-only | cut -d' ' -f2)
+  peak=$(LANG=C LC_ALL=C TZ=UTC taskset -c "$cpu" "$bench" run "$program" -f "$file" -s 01/01/2000 | cut -d' ' -f2)
+  peerPeak=$(TZ=UTC taskset -c "$cpu" "$bench" run "$peer" -f "$file" --parse-only | cut -d' ' -f2)
   printf '%-14s %7.1f | %9s %9s %5.2fx | %8sx %8sx\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
     "$(rate "$bytes" "$oursMedian")" "$(rate "$bytes" "$theirsMedian")" \
     "$(awk -v a="$theirsMedian" -v b="$oursMedian" 'BEGIN { print a / b }')" \

@@ -64,17 +64,18 @@ XmlNameValue attributeAt(const XmlElementData* data, int32_t index);
 // elements of that arena. Throws std::bad_alloc.
 char* createElementName(XmlArena& arena, const char* start, size_t length);
 
-// A record with one reference (its creator's), no parent, the given counts,
-// and room for that many entries after it, which its creator fills, the
-// attributes through writeAttributes. `name`
-// comes from createElementName on the same arena, or is nullptr for the
-// root. Throws std::bad_alloc.
+// The lengths of an element's arrays.
 struct XmlElementCounts {
   size_t children;
   size_t texts;
   size_t attributes;
   size_t clears;
 };
+
+// A record with one reference (its creator's), no parent, the given counts,
+// and room for that many entries after it, which its creator fills, the
+// attributes through writeAttributes. `name` comes from createElementName on
+// the same arena, or is nullptr for the root. Throws std::bad_alloc.
 XmlElementData* createElementData(XmlArena& arena, char* name, bool declaration, const XmlElementCounts& counts);
 
 // Fills the attribute array of a record of the arena, in the form of the

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include <wx/datetime.h>
 
+#include "analysis/task_tree.h"
 #include "xml/element.h"
 
 // A task's own values and the hour sums over its sub-tasks.
@@ -30,9 +32,58 @@ struct OutlineEntry {
   TaskFigures figures;
 };
 
-// `top` and every task below it, in pre-order, with their figures, in one
-// pass: each sub-task starts from its parent's values, and each task's
-// hours are added to its parent's sums when it is done. Throws the
-// FatalMessage "Can't parse completion date, terminating" for a time stamp
-// that cannot be read.
-std::deque<OutlineEntry> ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults);
+// The hours of a task's sub-trees, spent and remaining.
+struct SubTaskSums {
+  double hoursSpent = 0;
+  double hoursRemaining = 0;
+};
+
+// The entries of an outline, in pre-order. What cannot be known before a
+// task's sub-tasks were read, the sums over them, is kept for the tasks
+// that have sub-tasks; every other figure is read again from the document
+// as the entries are handed out, each entry in turn, so that the outline
+// costs far less than one entry a task.
+class OutlineFigures {
+ public:
+  class Iterator;
+  struct End {};
+
+  Iterator begin() const;
+  End end() const { return {}; }
+
+ private:
+  friend OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults);
+  OutlineFigures(const XmlElement& top, const TaskDefaults& defaults) : top_(top), defaults_(defaults) {}
+
+  XmlElement top_;
+  TaskDefaults defaults_;
+  std::deque<SubTaskSums> sums_;  // of the tasks with sub-tasks, in pre-order
+};
+
+// Reads the outline once more, in the order of the first reading, and takes
+// the sums of each task that has sub-tasks from where they were kept.
+class OutlineFigures::Iterator {
+ public:
+  Iterator(const XmlElement& top, const TaskDefaults& defaults, std::deque<SubTaskSums>::const_iterator sums);
+
+  const OutlineEntry& operator*() const { return entry_; }
+  const OutlineEntry* operator->() const { return &entry_; }
+  Iterator& operator++();
+  bool operator!=(End) const { return !done_; }
+
+ private:
+  void readEntry();
+
+  TaskTreeCursor cursor_;
+  std::vector<TaskDefaults> defaultsByLevel_;  // what the tasks of each open level inherit
+  std::deque<SubTaskSums>::const_iterator nextSums_;
+  OutlineEntry entry_;
+  bool done_ = false;
+};
+
+// `top` and every task below it, in pre-order, with their figures: each
+// sub-task starts from its parent's values, and each task's hours are added
+// to its parent's sums when it is done. Every time stamp is read here, before
+// the first entry is handed out. Throws the FatalMessage "Can't parse
+// completion date, terminating" for a time stamp that cannot be read.
+OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults);

@@ -26,9 +26,9 @@ double ReadImportance(const XmlElement& task, double inherited) {
 }
 
 // A task entered and not yet left by the first reading. Its sums are kept
-// in place, where the second reading finds them; a task without sub-tasks
-// has none.
+// in place, where the second reading finds them, from its first sub-task on.
 struct OpenTask {
+  size_t number;  // in pre-order
   double hoursNeeded;
   bool completed;
   SubTaskSums* sums;
@@ -42,17 +42,31 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   VisitTaskTree(
       top,
       [&](const XmlElement& task, size_t) {
-        const double inherited = open.empty() ? defaults.hoursNeeded : open.back().hoursNeeded;
-        const bool completed = ReadCompletion(task.valueOf("completed")).IsValid();
-        SubTaskSums* sums = HasSubTask(task) ? &outline.sums_.emplace_back() : nullptr;
-        open.push_back({ReadHoursNeeded(task, inherited), completed, sums});
+        double inherited = defaults.hoursNeeded;
+        if (!open.empty()) {
+          OpenTask& parent = open.back();
+          inherited = parent.hoursNeeded;
+          // Each task's sums take their place when its first sub-task comes,
+          // before those of any task that comes later: in pre-order.
+          if (parent.sums == nullptr) {
+            parent.sums = &outline.sums_.emplace_back();
+            outline.hasSubTasks_[parent.number] = true;
+          }
+        }
+        const wxDateTime completedOn = ReadCompletion(task.valueOf("completed"));
+        const bool completed = completedOn.IsValid();
+        if (completed) outline.completions_.push_back(completedOn);
+        open.push_back({outline.completed_.size(), ReadHoursNeeded(task, inherited), completed, nullptr});
+        outline.completed_.push_back(completed);
+        outline.hasSubTasks_.push_back(false);
       },
       [&]() {
         const OpenTask done = open.back();
         open.pop_back();
         if (open.empty()) return;
         // The sub-task's own sums go in before its own hours: another order
-        // would round the doubles differently.
+        // would round the doubles differently. A task without sub-tasks has
+        // sums of 0, which would change nothing.
         SubTaskSums& parent = *open.back().sums;
         if (done.sums != nullptr) {
           parent.hoursSpent += done.sums->hoursSpent;
@@ -63,11 +77,14 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   return outline;
 }
 
-OutlineFigures::Iterator OutlineFigures::begin() const { return Iterator(top_, defaults_, sums_.cbegin()); }
+OutlineFigures::Iterator OutlineFigures::begin() const { return Iterator(*this); }
 
-OutlineFigures::Iterator::Iterator(const XmlElement& top, const TaskDefaults& defaults,
-                                   std::deque<SubTaskSums>::const_iterator sums)
-    : cursor_(top), defaultsByLevel_{defaults}, nextSums_(sums) {
+OutlineFigures::Iterator::Iterator(const OutlineFigures& outline)
+    : outline_(outline),
+      cursor_(outline.top_),
+      defaultsByLevel_{outline.defaults_},
+      nextSums_(outline.sums_.cbegin()),
+      nextCompletion_(outline.completions_.cbegin()) {
   cursor_.advance();
   readEntry();
 }
@@ -81,8 +98,7 @@ OutlineFigures::Iterator& OutlineFigures::Iterator::operator++() {
   return *this;
 }
 
-// The same reading of a task's own values as the first one, which has read
-// every time stamp already: none fails here.
+// The own values read as the first reading read them, and what it kept.
 void OutlineFigures::Iterator::readEntry() {
   const XmlElement& task = cursor_.task();
   const size_t level = cursor_.level();
@@ -91,12 +107,13 @@ void OutlineFigures::Iterator::readEntry() {
   TaskFigures figures;
   figures.importance = ReadImportance(task, inherited.importance);
   figures.hoursNeeded = ReadHoursNeeded(task, inherited.hoursNeeded);
-  figures.completedOn = ReadCompletion(task.valueOf("completed"));
-  if (HasSubTask(task)) {
+  if (outline_.completed_[nextTask_]) figures.completedOn = *nextCompletion_++;
+  if (outline_.hasSubTasks_[nextTask_]) {
     figures.subHoursSpent = nextSums_->hoursSpent;
     figures.subHoursRemaining = nextSums_->hoursRemaining;
     ++nextSums_;
   }
+  ++nextTask_;
   defaultsByLevel_.push_back({figures.importance, figures.hoursNeeded});
   entry_ = {task, static_cast<uint32_t>(level), figures};
 }

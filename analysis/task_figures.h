@@ -38,11 +38,13 @@ struct SubTaskSums {
   double hoursRemaining = 0;
 };
 
-// The entries of an outline, in pre-order. What cannot be known before a
-// task's sub-tasks were read, the sums over them, is kept for the tasks
-// that have sub-tasks; every other figure is read again from the document
-// as the entries are handed out, each entry in turn, so that the outline
-// costs far less than one entry a task.
+// The entries of an outline, in pre-order. What the first reading of the
+// tasks found and the document cannot give again cheaply is kept: the sums
+// over the sub-tasks of each task that has them, and the completion instant
+// of each completed task, with a mark of each for every task. The other
+// figures are read again from the document as the entries are handed out,
+// each entry in turn, so that the outline costs a small part of one entry
+// a task.
 class OutlineFigures {
  public:
   class Iterator;
@@ -57,14 +59,19 @@ class OutlineFigures {
 
   XmlElement top_;
   TaskDefaults defaults_;
-  std::deque<SubTaskSums> sums_;  // of the tasks with sub-tasks, in pre-order
+  // By task, in pre-order.
+  std::vector<bool> hasSubTasks_;
+  std::vector<bool> completed_;
+  // By task that has sub-tasks, or that is completed, in pre-order.
+  std::deque<SubTaskSums> sums_;
+  std::deque<wxDateTime> completions_;
 };
 
 // Reads the outline once more, in the order of the first reading, and takes
-// the sums of each task that has sub-tasks from where they were kept.
+// what was kept of each task in turn.
 class OutlineFigures::Iterator {
  public:
-  Iterator(const XmlElement& top, const TaskDefaults& defaults, std::deque<SubTaskSums>::const_iterator sums);
+  explicit Iterator(const OutlineFigures& outline);
 
   const OutlineEntry& operator*() const { return entry_; }
   const OutlineEntry* operator->() const { return &entry_; }
@@ -74,9 +81,12 @@ class OutlineFigures::Iterator {
  private:
   void readEntry();
 
+  const OutlineFigures& outline_;
   TaskTreeCursor cursor_;
   std::vector<TaskDefaults> defaultsByLevel_;  // what the tasks of each open level inherit
+  size_t nextTask_ = 0;
   std::deque<SubTaskSums>::const_iterator nextSums_;
+  std::deque<wxDateTime>::const_iterator nextCompletion_;
   OutlineEntry entry_;
   bool done_ = false;
 };

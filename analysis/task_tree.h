@@ -14,14 +14,6 @@ inline bool IsSubTask(const XmlElement& child) {
   return name != nullptr && std::strcmp(name, "task") == 0;
 }
 
-inline bool HasSubTask(const XmlElement& task) {
-  const int32_t count = task.childCount();
-  for (int32_t index = 0; index < count; ++index) {
-    if (IsSubTask(task.childAt(index))) return true;
-  }
-  return false;
-}
-
 // Steps through `top` and every task below it through sub-task children,
 // depth first in document order, one task at a time, with level 0 for `top`.
 // An explicit stack stands in for recursion, so that a deep outline costs

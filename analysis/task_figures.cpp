@@ -66,7 +66,7 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
         if (open.empty()) return;
         // The sub-task's own sums go in before its own hours: another order
         // would round the doubles differently. A task without sub-tasks has
-        // sums of 0, which would change nothing.
+        // sums of 0, whose addition would change nothing.
         SubTaskSums& parent = *open.back().sums;
         if (done.sums != nullptr) {
           parent.hoursSpent += done.sums->hoursSpent;

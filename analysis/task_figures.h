@@ -38,13 +38,11 @@ struct SubTaskSums {
   double hoursRemaining = 0;
 };
 
-// The entries of an outline, in pre-order. What the first reading of the
-// tasks found and the document cannot give again cheaply is kept: the sums
-// over the sub-tasks of each task that has them, and the completion instant
-// of each completed task, with a mark of each for every task. The other
-// figures are read again from the document as the entries are handed out,
-// each entry in turn, so that the outline costs a small part of one entry
-// a task.
+// The entries of an outline, in pre-order, from what its first reading
+// kept: the sums over the sub-tasks of each task that has any, the instant
+// of each completed task, and a mark of each for every task. Each entry's
+// other figures are read again from the document as it is handed out, so
+// that the outline holds a small part of one entry a task.
 class OutlineFigures {
  public:
   class Iterator;
@@ -59,10 +57,10 @@ class OutlineFigures {
 
   XmlElement top_;
   TaskDefaults defaults_;
-  // By task, in pre-order.
+  // One mark a task, in pre-order.
   std::vector<bool> hasSubTasks_;
   std::vector<bool> completed_;
-  // By task that has sub-tasks, or that is completed, in pre-order.
+  // One value a task that has sub-tasks, or that is completed, in pre-order.
   std::deque<SubTaskSums> sums_;
   std::deque<wxDateTime> completions_;
 };
@@ -83,7 +81,7 @@ class OutlineFigures::Iterator {
 
   const OutlineFigures& outline_;
   TaskTreeCursor cursor_;
-  std::vector<TaskDefaults> defaultsByLevel_;  // what the tasks of each open level inherit
+  std::deque<TaskDefaults> defaultsByLevel_;  // what the tasks of each open level inherit
   size_t nextTask_ = 0;
   std::deque<SubTaskSums>::const_iterator nextSums_;
   std::deque<wxDateTime>::const_iterator nextCompletion_;

@@ -40,7 +40,7 @@ class OutputWriter {
   void flush() { writeOut(); }
 
  private:
-  static constexpr size_t kBufferSize = size_t{1} << 20;
+  static constexpr size_t kBufferSize = size_t{1} << 18;
 
   void appendInParts(std::string_view text);
   void appendRepeatedInParts(char c, size_t count);

@@ -119,6 +119,54 @@ TEST(ComputeTaskFigures, EveryTaskInPreOrderWithItsLevel) {
   EXPECT_EQ(levels, (std::vector<uint32_t>{0, 1, 2, 1}));
 }
 
+struct SumsOfTask {
+  std::string name;
+  uint32_t level;
+  double subHoursSpent, subHoursRemaining;
+  bool operator==(const SumsOfTask& other) const {
+    return name == other.name && level == other.level && subHoursSpent == other.subHoursSpent &&
+           subHoursRemaining == other.subHoursRemaining;
+  }
+};
+
+void PrintTo(const SumsOfTask& sums, std::ostream* os) {
+  *os << sums.name << " at " << sums.level << ": " << sums.subHoursSpent << " spent, " << sums.subHoursRemaining
+      << " remaining";
+}
+
+// Task n needs 2^n hours, so that each sum names the tasks it holds. Leaves
+// sit before, between and after the tasks with sub-tasks, and a chain ends
+// three levels at once.
+TEST(ComputeTaskFigures, EachTaskGetsTheSumsOfItsOwnSubTasks) {
+  XmlParseResult result;
+  const XmlElement top = parseXmlText(
+      "<task effort='0.5'><name>t0</name>"
+      "<task effort='1' completed='2026-01-01T00:00:00'><name>t1</name></task>"
+      "<task effort='2'><name>t2</name><task effort='4'><name>t3</name><note>n</note><task effort='8'><name>t4</name>"
+      "<task effort='16' completed='2026-01-01T00:00:00'><name>t5</name></task></task></task></task>"
+      "<task effort='32'><name>t6</name></task><Task effort='1000'><task effort='1000'/></Task>"
+      "<task effort='64' completed='2026-01-01T00:00:00'><name>t7</name>"
+      "<task effort='128'><name>t8</name></task>"
+      "<task effort='256' completed='2026-01-01T00:00:00'><name>t9</name></task></task></task>",
+      &result);
+  ASSERT_EQ(result.code, 0);
+  std::vector<SumsOfTask> sums;
+  for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0})) {
+    sums.push_back({entry.task.childNamed("name").textAt(0), entry.level, entry.figures.subHoursSpent,
+                    entry.figures.subHoursRemaining});
+  }
+  EXPECT_EQ(sums, (std::vector<SumsOfTask>{{"t0", 0, 2 + 32 + 128 + 512, 4 + 8 + 16 + 64 + 256},
+                                           {"t1", 1, 0, 0},
+                                           {"t2", 1, 32, 8 + 16},
+                                           {"t3", 2, 32, 16},
+                                           {"t4", 3, 32, 0},
+                                           {"t5", 4, 0, 0},
+                                           {"t6", 1, 0, 0},
+                                           {"t7", 1, 512, 256},
+                                           {"t8", 2, 0, 0},
+                                           {"t9", 2, 0, 0}}));
+}
+
 TEST(TaskRecord, NotesAreReadOnlyWhenAskedFor) {
   XmlParseResult result;
   const XmlElement task = parseXmlText("<task><name>n</name><note>a note</note></task>", &result);

@@ -4,9 +4,11 @@
 # the two alternate, each a process of its own, and the median of RUNS (5)
 # counts: our reader alone from path to released tree, the peer as a whole
 # process, both in MB/s of input. Then the peak memory of a whole run of the
-# program (and of the peer's parse) as a multiple of the file. The run gives
-# the flat report: the indented one of a chain grows with the square of its
-# depth, and both forms hold the same document.
+# program (and of the peer's parse) as a multiple of the file: the larger of
+# the two report forms, and the flat one alone for the chain, whose indented
+# report grows with the square of its depth. Exits non-zero when a target is
+# missed: our reader at least as fast as the peer, and a peak of at most 2
+# times the file for the outlines, 3 times for the chain.
 #   bench/run.sh BUILD_DIR
 # PEER=path/to/report_pugixml takes a peer built elsewhere instead of
 # building it with bench/build_peer.sh.
@@ -30,8 +32,18 @@ rate() { awk -v bytes="$1" -v seconds="$2" 'BEGIN { printf "%.0f", bytes / 1e6 /
 multiple() { awk -v bytes="$1" -v kb="$2" 'BEGIN { printf "%.2f", kb * 1024 / bytes }'; }
 
 printf '%-14s %7s | %9s %9s %6s | %9s %9s\n' file MB "ours MB/s" "peer MB/s" ratio "run peak" "peer peak"
-measure() {
-  local name="$1" file="$build/bench/$1.xml" bytes ours=() theirs=() peak peerPeak
+missed=0
+verdict() {  # text, condition met (0) or not
+  if [[ $2 -eq 0 ]]; then echo "  met     $1"; else echo "  MISSED  $1"; missed=1; fi
+}
+verdicts=()
+peakOf() {  # file, report arguments...
+  local file=$1
+  shift
+  LANG=C LC_ALL=C TZ=UTC taskset -c "$cpu" "$bench" run "$program" -f "$file" "$@" | cut -d' ' -f2
+}
+measure() {  # name, generator kind, size, peak limit, whether to measure the indented form
+  local name="$1" file="$build/bench/$1.xml" limit="$4" bytes ours=() theirs=() peak peerPeak indented
   [[ -f "$file" ]] || "$bench" "$2" "$file" "$3"
   bytes=$(stat -c %s "$file")
   for _ in $(seq "$runs"); do
@@ -41,14 +53,27 @@ measure() {
   local oursMedian theirsMedian
   oursMedian=$(printf '%s\n' "${ours[@]}" | median)
   theirsMedian=$(printf '%s\n' "${theirs[@]}" | median)
-  peak=$(LANG=C LC_ALL=C TZ=UTC taskset -c "$cpu" "$bench" run "$program" -f "$file" -s 01/01/2000 | cut -d' ' -f2)
+  peak=$(peakOf "$file" -s 01/01/2000)
+  if [[ $5 == indented ]]; then
+    indented=$(peakOf "$file")
+    (( indented > peak )) && peak=$indented
+  fi
   peerPeak=$(TZ=UTC taskset -c "$cpu" "$bench" run "$peer" -f "$file" --parse-only | cut -d' ' -f2)
   printf '%-14s %7.1f | %9s %9s %5.2fx | %8sx %8sx\n' "$name" "$(awk -v b="$bytes" 'BEGIN { print b / 1e6 }')" \
     "$(rate "$bytes" "$oursMedian")" "$(rate "$bytes" "$theirsMedian")" \
     "$(awk -v a="$theirsMedian" -v b="$oursMedian" 'BEGIN { print a / b }')" \
     "$(multiple "$bytes" "$peak")" "$(multiple "$bytes" "$peerPeak")"
+  local faster=0 small=0
+  awk -v a="$theirsMedian" -v b="$oursMedian" 'BEGIN { exit !(b <= a) }' || faster=1
+  awk -v bytes="$bytes" -v kb="$peak" -v limit="$limit" 'BEGIN { exit !(kb * 1024 <= limit * bytes) }' || small=1
+  verdicts+=("$name: our reader at least as fast as the peer's parse|$faster")
+  verdicts+=("$name: whole-run peak at most $limit times the file|$small")
 }
 
-measure outline-200k outline 200000
-measure outline-1m outline 1000000
-measure chain-100k chain 100000
+measure outline-200k outline 200000 2 indented
+measure outline-1m outline 1000000 2 indented
+measure chain-100k chain 100000 3 flat
+
+echo "Targets:"
+for entry in "${verdicts[@]}"; do verdict "${entry%|*}" "${entry##*|}"; done
+exit $missed

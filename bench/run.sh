@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The XML reader beside the peer's --parse-only, on generated outlines of
 # 200,000 and 1,000,000 tasks and on a chain of tasks 100,000 deep. Runs of
-# the two alternate, each a process of its own, and the median of RUNS (5)
+# the two alternate, each a process of its own, and the median of RUNS (9)
 # counts: our reader alone from path to released tree, the peer as a whole
 # process, both in MB/s of input. Then the peak memory of a whole run of the
 # program (and of the peer's parse) as a multiple of the file: the larger of
@@ -15,7 +15,7 @@
 set -euo pipefail
 
 build="${1:?usage: bench/run.sh BUILD_DIR}"
-runs="${RUNS:-5}"
+runs="${RUNS:-9}"
 here="$(cd "$(dirname "$0")" && pwd)"
 cmake --build "$build" --target xml_bench varnolt-analyzer >/dev/null
 bench="$build/xml_bench"

@@ -117,10 +117,10 @@ void releaseElementData(XmlElementData* data) noexcept {
   if (--data->referenceCount != 0) return;
   // A record whose count reached zero stands in no list any more, so its
   // parent link is free to hold the record to go back to once its own
-  // children are released, and its text count to hold how many of them
-  // are: the chain of those links is the stack of the walk, which costs no
-  // memory and no recursion however deep the tree. The records stay in the
-  // arena, which goes with the last handle.
+  // children are released, and its text count, read by nobody any more, to
+  // count the children released so far: the chain of those links is the
+  // stack of the walk, which costs no memory and no recursion however deep
+  // the tree. The records stay in the arena, which goes with the last handle.
   data->parentData = nullptr;
   data->textCount = 0;
   XmlElementData* current = data;

@@ -36,11 +36,7 @@ class XmlStagingStack {
   static_assert(std::is_trivially_copyable_v<T>);
 
  public:
-  void push_back(const T& entry) {
-    if ((size_ + 1) * sizeof(T) > bytes_.capacity()) bytes_.grow((size_ + 1) * sizeof(T), size_ * sizeof(T));
-    std::memcpy(bytes_.data() + size_ * sizeof(T), &entry, sizeof(T));
-    ++size_;
-  }
+  void push_back(const T& entry) { std::memcpy(&pushUnfilled(), &entry, sizeof(T)); }
   // A new entry at the top for the caller to fill in field by field: an
   // entry composed elsewhere and copied whole would be stored and loaded
   // back in pieces of other sizes, which stalls the load.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "xml/element.h"
-#include "xml/element_data.h"
+#include "element_data.h"
 
 // Touches every string of a document and checks the links between its
 // records, so that the sanitizers see each byte the parser stored. A broken

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/document_check.h"
-#include "fuzz/memory_file.h"
-#include "tests/realfiles/documented_failures.h"
+#include "document_check.h"
+#include "memory_file.h"
+#include "documented_failures.h"
 #include "xml/loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

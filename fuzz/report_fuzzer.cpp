@@ -17,11 +17,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "analysis/fatal_message.h"
+#include "base/fatal_message.h"
 #include "app/report_run.h"
 #include "app/run_settings.h"
-#include "fuzz/memory_file.h"
-#include "tests/realfiles/documented_failures.h"
+#include "memory_file.h"
+#include "documented_failures.h"
 
 namespace {
 

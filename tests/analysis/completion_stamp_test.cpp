@@ -1,6 +1,6 @@
 // Completion stamps read as the dependency's own parser reads them, in a
 // zone with daylight-saving changes (the test runs under America/New_York).
-#include "analysis/completion_stamp.h"
+#include "completion_stamp.h"
 
 #include <gtest/gtest.h>
 

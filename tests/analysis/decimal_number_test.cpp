@@ -1,5 +1,5 @@
 // Effort and importance figures read exactly as atof reads them.
-#include "analysis/decimal_number.h"
+#include "decimal_number.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/fatal_message.h"
+#include "base/fatal_message.h"
 #include "analysis/task_figures.h"
 #include "xml/parser.h"
 

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
 
 namespace {
 

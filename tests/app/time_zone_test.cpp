@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
 
 namespace {
 

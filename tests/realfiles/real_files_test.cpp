@@ -14,10 +14,10 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "analysis/fatal_message.h"
+#include "base/fatal_message.h"
 #include "app/report_run.h"
 #include "app/run_settings.h"
-#include "tests/realfiles/documented_failures.h"
+#include "documented_failures.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Figures against the text of an output stream with its default settings.
-#include "report/figure_text.h"
+#include "figure_text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/fatal_message.h"
-#include "tests/report/memory_output.h"
+#include "base/fatal_message.h"
+#include "memory_output.h"
 #include "xml/parser.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "analysis/fatal_message.h"
-#include "tests/report/memory_output.h"
+#include "base/fatal_message.h"
+#include "memory_output.h"
 
 namespace {
 

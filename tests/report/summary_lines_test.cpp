@@ -1,4 +1,4 @@
-#include "report/summary_lines.h"
+#include "summary_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "report/framed_block.h"
-#include "tests/report/memory_output.h"
+#include "framed_block.h"
+#include "memory_output.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <utility>
 
-#include "tests/xml/describe.h"
-#include "xml/char_lengths.h"
+#include "describe.h"
+#include "char_lengths.h"
 #include "xml/input_buffer.h"
-#include "xml/parse_loop.h"
-#include "xml/scanner.h"
-#include "xml/tree_builder.h"
+#include "parse_loop.h"
+#include "scanner.h"
+#include "tree_builder.h"
 
 namespace {
 

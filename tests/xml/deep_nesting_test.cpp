@@ -3,7 +3,7 @@
 #include <string>
 
 #include "xml/element.h"
-#include "xml/element_data.h"
+#include "element_data.h"
 #include "xml/parser.h"
 
 namespace {

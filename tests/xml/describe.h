@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "xml/char_lengths.h"
+#include "char_lengths.h"
 #include "xml/element.h"
-#include "xml/element_data.h"
+#include "element_data.h"
 
 // A one-line picture of a tree, written without recursion:
 // name(attributes){texts, then clear sections}[children]. "?" marks a

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "xml/element_data.h"
+#include "element_data.h"
 #include "xml/parser.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/xml/describe.h"
+#include "describe.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "tests/xml/describe.h"
-#include "tests/xml/utf16_bytes.h"
-#include "xml/char_lengths.h"
+#include "describe.h"
+#include "utf16_bytes.h"
+#include "char_lengths.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/xml/describe.h"
-#include "xml/arena.h"
+#include "describe.h"
+#include "arena.h"
 #include "xml/errors.h"
 #include "xml/parser.h"
-#include "xml/references.h"
-#include "xml/scanner.h"
+#include "references.h"
+#include "scanner.h"
 
 namespace {
 

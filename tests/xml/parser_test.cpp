@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/xml/describe.h"
+#include "describe.h"
 
 namespace {
 

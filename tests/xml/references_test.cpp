@@ -1,12 +1,12 @@
-#include "xml/references.h"
+#include "references.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "tests/xml/describe.h"
-#include "xml/arena.h"
+#include "describe.h"
+#include "arena.h"
 
 namespace {
 

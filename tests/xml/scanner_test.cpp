@@ -1,10 +1,10 @@
-#include "xml/scanner.h"
+#include "scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/xml/describe.h"
+#include "describe.h"
 
 namespace {
 

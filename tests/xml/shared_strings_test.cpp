@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/xml/describe.h"
+#include "describe.h"
 #include "xml/parser.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "tests/xml/describe.h"
-#include "tests/xml/utf16_bytes.h"
+#include "describe.h"
+#include "utf16_bytes.h"
 #include "xml/loader.h"
 #include "xml/parser.h"
-#include "xml/utf16_text.h"
+#include "utf16_text.h"
 
 namespace {
 

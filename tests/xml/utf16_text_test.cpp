@@ -1,4 +1,4 @@
-#include "xml/utf16_text.h"
+#include "utf16_text.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,12 @@
 
 #include "xml/loader.h"
 
+namespace varnolt::bench {
+
+using xml::XmlLoadResult;
+using xml::describeLoadFailure;
+using xml::loadXmlDocument;
+
 namespace {
 
 // A fixed sequence, so that every run times the same file.
@@ -200,8 +206,10 @@ int runCommand(char** command) {
 }
 
 }  // namespace
+}  // namespace varnolt::bench
 
 int main(int argc, char** argv) {
+  using namespace varnolt::bench;
   if (argc == 4 && std::string(argv[1]) == "generate") return generate(argv[2], std::atol(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "outline") return generateOutline(argv[2], std::atol(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "chain") return generateChain(argv[2], std::atol(argv[3]));

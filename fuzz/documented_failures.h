@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace varnolt::fuzz {
+
 // Whether a fatal message from loading `path` is one the loader documents:
 // the parse-error message, or the message of a file too large to read.
 inline bool IsLoadFailure(const std::string& message, const std::string& path) {
@@ -17,3 +19,5 @@ inline bool IsDocumentedFailure(const std::string& message, const std::string& p
   return IsLoadFailure(message, path) || message == "No outline found in file '" + path + "', terminating" ||
          message == "Can't parse completion date, terminating";
 }
+
+}  // namespace varnolt::fuzz

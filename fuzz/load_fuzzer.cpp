@@ -10,6 +10,8 @@
 #include "xml/loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace varnolt::fuzz;
+  using namespace varnolt::xml;
   static MemoryFile file;
   file.write(data, size);
   const XmlLoadResult load = loadXmlDocument(file.path());

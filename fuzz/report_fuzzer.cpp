@@ -23,6 +23,11 @@
 #include "memory_file.h"
 #include "documented_failures.h"
 
+namespace varnolt::fuzz {
+
+using app::RunReport;
+using app::RunSettings;
+
 namespace {
 
 constexpr size_t kHeaderSize = 13;
@@ -39,6 +44,7 @@ wxDateTime ReadDate(const uint8_t* bytes) {
 }
 
 }  // namespace
+}  // namespace varnolt::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!wxInitialize()) std::abort();
@@ -51,6 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace varnolt::fuzz;
   if (size < kHeaderSize) return 0;
   static MemoryFile file;
   file.write(data + kHeaderSize, size - kHeaderSize);

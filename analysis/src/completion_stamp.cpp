@@ -1,5 +1,7 @@
 #include "completion_stamp.h"
 
+namespace varnolt::analysis {
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -56,3 +58,5 @@ bool ReadCompletionStamp(const char* stamp, wxDateTime& completedOn) {
   wxString::const_iterator end;
   return completedOn.ParseFormat(text, "%Y-%m-%dT%H:%M:%S", wxDefaultDateTime, &end);
 }
+
+}  // namespace varnolt::analysis

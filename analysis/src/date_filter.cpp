@@ -1,5 +1,7 @@
 #include "analysis/date_filter.h"
 
+namespace varnolt::analysis {
+
 bool IsReported(const wxDateTime& completedOn, const wxDateTime& startDate, const wxDateTime& endDate) {
   if (!startDate.IsValid() && !endDate.IsValid()) return true;
   if (!completedOn.IsValid()) return false;
@@ -7,3 +9,5 @@ bool IsReported(const wxDateTime& completedOn, const wxDateTime& startDate, cons
   if (endDate.IsValid() && !completedOn.IsEarlierThan(endDate)) return false;
   return true;
 }
+
+}  // namespace varnolt::analysis

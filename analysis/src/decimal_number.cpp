@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace varnolt::analysis {
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -38,3 +40,5 @@ double ReadDecimal(const char* text) {
   double value = 0;
   return ReadPlainDecimal(text, value) ? value : std::atof(text);
 }
+
+}  // namespace varnolt::analysis

@@ -4,6 +4,11 @@
 #include "decimal_number.h"
 #include "base/fatal_message.h"
 
+namespace varnolt::analysis {
+
+using xml::XmlElement;
+
+
 namespace {
 
 wxDateTime ReadCompletion(const char* stamp) {
@@ -117,3 +122,5 @@ void OutlineFigures::Iterator::readEntry() {
   defaultsByLevel_.push_back({figures.importance, figures.hoursNeeded});
   entry_ = {task, static_cast<uint32_t>(level), figures};
 }
+
+}  // namespace varnolt::analysis

@@ -6,6 +6,11 @@
 #include "analysis/task_figures.h"
 #include "xml/element.h"
 
+namespace varnolt::analysis {
+
+using xml::XmlElement;
+
+
 namespace {
 
 const size_t kNameLength = 60;
@@ -62,3 +67,5 @@ TaskRecord::TaskRecord(const XmlElement& task, const TaskFigures& figures, bool 
   // No guard for a total of 0: the share is then not a number.
   percentCompleted = hoursSpent / hoursTotal * 100.0;
 }
+
+}  // namespace varnolt::analysis

@@ -6,6 +6,8 @@
 #include <wx/msgout.h>
 #include <wx/strconv.h>
 
+namespace varnolt::app {
+
 namespace {
 
 // A byte that is no part of valid UTF-8 becomes a private-use character of
@@ -28,3 +30,5 @@ void WriteMessagesAsBytes() {
   delete wxLog::SetActiveTarget(new wxLogStderr(stderr, ByteConversion()));
   delete wxMessageOutput::Set(new wxMessageOutputStderr(stderr, ByteConversion()));
 }
+
+}  // namespace varnolt::app

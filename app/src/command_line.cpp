@@ -12,6 +12,8 @@
 #include "app/exit_code.h"
 #include "app/exit_status.h"
 
+namespace varnolt::app {
+
 namespace {
 
 const wxCmdLineEntryDesc kOptions[] = {
@@ -47,7 +49,7 @@ void ParseDateOption(wxCmdLineParser& parser, const char* name, wxDateTime& date
   wxString text;
   if (!parser.Found(name, &text)) return;
   wxString::const_iterator end;
-  if (!date.ParseDate(text, &end)) Fail(failure, ExitMissingInput);
+  if (!date.ParseDate(text, &end)) Fail(failure, ExitStatus::MissingInput);
 }
 
 // The parser's own decoding of the arguments follows the locale and loses
@@ -87,13 +89,13 @@ RunSettings ParseCommandLine(int argc, char** argv) {
   const int parsed = parser.Parse(true);
   if (parsed == -1) {
     wxLogMessage("%s", "Help was given, terminating.");
-    throw ExitCode{ExitSuccess};
+    throw ExitCode{ExitStatus::Success};
   }
-  if (parsed != 0 || !ColumnsInRange(parser)) Fail("Incorrect command line syntax, aborting", ExitSyntaxError);
+  if (parsed != 0 || !ColumnsInRange(parser)) Fail("Incorrect command line syntax, aborting", ExitStatus::SyntaxError);
 
   settings.pause = parser.Found("p");
   if (!FindFilePath(parser, settings.filePath))
-    Fail("Need to specify varnolt file with -f switch, terminating", ExitMissingInput);
+    Fail("Need to specify varnolt file with -f switch, terminating", ExitStatus::MissingInput);
   ParseDateOption(parser, "s", settings.startDate, "Can't parse start date, terminating");
   ParseDateOption(parser, "e", settings.endDate, "Can't parse end date, terminating");
   parser.Found("c", &settings.columns);
@@ -101,3 +103,5 @@ RunSettings ParseCommandLine(int argc, char** argv) {
   settings.verbose = parser.Found("v");
   return settings;
 }
+
+}  // namespace varnolt::app

@@ -16,6 +16,7 @@
 #include "pause.h"
 #include "app/report_run.h"
 
+namespace varnolt::app {
 namespace {
 
 // Without TZ the C library looks at /etc/localtime again at every local-time
@@ -28,21 +29,21 @@ void ReadLocalTimeZoneOnce() { setenv("TZ", ":/etc/localtime", 0); }
 // for the run stays up long enough to read the message.
 void WaitBeforeFailing() { wxSleep(5); }
 
-int FailWith(const std::string& message) {
+ExitStatus FailWith(const std::string& message) {
   WaitBeforeFailing();
   // The message may hold the input path; it is data, never a format.
   wxLogError("%s", TextFromBytes(message));
-  return ExitFatalMessage;
+  return ExitStatus::FatalMessage;
 }
 
-int Run(int argc, char** argv) {
+ExitStatus Run(int argc, char** argv) {
   try {
     const RunSettings settings = ParseCommandLine(argc, argv);
     wxLogMessage("%s", "Varnolt Analyzer version 1.2");
     RunReport(settings);
     wxLogMessage("%s", "Program terminated");
     if (settings.pause) PauseForUser();
-    return ExitSuccess;
+    return ExitStatus::Success;
   } catch (const ExitCode& exit) {
     WaitBeforeFailing();
     return exit.status;
@@ -56,15 +57,17 @@ int Run(int argc, char** argv) {
 }
 
 }  // namespace
+}  // namespace varnolt::app
 
 int main(int argc, char** argv) {
+  using namespace varnolt::app;
   ReadLocalTimeZoneOnce();
   wxApp::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "program");
   wxInitializer library;
   if (!library.IsOk()) {
     wxSafeShowMessage("Fatal Error", "Failed to initialize the wxWidgets library, aborting");
-    return ExitLibraryFailure;
+    return static_cast<int>(ExitStatus::LibraryFailure);
   }
   WriteMessagesAsBytes();
-  return Run(argc, argv);
+  return static_cast<int>(Run(argc, argv));
 }

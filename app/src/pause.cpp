@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+namespace varnolt::app {
+
 namespace {
 
 // Reads one byte, retrying on signals; false at the end of input or on any
@@ -50,3 +52,5 @@ void PauseForUser() {
   std::fputs("\n", stderr);
   std::fflush(stderr);
 }
+
+}  // namespace varnolt::app

@@ -13,6 +13,19 @@
 #include "xml/element.h"
 #include "xml/loader.h"
 
+namespace varnolt::app {
+
+using analysis::TaskDefaults;
+using report::FormatDate;
+using report::OutputWriter;
+using report::WalkOutline;
+using report::kDateTextLength;
+using xml::XmlElement;
+using xml::XmlLoadResult;
+using xml::describeLoadFailure;
+using xml::loadXmlDocument;
+
+
 namespace {
 
 const char kExchange[] = "varnolt-exchange";
@@ -57,3 +70,5 @@ void RunReport(const RunSettings& settings) {
               report);
   report.flush();
 }
+
+}  // namespace varnolt::app

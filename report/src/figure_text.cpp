@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace varnolt::report {
+
 namespace {
 
 constexpr int kPrecision = 6;
@@ -55,3 +57,5 @@ char* WriteFigure(double figure, char* out) {
   if (WriteShortFigure(figure, out)) return out;
   return std::to_chars(out, out + kFigureTextMax, figure, std::chars_format::general, kPrecision).ptr;
 }
+
+}  // namespace varnolt::report

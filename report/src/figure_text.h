@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace varnolt::report {
+
 // The longest text that WriteFigure gives: "-1.23457e-308".
 constexpr size_t kFigureTextMax = 13;
 
@@ -10,3 +12,5 @@ constexpr size_t kFigureTextMax = 13;
 // figure that is not a number is "nan" whatever its sign bit, as the sign
 // that a division leaves carries no meaning; infinities are "inf" and "-inf".
 char* WriteFigure(double figure, char* out);
+
+}  // namespace varnolt::report

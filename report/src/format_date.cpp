@@ -1,5 +1,7 @@
 #include "report/format_date.h"
 
+namespace varnolt::report {
+
 namespace {
 
 char* WriteTwoDigits(int value, char* out) {
@@ -19,3 +21,5 @@ char* FormatDate(const wxDateTime& date, char* out) {
   *out++ = '/';
   return WriteTwoDigits(year < 0 ? year + 100 : year, out);
 }
+
+}  // namespace varnolt::report

@@ -4,6 +4,8 @@
 
 #include "report/output_writer.h"
 
+namespace varnolt::report {
+
 namespace {
 
 const std::string_view kRule = "---------------------------";
@@ -45,3 +47,5 @@ void FramedBlock::writePiece(std::string_view piece) {
   out_.append(piece);
   out_.endLine();
 }
+
+}  // namespace varnolt::report

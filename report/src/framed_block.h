@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace varnolt::report {
+
 class OutputWriter;
 
 // One task's printed block, written as it is built: a rule, every line cut
@@ -27,3 +29,5 @@ class FramedBlock {
   uint32_t indent_;
   size_t width_;  // the bytes of a line that one piece holds
 };
+
+}  // namespace varnolt::report

@@ -5,6 +5,16 @@
 #include "framed_block.h"
 #include "summary_lines.h"
 
+namespace varnolt::report {
+
+using analysis::ComputeTaskFigures;
+using analysis::IsReported;
+using analysis::OutlineEntry;
+using analysis::TaskDefaults;
+using analysis::TaskRecord;
+using xml::XmlElement;
+
+
 namespace {
 
 const int64_t kIndentPerLevel = 3;
@@ -27,3 +37,5 @@ void WalkOutline(const XmlElement& task, const TaskDefaults& defaults, bool flat
     if (IsReported(entry.figures.completedOn, startDate, endDate)) WriteTask(entry, flat, columns, out);
   }
 }
+
+}  // namespace varnolt::report

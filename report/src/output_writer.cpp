@@ -7,6 +7,8 @@
 
 #include "base/fatal_message.h"
 
+namespace varnolt::report {
+
 namespace {
 
 // Short writes go on from where they stopped, and a signal that interrupts
@@ -60,3 +62,5 @@ void OutputWriter::writeOut() {
   failed_ = true;
   throw FatalMessage{"Can't write the report to standard output, terminating"};
 }
+
+}  // namespace varnolt::report

@@ -7,6 +7,11 @@
 #include "report/format_date.h"
 #include "framed_block.h"
 
+namespace varnolt::report {
+
+using analysis::TaskRecord;
+
+
 namespace {
 
 // One line composed in place, with room for the longest: the figures line
@@ -54,3 +59,5 @@ void BuildSummaryLines(const TaskRecord& task, bool omitNotes, FramedBlock& bloc
   block.writeLine("Notes:");
   for (const std::string& line : task.notes) block.writeLine(line);
 }
+
+}  // namespace varnolt::report

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+namespace varnolt::analysis {
+
 namespace {
 
 // What wxDateTime::ParseFormat makes of the stamp: whether it is one, and
@@ -68,3 +70,5 @@ TEST(ReadCompletionStamp, RepeatedHourIsOneOfItsTwoInstants) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::analysis

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+namespace varnolt::analysis {
+
 namespace {
 
 void ExpectAsAtof(const std::string& text) {
@@ -45,3 +47,5 @@ TEST(ReadDecimal, AsAtofReadsRandomTexts) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::analysis

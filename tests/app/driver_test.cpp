@@ -6,6 +6,15 @@
 
 #include "support/run_program.h"
 
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LastLine;
+using support::ProgramRun;
+using support::RunProgram;
+using support::WithoutTimeStamps;
+
+
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -116,3 +125,5 @@ TEST(Driver, UnreadableFileIsAFatalMessageWithThePathUnchanged) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -12,6 +12,15 @@
 
 #include "support/run_program.h"
 
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+using support::WithoutTimeStamps;
+
+
 namespace {
 
 const std::string kTree = FixturePath("app/fixtures/tree.xml");
@@ -96,3 +105,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace varnolt::app

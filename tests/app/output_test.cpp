@@ -18,6 +18,17 @@
 #include "support/run_program.h"
 #include "support/test_file.h"
 
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LastLine;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+using support::StandardOutput;
+using support::TestFile;
+
+
 namespace {
 
 const std::vector<std::string> kEnvironment{"LANG=C", "LC_ALL=C", "TZ=UTC"};
@@ -273,3 +284,5 @@ TEST(Output, ClosedPipeWithItsSignalIgnoredIsAWriteFailure) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -11,6 +11,14 @@
 
 #include "support/run_program.h"
 
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+
+
 namespace {
 
 struct LocaleSettings {
@@ -116,3 +124,5 @@ INSTANTIATE_TEST_SUITE_P(Locales, MissingFileMessage, ::testing::ValuesIn(kLocal
                          });
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -6,6 +6,14 @@
 
 #include "support/run_program.h"
 
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+
+
 namespace {
 
 struct PauseCase {
@@ -44,3 +52,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace varnolt::app

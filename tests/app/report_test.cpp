@@ -10,6 +10,15 @@
 #include "support/run_program.h"
 #include "support/test_file.h"
 
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LogLines;
+using support::ProgramRun;
+using support::RunProgram;
+using support::TestFile;
+
+
 namespace {
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -313,3 +322,5 @@ TEST(Report, ChainOfAHundredThousandNestedTasks) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

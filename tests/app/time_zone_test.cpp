@@ -12,6 +12,15 @@
 
 #include "support/run_program.h"
 
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LogLines;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+
+
 namespace {
 
 const std::string kRule = "---------------------------";
@@ -98,3 +107,5 @@ TEST(TimeZone, TodayIsTheDayOfTheUsersZone) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -19,6 +19,10 @@
 #include "app/run_settings.h"
 #include "documented_failures.h"
 
+namespace varnolt::app {
+
+using fuzz::IsDocumentedFailure;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,6 +124,7 @@ TEST(RealFiles, EveryXmlFileBelowUsrShareEndsAsAReportOrADocumentedFailure) {
 }
 
 }  // namespace
+}  // namespace varnolt::app
 
 // The report run needs the support library, as the program's main starts it.
 int main(int argc, char** argv) {

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+namespace varnolt::report {
+
 namespace {
 
 std::string FigureText(double figure) {
@@ -112,3 +114,5 @@ TEST(WriteFigure, IsTheStreamTextForAMillionShortFigures) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

@@ -7,6 +7,8 @@
 
 #include "memory_output.h"
 
+namespace varnolt::report {
+
 namespace {
 
 const std::string kRule = "---------------------------";
@@ -97,3 +99,5 @@ TEST(FramedBlock, IndentOfAMillionSpaces) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

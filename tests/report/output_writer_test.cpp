@@ -16,6 +16,8 @@
 #include "base/fatal_message.h"
 #include "memory_output.h"
 
+namespace varnolt::report {
+
 namespace {
 
 const char kWriteFailure[] = "Can't write the report to standard output, terminating";
@@ -178,3 +180,5 @@ TEST(OutputWriter, ShortAndInterruptedWritesGoOn) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

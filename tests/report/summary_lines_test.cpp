@@ -10,6 +10,11 @@
 #include "framed_block.h"
 #include "memory_output.h"
 
+namespace varnolt::report {
+
+using analysis::TaskRecord;
+
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -95,3 +100,5 @@ TEST(BuildSummaryLines, EveryFigureOfTheFiguresLineUsesTheSameText) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

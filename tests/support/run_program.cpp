@@ -14,6 +14,8 @@
 
 extern char** environ;
 
+namespace varnolt::support {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -231,3 +233,5 @@ std::string LastLine(const std::string& text) {
 }
 
 std::string FixturePath(const std::string& name) { return std::string(VARNOLT_FIXTURES) + name; }
+
+}  // namespace varnolt::support

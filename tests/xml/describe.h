@@ -5,7 +5,10 @@
 
 #include "char_lengths.h"
 #include "xml/element.h"
+#include "element_access.h"
 #include "element_data.h"
+
+namespace varnolt::xml {
 
 // A one-line picture of a tree, written without recursion:
 // name(attributes){texts, then clear sections}[children]. "?" marks a
@@ -17,7 +20,7 @@ inline std::string Describe(const XmlElement& top) {
     int32_t nextChild;  // -1 until the element itself is written
   };
   std::string out;
-  std::vector<Open> open{{top.elementData(), -1}};
+  std::vector<Open> open{{XmlElementAccess::recordOf(top), -1}};
   while (!open.empty()) {
     Open& current = open.back();
     const XmlElementData* element = current.element;
@@ -71,3 +74,5 @@ class CharLengthsInForce {
  private:
   const CharLengthTable* previous_;
 };
+
+}  // namespace varnolt::xml

@@ -1,4 +1,5 @@
 #include "xml/loader.h"
+#include "support/xml_error_print.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include "describe.h"
 #include "utf16_bytes.h"
 #include "char_lengths.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -103,7 +106,7 @@ class StandardInputFrom {
 // left in force and the tree.
 std::string Outcome(const std::string& path) {
   const XmlLoadResult load = loadXmlDocument(path);
-  return (load.tooLarge ? "too large" : "code " + std::to_string(load.parse.code)) + " at " +
+  return (load.tooLarge ? "too large" : "code " + std::to_string(static_cast<int32_t>(load.parse.code))) + " at " +
          std::to_string(load.parse.line) + ":" + std::to_string(load.parse.column) +
          (activeCharLengths == &Utf8Lengths ? " utf-8 " : " single-byte ") + Describe(load.document);
 }
@@ -159,9 +162,9 @@ TEST_F(Loader, DirectoriesTerminalsAndDevicesAreNotRead) {
   ASSERT_EQ(unlockpt(terminal), 0);
   const std::string terminalPath = ptsname(terminal);
   for (const std::string& path : {PathOf(""), terminalPath, std::string("/dev/null"), std::string("/dev/zero")}) {
-    XmlParseResult result{NoError, 7, 7};
+    XmlParseResult result{XmlError::NoError, 7, 7};
     EXPECT_TRUE(parseXmlFile(path, &result).isNull()) << path;
-    EXPECT_EQ(result.code, 12) << path;
+    EXPECT_EQ(result.code, XmlError::FileNotFound) << path;
     EXPECT_EQ(result.line, 0) << path;
     EXPECT_EQ(result.column, 0) << path;
     // The table stays as it was when nothing could be read.
@@ -378,3 +381,5 @@ TEST_F(Loader, EncodingWordBeyond200BytesIsNotSeen) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -1,4 +1,5 @@
 #include "references.h"
+#include "support/xml_error_print.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 #include "describe.h"
 #include "arena.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -27,13 +30,13 @@ TEST_P(DecodeReferences, ReplacesReferencesByTheirBytes) {
   const char* decoded = decodeReferences(expected.span, std::strlen(expected.span), scanner, arena);
   if (!expected.decodes) {
     EXPECT_EQ(decoded, nullptr) << expected.span;
-    EXPECT_EQ(scanner.error, 14) << expected.span;
+    EXPECT_EQ(scanner.error, XmlError::UnknownCharacterEntity) << expected.span;
     return;
   }
   ASSERT_NE(decoded, nullptr) << expected.span;
   EXPECT_EQ(std::string(decoded, expected.decoded.size()), expected.decoded) << expected.span;
   EXPECT_EQ(decoded[expected.decoded.size()], 0) << expected.span;
-  EXPECT_EQ(scanner.error, 0);
+  EXPECT_EQ(scanner.error, XmlError::NoError);
 }
 
 const CharLengthTable* const kUtf8 = &Utf8Lengths;
@@ -65,10 +68,12 @@ TEST(DecodeReferences, LooksOnlyInsideTheSpan) {
   XmlScanner scanner(text);
   XmlArena arena;
   EXPECT_EQ(decodeReferences(text, 4, scanner, arena), nullptr);
-  EXPECT_EQ(scanner.error, 14);
-  scanner.error = NoError;
+  EXPECT_EQ(scanner.error, XmlError::UnknownCharacterEntity);
+  scanner.error = XmlError::NoError;
   EXPECT_EQ(decodeReferences(text + 5, 4, scanner, arena), nullptr);
   EXPECT_STREQ(decodeReferences(text, 5, scanner, arena), "A");
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

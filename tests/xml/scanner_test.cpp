@@ -6,6 +6,8 @@
 
 #include "describe.h"
 
+namespace varnolt::xml {
+
 namespace {
 
 // The tokens of a text up to its end, each with its text.
@@ -106,3 +108,5 @@ INSTANTIATE_TEST_SUITE_P(Names, EndTagMatches,
                                          EndTagCase{"a", "a?", false}, EndTagCase{nullptr, "a>", false}));
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace varnolt::xml {
+
 namespace {
 
 // `count` copies of one little-endian unit.
@@ -76,3 +78,5 @@ INSTANTIATE_TEST_SUITE_P(Units, WideCharToMultiByte,
                                          ConversionCase{"", ""}));
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace varnolt::xml {
+
 struct alignas(std::max_align_t) XmlArena::Page {
   Page* previous;
 };
@@ -48,3 +50,5 @@ void* XmlArena::allocateFromNewPage(size_t bytes) {
   limit_ = reinterpret_cast<uintptr_t>(start) + room;
   return start;
 }
+
+}  // namespace varnolt::xml

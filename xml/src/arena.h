@@ -7,6 +7,8 @@
 
 #include "xml/input_buffer.h"
 
+namespace varnolt::xml {
+
 // The memory of one parsed document. Element records, their arrays and their
 // names come from a few large pages instead of one allocation each; texts and
 // values stay in the parsed text, which the arena holds. All of it goes
@@ -79,3 +81,5 @@ class XmlArena {
   size_t nextPageSize_ = kFirstPageSize;
   int64_t handles_ = 0;
 };
+
+}  // namespace varnolt::xml

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace varnolt::xml {
+
 // Letter case is folded for A to Z only: names and keywords of the input are
 // compared byte by byte, whatever the encoding of the other bytes.
 constexpr unsigned char foldAsciiCase(unsigned char c) {
@@ -27,3 +29,5 @@ inline bool startsWithIgnoringCase(const char* text, const char* prefix, size_t 
   }
   return true;
 }
+
+}  // namespace varnolt::xml

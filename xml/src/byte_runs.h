@@ -6,6 +6,8 @@
 
 #include "scanner.h"
 
+namespace varnolt::xml {
+
 // Runs of bytes that the scanning loops step over, taken eight bytes at a
 // time where they can be: indentation and text are most of a document.
 // Only whole words before the terminator are read.
@@ -69,3 +71,5 @@ inline size_t skipPlainText(const XmlScanner& scanner, size_t at) {
   while ((scanner.charClasses[text[at]] & (kEndsText | kMultiByte | kReferenceOrEnd)) == 0) ++at;
   return at;
 }
+
+}  // namespace varnolt::xml

@@ -1,5 +1,7 @@
 #include "char_lengths.h"
 
+namespace varnolt::xml {
+
 namespace {
 
 constexpr CharLengthTable MakeUtf8Lengths() {
@@ -25,3 +27,5 @@ constexpr CharLengthTable MakeSingleByteLengths() {
 const CharLengthTable Utf8Lengths = MakeUtf8Lengths();
 const CharLengthTable SingleByteLengths = MakeSingleByteLengths();
 const CharLengthTable* activeCharLengths = &Utf8Lengths;
+
+}  // namespace varnolt::xml

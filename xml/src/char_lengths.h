@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace varnolt::xml {
+
 // How many bytes a character takes, indexed by its first byte.
 struct CharLengthTable {
   int8_t lengths[256];
@@ -15,3 +17,5 @@ extern const CharLengthTable SingleByteLengths;
 // The table that the next parse steps through characters with. The loader
 // sets it for each file before parsing; it must not change during a parse.
 extern const CharLengthTable* activeCharLengths;
+
+}  // namespace varnolt::xml

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace varnolt::xml {
+
 // A kind of section whose content is kept unchanged, from its opening text
 // to its closing text.
 struct XmlClearTagKind {
@@ -18,3 +20,5 @@ inline constexpr XmlClearTagKind xmlClearTagKinds[] = {
     {"<!--", 4, "-->"},
     {"<!DOCTYPE", 9, ">"},
 };
+
+}  // namespace varnolt::xml

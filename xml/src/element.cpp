@@ -1,7 +1,10 @@
 #include "xml/element.h"
 
 #include "ascii_case.h"
+#include "element_access.h"
 #include "element_data.h"
+
+namespace varnolt::xml {
 
 XmlElement::XmlElement() noexcept : data_(nullptr) {}
 
@@ -31,7 +34,7 @@ XmlElement::~XmlElement() {
   if (data_ != nullptr) releaseElementData(data_);
 }
 
-XmlElement XmlElement::adopt(XmlElementData* data) noexcept {
+XmlElement XmlElementAccess::adopt(XmlElementData* data) noexcept {
   XmlElement handle;
   handle.data_ = data;
   adoptElementData(data);
@@ -46,7 +49,7 @@ XmlElement XmlElement::childNamed(const char* name) const {
     XmlElementData* child = data_->childList()[i];
     if (equalsIgnoringCase(child->elementName, name)) {
       ++child->referenceCount;
-      return adopt(child);
+      return XmlElementAccess::adopt(child);
     }
   }
   return XmlElement();
@@ -56,7 +59,7 @@ XmlElement XmlElement::childAt(int32_t index) const {
   if (data_ == nullptr || index < 0 || index >= data_->childCount) return XmlElement();
   XmlElementData* child = data_->childList()[index];
   ++child->referenceCount;
-  return adopt(child);
+  return XmlElementAccess::adopt(child);
 }
 
 const char* XmlElement::valueOf(const char* name) const {
@@ -82,3 +85,5 @@ const char* XmlElement::textAt(int32_t index) const {
   if (data_ == nullptr || index < 0 || index >= data_->textCount) return nullptr;
   return data_->textList()[index];
 }
+
+}  // namespace varnolt::xml

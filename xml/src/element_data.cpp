@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+namespace varnolt::xml {
+
 // Records do not hold their arena: a document has few names and one nameless
 // root, so the arena is kept in front of each name and in front of the root,
 // where a handle looks it up.
@@ -139,3 +141,5 @@ void releaseElementData(XmlElementData* data) noexcept {
     current = current->parentData;
   }
 }
+
+}  // namespace varnolt::xml

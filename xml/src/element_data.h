@@ -5,6 +5,8 @@
 
 #include "arena.h"
 
+namespace varnolt::xml {
+
 struct XmlNameValue {
   char* name;
   char* value;  // nullptr for a bare attribute
@@ -93,3 +95,5 @@ void adoptElementData(XmlElementData* data) noexcept;
 // count reaches zero lets go of its children in list order, each losing its
 // parent link, so that a child still held elsewhere stays behind as a root.
 void releaseElementData(XmlElementData* data) noexcept;
+
+}  // namespace varnolt::xml

@@ -3,6 +3,8 @@
 #include "char_lengths.h"
 #include "scanner.h"
 
+namespace varnolt::xml {
+
 namespace {
 
 const char* const kMessages[] = {
@@ -34,9 +36,10 @@ constexpr int32_t kMessageCount = static_cast<int32_t>(sizeof kMessages / sizeof
 
 }  // namespace
 
-const char* xmlErrorMessage(int32_t code) {
-  if (code < 0 || code >= kMessageCount) return "Unknown";
-  return kMessages[code];
+const char* xmlErrorMessage(XmlError code) {
+  const auto index = static_cast<int32_t>(code);
+  if (index < 0 || index >= kMessageCount) return "Unknown";
+  return kMessages[index];
 }
 
 XmlTextPosition locateError(const char* text, size_t offset) {
@@ -55,3 +58,5 @@ XmlTextPosition locateError(const char* text, size_t offset) {
   }
   return place;
 }
+
+}  // namespace varnolt::xml

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+namespace varnolt::xml {
+
 namespace {
 
 constexpr size_t kHugePageSize = size_t{2} << 20;
@@ -115,3 +117,5 @@ void InputBuffer::release() {
   room_ = 0;
   size_ = 0;
 }
+
+}  // namespace varnolt::xml

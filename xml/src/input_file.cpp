@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace varnolt::xml {
+
 namespace {
 
 // What a pipe holds by default: a smaller first step would only mean more steps.
@@ -144,3 +146,5 @@ size_t defaultInputSizeLimit() {
   if (pages <= 0) return SIZE_MAX;
   return static_cast<size_t>(pages) / 2 * pageSize();
 }
+
+}  // namespace varnolt::xml

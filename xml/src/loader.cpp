@@ -11,6 +11,8 @@
 #include "scanner.h"
 #include "utf16_text.h"
 
+namespace varnolt::xml {
+
 namespace {
 
 constexpr size_t kSampleSize = 200;
@@ -89,11 +91,11 @@ XmlElement parseInput(InputRead read, XmlParseResult* result) {
     case InputStatus::Read:
       break;
     case InputStatus::Unreadable:
-      return failLoad(result, FileNotFound);
+      return failLoad(result, XmlError::FileNotFound);
     case InputStatus::TooLarge:
       throw std::bad_alloc();
   }
-  if (read.text.size() == 0) return failLoad(result, NoXmlData);
+  if (read.text.size() == 0) return failLoad(result, XmlError::NoXmlData);
   return parseBuffer(std::move(read.text), result);
 }
 
@@ -105,7 +107,7 @@ XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit) {
   XmlLoadResult load;
   try {
     XmlElement document = parseInput(std::move(read), &load.parse);
-    if (load.parse.code == NoError) load.document = std::move(document);
+    if (load.parse.code == XmlError::NoError) load.document = std::move(document);
   } catch (const std::bad_alloc&) {
     load.tooLarge = true;
   }
@@ -153,3 +155,5 @@ std::string wideToAnsi(const char* units, size_t unitCount) {
   if (length != 0) wideCharToMultiByte(units, unitCount, text.data());
   return text;
 }
+
+}  // namespace varnolt::xml

@@ -6,6 +6,8 @@
 #include "clear_tags.h"
 #include "xml/errors.h"
 
+namespace varnolt::xml {
+
 namespace {
 
 // Where the parse goes on after a step.
@@ -23,7 +25,7 @@ struct TextSpan {
 // end of the text.
 Next reachEndOfInput(const XmlTreeBuilder& tree, XmlScanner& scanner) {
   if (!tree.innermost().declaration && !tree.rootIsInnermost()) {
-    scanner.error = UnmatchedEndTagWarning;
+    scanner.error = XmlError::UnmatchedEndTagWarning;
     scanner.mark = scanner.position;
   }
   return Next::Stopped;
@@ -32,7 +34,7 @@ Next reachEndOfInput(const XmlTreeBuilder& tree, XmlScanner& scanner) {
 // A token out of place inside a start tag, or the end of the text there.
 Next stopInStartTag(const XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& token) {
   if (token.kind == XmlToken::EndOfInput) return reachEndOfInput(tree, scanner);
-  scanner.error = UnexpectedToken;
+  scanner.error = XmlError::UnexpectedToken;
   return Next::Stopped;
 }
 
@@ -45,7 +47,7 @@ Next closeUpToPendingEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
   while (scanner.pendingEndTagLength != 0) {
     const char* name = tree.innermost().name;
     if (name == nullptr) {
-      scanner.error = UnmatchedEndTag;
+      scanner.error = XmlError::UnmatchedEndTag;
       return Next::Stopped;
     }
     if (endTagMatches(name, scanner.text + scanner.pendingEndTag)) {
@@ -188,7 +190,7 @@ bool readClearSection(XmlScanner& scanner, XmlTreeBuilder& tree, const XmlClearT
   const char* content = scanner.text + scanner.position;
   const char* closing = std::strstr(content, kind.closing);
   if (closing == nullptr) {
-    scanner.error = UnmatchedClearTagEnd;
+    scanner.error = XmlError::UnmatchedClearTagEnd;
     return false;
   }
   if (mayOverlapClosing(scanner, content, closing)) tree.stopDecodingInPlace();
@@ -223,11 +225,11 @@ Next readEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
   }
   const XmlTokenRead name = readToken(scanner);
   if (name.kind != XmlToken::Word || readToken(scanner).kind != XmlToken::GreaterThan) {
-    scanner.error = MissingEndTagName;
+    scanner.error = XmlError::MissingEndTagName;
     return Next::Stopped;
   }
   if (!endTagMatches(tree.innermost().name, scanner.text + name.start)) {
-    scanner.error = UnmatchedEndTagWarning;
+    scanner.error = XmlError::UnmatchedEndTagWarning;
     scanner.mark = scanner.position;
     scanner.pendingEndTag = name.start;
     scanner.pendingEndTagLength = name.length;
@@ -239,7 +241,7 @@ Next readEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
 Next openChild(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& opening) {
   const XmlTokenRead name = readToken(scanner);
   if (name.kind != XmlToken::Word) {
-    scanner.error = MissingStartTagName;
+    scanner.error = XmlError::MissingStartTagName;
     return Next::Stopped;
   }
   tree.appendChild(tree.name(scanner.text + name.start, name.length), opening.kind == XmlToken::LessThanQuestion);
@@ -289,3 +291,5 @@ bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
     }
   }
 }
+
+}  // namespace varnolt::xml

@@ -3,6 +3,8 @@
 #include "scanner.h"
 #include "tree_builder.h"
 
+namespace varnolt::xml {
+
 // Reads the bodies of the innermost open element and of every element opened
 // inside it: start-tag attributes, text, children and clear sections. An
 // explicit stack of open elements (in the builder) stands in for a call per
@@ -10,3 +12,5 @@
 // element was closed, false when parsing stopped: at the end of the text or
 // at an error, whose code is in the scanner.
 bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner);
+
+}  // namespace varnolt::xml

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "char_lengths.h"
+#include "element_access.h"
 #include "element_data.h"
 #include "xml/errors.h"
 #include "parse_loop.h"
@@ -12,11 +13,13 @@
 #include "text_edits.h"
 #include "tree_builder.h"
 
+namespace varnolt::xml {
+
 namespace {
 
 // A root that holds nothing but one element gives way to it.
 XmlElement documentOf(XmlElement root) {
-  const XmlElementData* data = root.elementData();
+  const XmlElementData* data = XmlElementAccess::recordOf(root);
   if (data != nullptr && data->childCount == 1 && data->attributeCount == 0 && data->textCount == 0 &&
       data->clearCount == 0) {
     return root.childAt(0);
@@ -27,8 +30,8 @@ XmlElement documentOf(XmlElement root) {
 void reportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlParseResult* result) {
   if (result == nullptr) return;
   result->code = scanner.error;
-  if (scanner.error == NoError) return;
-  const size_t offset = scanner.error == UnmatchedEndTagWarning ? scanner.mark : scanner.position;
+  if (scanner.error == XmlError::NoError) return;
+  const size_t offset = scanner.error == XmlError::UnmatchedEndTagWarning ? scanner.mark : scanner.position;
   const XmlTextPosition place = locateInEditedText(scanner.text, offset, tree.edits(), scanner.charLengths);
   result->line = place.line;
   result->column = place.column;
@@ -38,7 +41,7 @@ void reportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlPar
 
 XmlElement parseXmlText(const char* text, XmlParseResult* result) {
   if (text == nullptr) {
-    if (result != nullptr) *result = {NoElements, 0, 0};
+    if (result != nullptr) *result = {XmlError::NoElements, 0, 0};
     return XmlElement();
   }
   const size_t size = std::strlen(text);
@@ -57,7 +60,9 @@ XmlElement parseXmlBuffer(InputBuffer buffer, size_t start, XmlParseResult* resu
     parseElementBody(tree, scanner);
     reportOutcome(scanner, tree, result);
     // After an error the builder drops the tree read so far.
-    if (scanner.error == NoError || scanner.error == UnmatchedEndTagWarning) root = tree.finish();
+    if (scanner.error == XmlError::NoError || scanner.error == XmlError::UnmatchedEndTagWarning) root = tree.finish();
   }
   return documentOf(std::move(root));
 }
+
+}  // namespace varnolt::xml

@@ -6,6 +6,8 @@
 #include "byte_runs.h"
 #include "xml/errors.h"
 
+namespace varnolt::xml {
+
 namespace {
 
 const XmlEntityRow* findNamedReference(const char* at, size_t bytesLeft) {
@@ -281,7 +283,7 @@ char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, Xm
   if (std::memchr(start, '&', length) == nullptr) return copyText(start, length, arena);
   const ptrdiff_t count = measureDecoded(start, start + length, scanner);
   if (count < 0) {
-    scanner.error = UnknownCharacterEntity;
+    scanner.error = XmlError::UnknownCharacterEntity;
     return nullptr;
   }
   char* decoded = arena.allocateText(static_cast<size_t>(count) + 1);
@@ -292,9 +294,11 @@ char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, Xm
 XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner) {
   InPlaceDecoding decoding(start, length, plainBytes, scanner);
   if (!decoding.run()) {
-    scanner.error = UnknownCharacterEntity;
+    scanner.error = XmlError::UnknownCharacterEntity;
     return {nullptr, true, decoding.edit()};
   }
   if (decoding.keepCounts()) return {decoding.out(), false, {}};
   return {decoding.out(), true, decoding.edit()};
 }
+
+}  // namespace varnolt::xml

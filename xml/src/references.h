@@ -7,6 +7,8 @@
 #include "scanner.h"
 #include "text_edits.h"
 
+namespace varnolt::xml {
+
 // A named character reference and the byte it stands for.
 struct XmlEntityRow {
   const char* reference;  // recognised in any letter case
@@ -43,3 +45,5 @@ XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, size_t pl
 
 // A zero-terminated copy of the span in the arena, unchanged.
 char* copyText(const char* start, size_t length, XmlArena& arena);
+
+}  // namespace varnolt::xml

@@ -5,6 +5,8 @@
 #include "ascii_case.h"
 #include "byte_runs.h"
 
+namespace varnolt::xml {
+
 namespace {
 
 XmlTokenRead readWord(XmlScanner& scanner, size_t start, size_t next) {
@@ -171,3 +173,5 @@ bool endTagMatches(const char* name, const char* place) {
   const unsigned char after = static_cast<unsigned char>(place[i]);
   return isBlankByte(after) || after == '/' || after == '<' || after == '>' || after == '=';
 }
+
+}  // namespace varnolt::xml

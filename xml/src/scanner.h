@@ -7,6 +7,8 @@
 #include "clear_tags.h"
 #include "xml/errors.h"
 
+namespace varnolt::xml {
+
 enum class XmlToken : int32_t {
   Word = 0,              // a run of characters up to a blank or a delimiter
   Quoted = 1,            // a quote, the characters after it and the same quote again
@@ -46,7 +48,7 @@ struct XmlScanner {
   size_t length;        // offset of the terminator
   size_t position = 0;  // next unread byte; never beyond the terminator
   size_t mark = 0;      // where the warning of an unmatched end tag arose
-  XmlError error = NoError;
+  XmlError error = XmlError::NoError;
   size_t pendingEndTag = 0;  // offset of the name of an end tag that closed an element it did not match
   size_t pendingEndTagLength = 0;  // nonzero exactly while that end tag is pending
   bool startsInContent = true;
@@ -96,3 +98,5 @@ XmlTokenRead readTokenAfterText(XmlScanner& scanner);
 // Whether the end tag whose name starts at `place` closes the element of
 // that name: letter case aside, the name must be followed by a delimiter.
 bool endTagMatches(const char* name, const char* place);
+
+}  // namespace varnolt::xml

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 
+namespace varnolt::xml {
+
 namespace {
 
 // Below this, buffers come from the heap: mapping costs system calls, and
@@ -55,3 +57,5 @@ bool XmlStagingBytes::releaseTail(size_t keep, size_t used) noexcept {
   // no entries there.
   return ::madvise(data_ + from, to - from, MADV_DONTNEED) == 0;
 }
+
+}  // namespace varnolt::xml

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace varnolt::xml {
+
 // The bytes that a staging stack keeps its entries in, growing by doubling.
 // Large buffers are mapped from the system directly, so that the part a
 // stack no longer uses can leave the process.
@@ -63,3 +65,5 @@ class XmlStagingStack {
   size_t size_ = 0;
   size_t used_ = 0;
 };
+
+}  // namespace varnolt::xml

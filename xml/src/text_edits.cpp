@@ -1,5 +1,7 @@
 #include "text_edits.h"
 
+namespace varnolt::xml {
+
 XmlTextPosition locateInEditedText(const char* text, size_t offset, const std::vector<XmlTextEdit>& edits,
                                    const int8_t* charLengths) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
@@ -30,3 +32,5 @@ XmlTextPosition locateInEditedText(const char* text, size_t offset, const std::v
   }
   return place;
 }
+
+}  // namespace varnolt::xml

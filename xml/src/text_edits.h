@@ -6,6 +6,8 @@
 
 #include "xml/errors.h"
 
+namespace varnolt::xml {
+
 // Bytes of a text that the parse wrote over, and how the walk of locateError
 // counted them before: from `start` it took `lines` line breaks and then
 // `columns` characters, and went on at `resume`.
@@ -22,3 +24,5 @@ struct XmlTextEdit {
 // a character of one byte that was not a line break.
 XmlTextPosition locateInEditedText(const char* text, size_t offset, const std::vector<XmlTextEdit>& edits,
                                    const int8_t* charLengths);
+
+}  // namespace varnolt::xml

@@ -6,7 +6,10 @@
 #include <new>
 #include <utility>
 
+#include "element_access.h"
 #include "references.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -145,5 +148,7 @@ void XmlTreeBuilder::closeInnermost() {
 XmlElement XmlTreeBuilder::finish() {
   while (open_.size() != 0) closeInnermost();
   handedOut_ = true;
-  return XmlElement::adopt(document_);
+  return XmlElementAccess::adopt(document_);
 }
+
+}  // namespace varnolt::xml

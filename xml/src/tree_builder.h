@@ -13,6 +13,8 @@
 #include "staging_stack.h"
 #include "text_edits.h"
 
+namespace varnolt::xml {
+
 // An element whose end is still to come: what its record will need.
 struct XmlOpenElement {
   char* name;  // nullptr for the nameless root
@@ -126,3 +128,5 @@ class XmlTreeBuilder {
   XmlStagingStack<XmlClearSection> clears_;
   XmlStagingStack<XmlNameValue> attributes_;
 };
+
+}  // namespace varnolt::xml

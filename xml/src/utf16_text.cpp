@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace varnolt::xml {
+
 namespace {
 
 uint32_t unitAt(const unsigned char* units, size_t index) {
@@ -92,3 +94,5 @@ size_t wideCharToMultiByte(const char* units, size_t unitCount, char* out) {
   }
   return length;
 }
+
+}  // namespace varnolt::xml

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace varnolt::xml {
+
 // Whether a buffer holds UTF-16 text. The mark FF FE says so; FE FF is not
 // recognised. Without a mark the bytes must say so clearly: most units with
 // a zero high byte and few with a zero low byte. Text in an 8-bit code page
@@ -13,3 +15,5 @@ bool isTextUnicode(const char* bytes, size_t count);
 // becomes U+FFFD. Writes to `out` unless it is nullptr; returns the byte
 // count either way.
 size_t wideCharToMultiByte(const char* units, size_t unitCount, char* out);
+
+}  // namespace varnolt::xml

@@ -9,6 +9,8 @@
 #include "analysis/task_tree.h"
 #include "xml/element.h"
 
+namespace varnolt::analysis {
+
 // A task's own values and the hour sums over its sub-tasks.
 struct TaskFigures {
   wxDateTime completedOn;  // valid exactly when the task is completed
@@ -27,7 +29,7 @@ struct TaskDefaults {
 
 // One task of the outline with all that printing it needs.
 struct OutlineEntry {
-  XmlElement task;
+  xml::XmlElement task;
   uint32_t level;  // 0 for the outermost task
   TaskFigures figures;
 };
@@ -52,10 +54,10 @@ class OutlineFigures {
   End end() const { return {}; }
 
  private:
-  friend OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults);
-  OutlineFigures(const XmlElement& top, const TaskDefaults& defaults) : top_(top), defaults_(defaults) {}
+  friend OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults);
+  OutlineFigures(const xml::XmlElement& top, const TaskDefaults& defaults) : top_(top), defaults_(defaults) {}
 
-  XmlElement top_;
+  xml::XmlElement top_;
   TaskDefaults defaults_;
   // One mark a task, in pre-order.
   std::vector<bool> hasSubTasks_;
@@ -94,4 +96,6 @@ class OutlineFigures::Iterator {
 // to its parent's sums when it is done. Every time stamp is read here, before
 // the first entry is handed out. Throws the FatalMessage "Can't parse
 // completion date, terminating" for a time stamp that cannot be read.
-OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults);
+OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults);
+
+}  // namespace varnolt::analysis

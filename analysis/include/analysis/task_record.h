@@ -6,7 +6,12 @@
 
 #include "analysis/line_list.h"
 
+namespace varnolt::xml {
 class XmlElement;
+}  // namespace varnolt::xml
+
+namespace varnolt::analysis {
+
 struct TaskFigures;
 
 // What the report shows of one task: its name, notes and completion, its
@@ -15,7 +20,7 @@ struct TaskRecord {
   TaskRecord() = default;
   // Reads the name of `task`, and its notes when asked to, and derives the
   // hour figures from its own hours and the sums over its sub-tasks.
-  TaskRecord(const XmlElement& task, const TaskFigures& figures, bool readNotes);
+  TaskRecord(const xml::XmlElement& task, const TaskFigures& figures, bool readNotes);
 
   wxDateTime completedOn;  // valid exactly when the task is completed
   double importance = 0;   // handed to sub-tasks as their default only
@@ -29,3 +34,5 @@ struct TaskRecord {
   double hoursTotal = 0;
   double percentCompleted = 0;
 };
+
+}  // namespace varnolt::analysis

@@ -8,8 +8,10 @@
 
 #include "xml/element.h"
 
+namespace varnolt::analysis {
+
 // A sub-task is a child element named exactly "task": "Task" is not one.
-inline bool IsSubTask(const XmlElement& child) {
+inline bool IsSubTask(const xml::XmlElement& child) {
   const char* name = child.tagName();
   return name != nullptr && std::strcmp(name, "task") == 0;
 }
@@ -20,7 +22,7 @@ inline bool IsSubTask(const XmlElement& child) {
 // memory, never call stack; a deque grows it without copying what it holds.
 class TaskTreeCursor {
  public:
-  explicit TaskTreeCursor(const XmlElement& top) : top_(top) {}
+  explicit TaskTreeCursor(const xml::XmlElement& top) : top_(top) {}
 
   // Moves to the next task in pre-order; false once every task was visited.
   bool advance() {
@@ -35,7 +37,7 @@ class TaskTreeCursor {
         open_.pop_back();
         continue;
       }
-      XmlElement child = current.task.childAt(current.nextChild++);
+      xml::XmlElement child = current.task.childAt(current.nextChild++);
       if (!IsSubTask(child)) continue;
       open_.push_back({std::move(child), 0});
       return true;
@@ -43,15 +45,15 @@ class TaskTreeCursor {
     return false;
   }
   // The task moved to last, and its level; only after advance() gave true.
-  const XmlElement& task() const { return open_.back().task; }
+  const xml::XmlElement& task() const { return open_.back().task; }
   size_t level() const { return open_.size() - 1; }
 
  private:
   struct OpenTask {
-    XmlElement task;
+    xml::XmlElement task;
     int32_t nextChild;
   };
-  XmlElement top_;
+  xml::XmlElement top_;
   bool started_ = false;
   std::deque<OpenTask> open_;
 };
@@ -60,7 +62,7 @@ class TaskTreeCursor {
 // level) before a task's sub-tasks and leave() after them. The tasks left
 // between two entered ones are those at the later one's level or deeper.
 template <typename Enter, typename Leave>
-void VisitTaskTree(const XmlElement& top, Enter&& enter, Leave&& leave) {
+void VisitTaskTree(const xml::XmlElement& top, Enter&& enter, Leave&& leave) {
   TaskTreeCursor cursor(top);
   size_t open = 0;
   while (cursor.advance()) {
@@ -70,3 +72,5 @@ void VisitTaskTree(const XmlElement& top, Enter&& enter, Leave&& leave) {
   }
   for (; open > 0; --open) leave();
 }
+
+}  // namespace varnolt::analysis

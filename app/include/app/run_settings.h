@@ -4,6 +4,8 @@
 
 #include <wx/datetime.h>
 
+namespace varnolt::app {
+
 // What the command line asked for. A date is set exactly when it is valid.
 struct RunSettings {
   wxDateTime startDate;
@@ -14,3 +16,5 @@ struct RunSettings {
   bool pause = false;
   long columns = 75;
 };
+
+}  // namespace varnolt::app

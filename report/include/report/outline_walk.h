@@ -6,8 +6,13 @@
 
 #include "analysis/task_figures.h"
 
-class OutputWriter;
+namespace varnolt::xml {
 class XmlElement;
+}  // namespace varnolt::xml
+
+namespace varnolt::report {
+
+class OutputWriter;
 
 // Writes the report of `task` and every task below it to `out`, one framed
 // block per reported task, in pre-order. Without dates (flat false) every
@@ -17,5 +22,7 @@ class XmlElement;
 // sums over sub-tasks are computed, and with them every time stamp read,
 // before the first line is written, so a time stamp that cannot be read (a
 // FatalMessage) leaves no output.
-void WalkOutline(const XmlElement& task, const TaskDefaults& defaults, bool flat, const wxDateTime& startDate,
+void WalkOutline(const xml::XmlElement& task, const analysis::TaskDefaults& defaults, bool flat, const wxDateTime& startDate,
                  const wxDateTime& endDate, int32_t columns, OutputWriter& out);
+
+}  // namespace varnolt::report

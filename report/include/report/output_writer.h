@@ -5,6 +5,8 @@
 #include <memory>
 #include <string_view>
 
+namespace varnolt::report {
+
 // The report's way to a file descriptor. Lines are composed straight into
 // one large buffer, which is written out when it is full, at flush() and
 // when the writer goes; on a terminal every line is written as it ends, so
@@ -52,3 +54,5 @@ class OutputWriter {
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
 };
+
+}  // namespace varnolt::report

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+namespace varnolt::xml {
+
+struct XmlElementAccess;
 struct XmlElementData;
 
 // A handle to one element of a parsed document. Copies share the element's
@@ -17,9 +20,6 @@ class XmlElement {
   XmlElement& operator=(XmlElement&& other) noexcept;
   ~XmlElement();  // never recurses, whatever the depth of the tree
 
-  // A handle that takes over one reference already counted in `data`.
-  static XmlElement adopt(XmlElementData* data) noexcept;
-
   bool isNull() const;
   XmlElement childNamed(const char* name) const;  // first child, name compared ignoring case of A-Z
   XmlElement childAt(int32_t index) const;        // null outside 0..childCount()-1
@@ -30,9 +30,10 @@ class XmlElement {
   int32_t textCount() const;
   const char* textAt(int32_t index) const;  // nullptr when absent
 
-  // The shared record, for the reader's own code; nullptr for the null handle.
-  const XmlElementData* elementData() const { return data_; }
-
  private:
+  // The record stays inside the reader.
+  friend struct XmlElementAccess;
   XmlElementData* data_;
 };
+
+}  // namespace varnolt::xml

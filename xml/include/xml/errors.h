@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace varnolt::xml {
+
 // The codes of the XML reader; xmlErrorMessage gives their texts.
-enum XmlError : int32_t {
+enum class XmlError : int32_t {
   NoError = 0,                  // the text parsed without remark
   UnmatchedEndTagWarning = 1,   // an end tag closed an element of another name, or the text ended inside one
   NoXmlData = 2,                // the file is empty
@@ -30,7 +32,7 @@ enum XmlError : int32_t {
 };
 
 // The text of a code; "Unknown" for a value outside the table.
-const char* xmlErrorMessage(int32_t code);
+const char* xmlErrorMessage(XmlError code);
 
 struct XmlTextPosition {
   int32_t line;    // from 1
@@ -39,3 +41,5 @@ struct XmlTextPosition {
 
 // Line and column of the character at a byte offset of the text.
 XmlTextPosition locateError(const char* text, size_t offset);
+
+}  // namespace varnolt::xml

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace varnolt::xml {
+
 // Room for a text's bytes and the zero byte after them, which the parse
 // writes into: a parsed document keeps its strings in it. A small buffer
 // comes from the heap; from the size of a huge page on it is mapped memory
@@ -37,3 +39,5 @@ class InputBuffer {
   size_t room_ = 0;  // bytes allocated, the zero byte's included
   size_t size_ = 0;
 };
+
+}  // namespace varnolt::xml

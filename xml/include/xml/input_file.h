@@ -5,6 +5,8 @@
 
 #include "xml/input_buffer.h"
 
+namespace varnolt::xml {
+
 // How reading an input whole ended.
 enum class InputStatus {
   Read,        // the bytes are in the buffer, possibly none
@@ -26,3 +28,5 @@ InputRead readInput(const std::string& path, size_t sizeLimit);
 // a stream that never ends is stopped long before the system runs out of
 // memory.
 size_t defaultInputSizeLimit();
+
+}  // namespace varnolt::xml

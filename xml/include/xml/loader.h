@@ -7,12 +7,14 @@
 #include "xml/input_file.h"
 #include "xml/parser.h"
 
+namespace varnolt::xml {
+
 // What loading a file gave: the document, or why there is none.
 struct XmlLoadResult {
   XmlElement document;    // the null handle unless the load succeeded
   XmlParseResult parse;   // code 0 exactly when the load succeeded
   bool tooLarge = false;  // the input held more bytes than the limit, or did not fit into memory
-  bool succeeded() const { return !tooLarge && parse.code == 0; }
+  bool succeeded() const { return !tooLarge && parse.code == XmlError::NoError; }
 };
 
 // Loads and parses a whole input, a regular file or a FIFO or pipe read to
@@ -43,3 +45,5 @@ bool looksLikeUtf8(const char* sample, size_t count);
 
 // Little-endian UTF-16 units as text of the 8-bit code page.
 std::string wideToAnsi(const char* units, size_t unitCount);
+
+}  // namespace varnolt::xml

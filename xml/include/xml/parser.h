@@ -7,9 +7,11 @@
 #include "xml/errors.h"
 #include "xml/input_buffer.h"
 
+namespace varnolt::xml {
+
 // The outcome of a parse.
 struct XmlParseResult {
-  XmlError code = NoError;  // NoError when the text parsed without remark
+  XmlError code = XmlError::NoError;  // NoError when the text parsed without remark
   int32_t line = 0;    // of the error position, from 1
   int32_t column = 0;  // of the error position, from 1
 };
@@ -28,3 +30,5 @@ XmlElement parseXmlText(const char* text, XmlParseResult* result = nullptr);
 // marks and decoded references are written over the text). The buffer goes
 // with the document, or at once when the parse leaves none.
 XmlElement parseXmlBuffer(InputBuffer buffer, size_t start, XmlParseResult* result = nullptr);
+
+}  // namespace varnolt::xml

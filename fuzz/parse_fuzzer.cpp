@@ -13,13 +13,17 @@
 namespace varnolt::fuzz {
 
 using xml::CharLengthTable;
+using xml::SingleByteLengths;
+using xml::Utf8Lengths;
+using xml::XmlError;
+using xml::activeCharLengths;
 using xml::XmlElement;
 using xml::XmlParseResult;
 using xml::parseXmlText;
 
 namespace {
 
-bool IsParserCode(int32_t code) {
+bool IsParserCode(XmlError code) {
   switch (code) {
     case XmlError::NoError:
     case XmlError::UnmatchedEndTagWarning:

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[4] & 2) settings.endDate = ReadDate(data + 9);
   try {
     RunReport(settings);
-  } catch (const FatalMessage& fatal) {
+  } catch (const varnolt::FatalMessage& fatal) {
     if (!IsDocumentedFailure(fatal.text, file.path())) std::abort();
   }
   return 0;

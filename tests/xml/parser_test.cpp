@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ProcessingInstructionInsideElement", "<a><?pi x?></a>", "a[?pi(x)]", XmlError::UnmatchedEndTagWarning, 1, 16, kUtf8},
         ParseCase{"EndTagMatchesNothing", "<a></b>", "null", XmlError::UnmatchedEndTag, 1, 8, kUtf8},
         ParseCase{"MismatchAcrossLines", "<a>\n  <b>\n</c>", "null", XmlError::UnmatchedEndTag, 3, 5, kUtf8},
-        ParseCase{"XmlError::MissingStartTagName", "<a>< ></a>", "null", XmlError::MissingStartTagName, 1, 7, kUtf8},
+        ParseCase{"MissingStartTagName", "<a>< ></a>", "null", XmlError::MissingStartTagName, 1, 7, kUtf8},
         ParseCase{"MissingStartTagNameAtTheEnd", "<a><", "null", XmlError::MissingStartTagName, 1, 5, kUtf8},
-        ParseCase{"XmlError::MissingEndTagName", "<a></ ></a>", "null", XmlError::MissingEndTagName, 1, 8, kUtf8},
+        ParseCase{"MissingEndTagName", "<a></ ></a>", "null", XmlError::MissingEndTagName, 1, 8, kUtf8},
         ParseCase{"EndTagWithMoreThanAName", "<a></a b>", "null", XmlError::MissingEndTagName, 1, 9, kUtf8},
         // The end tag repeats the element's name, which its own scan reads
         // otherwise there: "a/" gives way to "a" and "/>", and a quote

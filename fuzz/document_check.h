@@ -28,7 +28,7 @@ inline void CheckDocument(const xml::XmlElement& document) {
     for (int32_t i = 0; i < element->textCount; ++i) bytes += std::strlen(element->textList()[i]);
     for (int32_t i = 0; i < element->clearCount; ++i) bytes += std::strlen(element->clearList()[i].content);
     for (int32_t i = 0; i < element->attributeCount; ++i) {
-      const xml::XmlNameValue attribute = attributeAt(element, i);
+      const xml::XmlNameValue attribute = AttributeAt(element, i);
       bytes += std::strlen(attribute.name);
       if (attribute.value != nullptr) bytes += std::strlen(attribute.value);
     }

@@ -52,12 +52,12 @@ LineList ReadNotes(const XmlElement& task) {
 
 }  // namespace
 
-TaskRecord::TaskRecord(const XmlElement& task, const TaskFigures& figures, bool readNotes)
+TaskRecord::TaskRecord(const XmlElement& task, const TaskFigures& figures, bool flat)
     : completedOn(figures.completedOn),
       importance(figures.importance),
       hoursNeeded(figures.hoursNeeded),
       name(ReadName(task)),
-      notes(readNotes ? ReadNotes(task) : LineList()),
+      notes(flat ? ReadNotes(task) : LineList()),
       subHoursRemaining(figures.subHoursRemaining),
       subHoursSpent(figures.subHoursSpent) {
   const double completed = completedOn.IsValid() ? 1.0 : 0.0;

@@ -22,7 +22,7 @@ using report::WalkOutline;
 using report::kDateTextLength;
 using xml::XmlElement;
 using xml::XmlLoadResult;
-using xml::describeLoadFailure;
+using xml::DescribeLoadFailure;
 using xml::loadXmlDocument;
 
 
@@ -48,7 +48,7 @@ void LogFilterLine(const char* text, const wxDateTime& date) {
 void RunReport(const RunSettings& settings) {
   const std::string& path = settings.filePath;
   const XmlLoadResult load = loadXmlDocument(path);
-  if (!load.succeeded()) throw FatalMessage{describeLoadFailure(path, load)};
+  if (!load.succeeded()) throw FatalMessage{DescribeLoadFailure(path, load)};
   const XmlElement& document = load.document;
 
   const bool flat = settings.startDate.IsValid() || settings.endDate.IsValid();

@@ -29,7 +29,7 @@ inline std::string Describe(const XmlElement& top) {
       if (element->declarationFlag != 0) out += '?';
       out += element->elementName != nullptr ? element->elementName : "#root";
       for (int32_t i = 0; i < element->attributeCount; ++i) {
-        const XmlNameValue attribute = attributeAt(element, i);
+        const XmlNameValue attribute = AttributeAt(element, i);
         out += i == 0 ? "(" : " ";
         out += attribute.name;
         if (attribute.value != nullptr) out += std::string("=\"") + attribute.value + "\"";

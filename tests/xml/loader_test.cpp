@@ -137,7 +137,7 @@ class Loader : public testing::Test {
     const XmlLoadResult load = loadXmlDocument(path);
     if (load.succeeded()) return "loaded " + Describe(load.document);
     EXPECT_TRUE(load.document.isNull()) << path;
-    return describeLoadFailure(path, load);
+    return DescribeLoadFailure(path, load);
   }
 
  private:
@@ -261,7 +261,7 @@ TEST_F(Loader, InputOverTheSizeLimitIsTooLarge) {
   const PipeFeed pipe(document);
   const XmlLoadResult load = loadXmlDocument(pipe.path(), document.size() - 1);
   EXPECT_TRUE(load.tooLarge);
-  EXPECT_EQ(describeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
+  EXPECT_EQ(DescribeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
   XmlParseResult result;
   EXPECT_THROW(parseXmlFile(file, &result, 100), std::bad_alloc);
 }

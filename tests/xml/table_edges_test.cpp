@@ -235,7 +235,7 @@ class Utf16ConversionEdges : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Utf16ConversionEdges, WritesTheUtf8OfEachCodePoint) {
   const std::string bytes = Utf16Bytes(GetParam().units);
-  EXPECT_EQ(wideToAnsi(bytes.data(), bytes.size() / 2), GetParam().utf8);
+  EXPECT_EQ(Utf16ToEightBit(bytes.data(), bytes.size() / 2), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Utf16ConversionCount, PairIsNotCompletedBeyondTheUnitCount) {
   const std::string bytes = Utf16Bytes(std::u16string(u"a") + char16_t(0xD800) + char16_t(0xDC00));
-  EXPECT_EQ(wideToAnsi(bytes.data(), 2), "a\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToEightBit(bytes.data(), 2), "a\xEF\xBF\xBD");
 }
 
 // Twenty units without a mark: at most a quarter of them with a high byte
@@ -290,7 +290,7 @@ TEST_P(Utf16GuessThresholds, TellsUtf16FromTheShareOfItsUnits) {
   units.append(static_cast<size_t>(expected.lowByteZero), u'\0');
   units.append(20 - units.size(), u'a');
   const std::string bytes = Utf16Bytes(units);
-  EXPECT_EQ(isTextUnicode(bytes.data(), bytes.size()), expected.isUtf16);
+  EXPECT_EQ(LooksLikeUtf16(bytes.data(), bytes.size()), expected.isUtf16);
 }
 
 INSTANTIATE_TEST_SUITE_P(

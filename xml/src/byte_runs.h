@@ -15,7 +15,7 @@ namespace varnolt::xml {
 inline constexpr uint64_t kEveryByte = 0x0101010101010101u;
 inline constexpr uint64_t kHighBits = 0x8080808080808080u;
 
-inline uint64_t wordAt(const unsigned char* at) {
+inline uint64_t WordAt(const unsigned char* at) {
   uint64_t word;
   std::memcpy(&word, at, sizeof word);
   return word;
@@ -24,28 +24,28 @@ inline uint64_t wordAt(const unsigned char* at) {
 // The high bit of each byte of the word that equals `byte`. A borrow can
 // only mark bytes above one that is equal, so the lowest mark is always
 // exact, and so is whether there is any.
-inline uint64_t bytesEqualTo(uint64_t word, unsigned char byte) {
+inline uint64_t BytesEqualTo(uint64_t word, unsigned char byte) {
   const uint64_t x = word ^ (kEveryByte * byte);
   return (x - kEveryByte) & ~x & kHighBits;
 }
 
 // How many bytes of the word, in the order of the text, stand before the
 // first one with a bit set in `marks`, which is not zero.
-inline size_t bytesBeforeMark(uint64_t marks) {
+inline size_t BytesBeforeMark(uint64_t marks) {
   static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the first byte of the text is the word's lowest");
   return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
 }
 
 // The offset of the first byte from `at` that is not a blank. Long runs of
 // spaces are indentation, which follows a line break.
-inline size_t skipBlanks(const XmlScanner& scanner, size_t at) {
+inline size_t SkipBlanksInText(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   while (scanner.charClasses[text[at]] & kBlank) {
     if (text[at++] != 0x0A) continue;
     while (at + 8 <= scanner.length) {
-      const uint64_t otherThanSpace = wordAt(text + at) ^ (kEveryByte * ' ');
+      const uint64_t otherThanSpace = WordAt(text + at) ^ (kEveryByte * ' ');
       if (otherThanSpace != 0) {
-        at += bytesBeforeMark(otherThanSpace);
+        at += BytesBeforeMark(otherThanSpace);
         break;
       }
       at += 8;
@@ -56,14 +56,14 @@ inline size_t skipBlanks(const XmlScanner& scanner, size_t at) {
 
 // The offset of the first byte from `at` that ends a run of text, may start
 // a reference or starts a character of more than one byte.
-inline size_t skipPlainText(const XmlScanner& scanner, size_t at) {
+inline size_t SkipPlainText(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
   while (at + 8 <= scanner.length) {
-    const uint64_t word = wordAt(text + at);
-    const uint64_t marks = bytesEqualTo(word, '<') | bytesEqualTo(word, '&') | (word & highBits);
+    const uint64_t word = WordAt(text + at);
+    const uint64_t marks = BytesEqualTo(word, '<') | BytesEqualTo(word, '&') | (word & highBits);
     if (marks != 0) {
-      at += bytesBeforeMark(marks);
+      at += BytesBeforeMark(marks);
       break;
     }
     at += 8;

@@ -9,35 +9,35 @@ namespace varnolt::xml {
 XmlElement::XmlElement() noexcept : data_(nullptr) {}
 
 XmlElement::XmlElement(const XmlElement& other) noexcept : data_(other.data_) {
-  if (data_ != nullptr) holdElementData(data_);
+  if (data_ != nullptr) HoldElementData(data_);
 }
 
 XmlElement::XmlElement(XmlElement&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
 
 XmlElement& XmlElement::operator=(const XmlElement& other) noexcept {
   if (this == &other) return *this;
-  if (data_ != nullptr) releaseElementData(data_);
+  if (data_ != nullptr) ReleaseElementData(data_);
   data_ = other.data_;
-  if (data_ != nullptr) holdElementData(data_);
+  if (data_ != nullptr) HoldElementData(data_);
   return *this;
 }
 
 XmlElement& XmlElement::operator=(XmlElement&& other) noexcept {
   if (this == &other) return *this;
-  if (data_ != nullptr) releaseElementData(data_);
+  if (data_ != nullptr) ReleaseElementData(data_);
   data_ = other.data_;
   other.data_ = nullptr;
   return *this;
 }
 
 XmlElement::~XmlElement() {
-  if (data_ != nullptr) releaseElementData(data_);
+  if (data_ != nullptr) ReleaseElementData(data_);
 }
 
 XmlElement XmlElementAccess::adopt(XmlElementData* data) noexcept {
   XmlElement handle;
   handle.data_ = data;
-  adoptElementData(data);
+  AdoptElementData(data);
   return handle;
 }
 
@@ -47,7 +47,7 @@ XmlElement XmlElement::childNamed(const char* name) const {
   if (data_ == nullptr) return XmlElement();
   for (int32_t i = 0; i < data_->childCount; ++i) {
     XmlElementData* child = data_->childList()[i];
-    if (equalsIgnoringCase(child->elementName, name)) {
+    if (EqualsIgnoringCase(child->elementName, name)) {
       ++child->referenceCount;
       return XmlElementAccess::adopt(child);
     }
@@ -65,8 +65,8 @@ XmlElement XmlElement::childAt(int32_t index) const {
 const char* XmlElement::valueOf(const char* name) const {
   if (data_ == nullptr) return nullptr;
   for (int32_t i = 0; i < data_->attributeCount; ++i) {
-    const XmlNameValue attribute = attributeAt(data_, i);
-    if (equalsIgnoringCase(attribute.name, name)) return attribute.value;
+    const XmlNameValue attribute = AttributeAt(data_, i);
+    if (EqualsIgnoringCase(attribute.name, name)) return attribute.value;
   }
   return nullptr;
 }
@@ -76,7 +76,7 @@ int32_t XmlElement::childCount() const { return data_ == nullptr ? 0 : data_->ch
 const char* XmlElement::tagName() const { return data_ == nullptr ? nullptr : data_->elementName; }
 
 bool XmlElement::isNamed(const char* name) const {
-  return data_ != nullptr && data_->elementName != nullptr && equalsIgnoringCase(data_->elementName, name);
+  return data_ != nullptr && data_->elementName != nullptr && EqualsIgnoringCase(data_->elementName, name);
 }
 
 int32_t XmlElement::textCount() const { return data_ == nullptr ? 0 : data_->textCount; }

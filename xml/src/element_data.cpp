@@ -11,18 +11,18 @@ namespace varnolt::xml {
 // where a handle looks it up.
 namespace {
 
-XmlArena* const* arenaSlotBefore(const void* place) { return static_cast<XmlArena* const*>(place) - 1; }
+XmlArena* const* ArenaSlotBefore(const void* place) { return static_cast<XmlArena* const*>(place) - 1; }
 
-XmlArena* arenaOf(const XmlElementData* data) {
-  return *arenaSlotBefore(data->elementName != nullptr ? static_cast<const void*>(data->elementName) : data);
+XmlArena* ArenaOf(const XmlElementData* data) {
+  return *ArenaSlotBefore(data->elementName != nullptr ? static_cast<const void*>(data->elementName) : data);
 }
 
-int32_t countField(size_t count) {
+int32_t CountField(size_t count) {
   if (count > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
   return static_cast<int32_t>(count);
 }
 
-size_t listBytes(const XmlArena& arena, const XmlElementCounts& counts) {
+size_t ListBytes(const XmlArena& arena, const XmlElementCounts& counts) {
   const size_t attributeBytes = arena.offsetBase() != nullptr ? sizeof(XmlAttributeOffsets) : sizeof(XmlNameValue);
   return counts.children * sizeof(XmlElementData*) + counts.texts * sizeof(char*) +
          counts.clears * sizeof(XmlClearSection) + counts.attributes * attributeBytes;
@@ -34,7 +34,7 @@ size_t listBytes(const XmlArena& arena, const XmlElementCounts& counts) {
 constexpr uint32_t kDetachedValue = static_cast<uint32_t>(XmlArena::kOffsetRange);
 constexpr uint32_t kBareValue = UINT32_MAX;
 
-XmlAttributeOffsets offsetsOf(XmlArena& arena, const XmlNameValue& attribute) {
+XmlAttributeOffsets OffsetsOf(XmlArena& arena, const XmlNameValue& attribute) {
   // Names are always read where they stand in the text; values are not
   // when their references had to be decoded into the arena.
   const auto base = reinterpret_cast<uintptr_t>(arena.offsetBase());
@@ -46,7 +46,7 @@ XmlAttributeOffsets offsetsOf(XmlArena& arena, const XmlNameValue& attribute) {
   return {name, kDetachedValue + arena.detachValue(attribute.value)};
 }
 
-XmlNameValue attributeFrom(const XmlArena& arena, const XmlAttributeOffsets& offsets) {
+XmlNameValue AttributeFrom(const XmlArena& arena, const XmlAttributeOffsets& offsets) {
   char* base = arena.offsetBase();
   char* name = base + offsets.name;
   if (offsets.value < kDetachedValue) return {name, base + offsets.value};
@@ -56,7 +56,7 @@ XmlNameValue attributeFrom(const XmlArena& arena, const XmlAttributeOffsets& off
 
 }  // namespace
 
-char* createElementName(XmlArena& arena, const char* start, size_t length) {
+char* CreateElementName(XmlArena& arena, const char* start, size_t length) {
   auto* slot = static_cast<XmlArena**>(arena.allocateAligned(sizeof(XmlArena*) + length + 1));
   *slot = &arena;
   char* name = reinterpret_cast<char*>(slot + 1);
@@ -65,16 +65,16 @@ char* createElementName(XmlArena& arena, const char* start, size_t length) {
   return name;
 }
 
-XmlElementData* createElementData(XmlArena& arena, char* name, bool declaration, const XmlElementCounts& counts) {
+XmlElementData* CreateElementData(XmlArena& arena, char* name, bool declaration, const XmlElementCounts& counts) {
   const XmlElementData fields{name,
-                              countField(counts.children),
-                              countField(counts.texts),
-                              countField(counts.clears),
-                              countField(counts.attributes),
+                              CountField(counts.children),
+                              CountField(counts.texts),
+                              CountField(counts.clears),
+                              CountField(counts.attributes),
                               declaration ? 1 : 0,
                               1,
                               nullptr};
-  const size_t bytes = sizeof(XmlElementData) + listBytes(arena, counts);
+  const size_t bytes = sizeof(XmlElementData) + ListBytes(arena, counts);
   XmlElementData* data;
   if (name != nullptr) {
     data = static_cast<XmlElementData*>(arena.allocateAligned(bytes));
@@ -87,31 +87,31 @@ XmlElementData* createElementData(XmlArena& arena, char* name, bool declaration,
   return data;
 }
 
-void writeAttributes(XmlArena& arena, XmlElementData* data, const XmlNameValue* attributes) {
+void WriteAttributes(XmlArena& arena, XmlElementData* data, const XmlNameValue* attributes) {
   const auto count = static_cast<size_t>(data->attributeCount);
   if (arena.offsetBase() == nullptr) {
     std::memcpy(data->attributeArray(), attributes, count * sizeof(XmlNameValue));
     return;
   }
   auto* offsets = static_cast<XmlAttributeOffsets*>(data->attributeArray());
-  for (size_t i = 0; i < count; ++i) offsets[i] = offsetsOf(arena, attributes[i]);
+  for (size_t i = 0; i < count; ++i) offsets[i] = OffsetsOf(arena, attributes[i]);
 }
 
-XmlNameValue attributeAt(const XmlElementData* data, int32_t index) {
-  const XmlArena& arena = *arenaOf(data);
+XmlNameValue AttributeAt(const XmlElementData* data, int32_t index) {
+  const XmlArena& arena = *ArenaOf(data);
   if (arena.offsetBase() == nullptr) return static_cast<const XmlNameValue*>(data->attributeArray())[index];
-  return attributeFrom(arena, static_cast<const XmlAttributeOffsets*>(data->attributeArray())[index]);
+  return AttributeFrom(arena, static_cast<const XmlAttributeOffsets*>(data->attributeArray())[index]);
 }
 
-void holdElementData(XmlElementData* data) noexcept {
+void HoldElementData(XmlElementData* data) noexcept {
   ++data->referenceCount;
-  arenaOf(data)->handleCreated();
+  ArenaOf(data)->handleCreated();
 }
 
-void adoptElementData(XmlElementData* data) noexcept { arenaOf(data)->handleCreated(); }
+void AdoptElementData(XmlElementData* data) noexcept { ArenaOf(data)->handleCreated(); }
 
-void releaseElementData(XmlElementData* data) noexcept {
-  XmlArena* arena = arenaOf(data);
+void ReleaseElementData(XmlElementData* data) noexcept {
+  XmlArena* arena = ArenaOf(data);
   if (arena->handleReleased()) {
     delete arena;
     return;

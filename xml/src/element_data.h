@@ -50,7 +50,7 @@ struct XmlElementData {
   }
   char** textList() const { return reinterpret_cast<char**>(childList() + childCount); }
   XmlClearSection* clearList() const { return reinterpret_cast<XmlClearSection*>(textList() + textCount); }
-  // In the form of the document's attributes, which attributeAt reads.
+  // In the form of the document's attributes, which AttributeAt reads.
   void* attributeArray() const { return clearList() + clearCount; }
 };
 
@@ -60,11 +60,11 @@ static_assert(sizeof(XmlElementData) % alignof(XmlClearSection) == 0 &&
               alignof(XmlAttributeOffsets) <= alignof(XmlClearSection));
 
 // The attribute at an index from 0 to attributeCount - 1.
-XmlNameValue attributeAt(const XmlElementData* data, int32_t index);
+XmlNameValue AttributeAt(const XmlElementData* data, int32_t index);
 
 // A zero-terminated copy of the span in the arena, fit to be the name of
 // elements of that arena. Throws std::bad_alloc.
-char* createElementName(XmlArena& arena, const char* start, size_t length);
+char* CreateElementName(XmlArena& arena, const char* start, size_t length);
 
 // The lengths of an element's arrays.
 struct XmlElementCounts {
@@ -76,24 +76,24 @@ struct XmlElementCounts {
 
 // A record with one reference (its creator's), no parent, the given counts,
 // and room for that many entries after it, which its creator fills, the
-// attributes through writeAttributes. `name` comes from createElementName on
+// attributes through WriteAttributes. `name` comes from CreateElementName on
 // the same arena, or is nullptr for the root. Throws std::bad_alloc.
-XmlElementData* createElementData(XmlArena& arena, char* name, bool declaration, const XmlElementCounts& counts);
+XmlElementData* CreateElementData(XmlArena& arena, char* name, bool declaration, const XmlElementCounts& counts);
 
 // Fills the attribute array of a record of the arena, in the form of the
 // arena's document. Throws std::bad_alloc.
-void writeAttributes(XmlArena& arena, XmlElementData* data, const XmlNameValue* attributes);
+void WriteAttributes(XmlArena& arena, XmlElementData* data, const XmlNameValue* attributes);
 
 // A handle's hold on a record: hold counts one more reference of the record
 // and one more handle of its document; adopt counts the handle only, for a
 // reference counted already.
-void holdElementData(XmlElementData* data) noexcept;
-void adoptElementData(XmlElementData* data) noexcept;
+void HoldElementData(XmlElementData* data) noexcept;
+void AdoptElementData(XmlElementData* data) noexcept;
 
 // A handle lets go. With the last handle to any of its records the document
 // goes whole. Otherwise the record loses one reference, and a record whose
 // count reaches zero lets go of its children in list order, each losing its
 // parent link, so that a child still held elsewhere stays behind as a root.
-void releaseElementData(XmlElementData* data) noexcept;
+void ReleaseElementData(XmlElementData* data) noexcept;
 
 }  // namespace varnolt::xml

@@ -54,7 +54,7 @@ XmlTextPosition locateError(const char* text, size_t offset) {
     } else {
       ++place.column;
     }
-    at += charLengthAt(bytes + at, charLengths);
+    at += CharLengthAt(bytes + at, charLengths);
   }
   return place;
 }

@@ -15,25 +15,25 @@ namespace {
 
 constexpr size_t kHugePageSize = size_t{2} << 20;
 
-size_t pageSize() {
+size_t PageSize() {
   static const auto size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   return size;
 }
 
-bool isMappedSize(size_t room) { return room >= kHugePageSize; }
+bool IsMappedSize(size_t room) { return room >= kHugePageSize; }
 
 // What to allocate for `capacity` bytes and the zero byte: that much on the
 // heap, whole pages when mapped; 0 when no allocation can be that large.
-size_t roomFor(size_t capacity) {
+size_t RoomFor(size_t capacity) {
   if (capacity == SIZE_MAX) return 0;
   const size_t room = capacity + 1;
-  if (!isMappedSize(room)) return room;
-  const size_t page = pageSize();
+  if (!IsMappedSize(room)) return room;
+  const size_t page = PageSize();
   if (room > SIZE_MAX - page) return 0;
   return (room + page - 1) / page * page;
 }
 
-void adviseHugePages(void* bytes, size_t length) {
+void AdviseHugePages(void* bytes, size_t length) {
 #ifdef MADV_HUGEPAGE
   // Only advice: where huge pages are not to be had, small pages serve.
   ::madvise(bytes, length, MADV_HUGEPAGE);
@@ -43,17 +43,17 @@ void adviseHugePages(void* bytes, size_t length) {
 #endif
 }
 
-char* mapFresh(size_t length) {
+char* MapFresh(size_t length) {
   void* mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
-  adviseHugePages(mapped, length);
+  AdviseHugePages(mapped, length);
   return static_cast<char*>(mapped);
 }
 
-char* remap(char* bytes, size_t from, size_t to) {
+char* Remap(char* bytes, size_t from, size_t to) {
   void* mapped = ::mremap(bytes, from, to, MREMAP_MAYMOVE);
   if (mapped == MAP_FAILED) return nullptr;
-  adviseHugePages(mapped, to);
+  AdviseHugePages(mapped, to);
   return static_cast<char*>(mapped);
 }
 
@@ -76,20 +76,20 @@ InputBuffer& InputBuffer::operator=(InputBuffer&& other) noexcept {
 
 InputBuffer::~InputBuffer() { release(); }
 
-bool InputBuffer::mapped() const { return isMappedSize(room_); }
+bool InputBuffer::mapped() const { return IsMappedSize(room_); }
 
 bool InputBuffer::reserve(size_t capacity) {
   if (bytes_ != nullptr && capacity <= this->capacity()) return true;
-  const size_t room = roomFor(capacity);
+  const size_t room = RoomFor(capacity);
   if (room == 0) return false;
   char* grown = nullptr;
-  if (!isMappedSize(room)) {
+  if (!IsMappedSize(room)) {
     grown = static_cast<char*>(std::realloc(bytes_, room));
   } else if (mapped()) {
-    grown = remap(bytes_, room_, room);
+    grown = Remap(bytes_, room_, room);
   } else {
     // The step from the heap to a mapping copies what is held, once.
-    grown = mapFresh(room);
+    grown = MapFresh(room);
     if (grown != nullptr && bytes_ != nullptr) {
       std::memcpy(grown, bytes_, room_);
       std::free(bytes_);

@@ -16,7 +16,7 @@ namespace {
 // What a pipe holds by default: a smaller first step would only mean more steps.
 constexpr size_t kFirstStreamCapacity = size_t{64} << 10;
 
-size_t pageSize() {
+size_t PageSize() {
   static const auto size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   return size;
 }
@@ -80,51 +80,51 @@ class InputFile {
   size_t size_ = 0;
 };
 
-InputRead endedWith(InputStatus status) {
+InputRead EndedWith(InputStatus status) {
   InputRead read;
   read.status = status;
   return read;
 }
 
-InputRead readRegularFile(InputFile& file, size_t sizeLimit) {
-  if (file.size() > sizeLimit) return endedWith(InputStatus::TooLarge);
+InputRead ReadRegularFile(InputFile& file, size_t sizeLimit) {
+  if (file.size() > sizeLimit) return EndedWith(InputStatus::TooLarge);
   InputRead read;
-  if (!read.text.reserve(file.size())) return endedWith(InputStatus::TooLarge);
+  if (!read.text.reserve(file.size())) return EndedWith(InputStatus::TooLarge);
   const int64_t got = file.read(read.text.data(), file.size());
-  if (got < 0) return endedWith(InputStatus::Unreadable);
+  if (got < 0) return EndedWith(InputStatus::Unreadable);
   read.text.resize(static_cast<size_t>(got));
   read.status = InputStatus::Read;
   return read;
 }
 
 // Whether a stream that has given `sizeLimit` bytes has nothing more.
-bool streamEndsHere(InputFile& file) {
+bool StreamEndsHere(InputFile& file) {
   char probe;
   return file.read(&probe, 1) == 0;
 }
 
-size_t grownCapacity(size_t held, size_t sizeLimit) {
+size_t GrownCapacity(size_t held, size_t sizeLimit) {
   if (held > sizeLimit / 2) return sizeLimit;
   return std::min(std::max(2 * held, kFirstStreamCapacity), sizeLimit);
 }
 
-InputRead readStream(InputFile& file, size_t sizeLimit) {
+InputRead ReadStream(InputFile& file, size_t sizeLimit) {
   InputRead read;
   InputBuffer& text = read.text;
-  if (!text.reserve(std::min(kFirstStreamCapacity, sizeLimit))) return endedWith(InputStatus::TooLarge);
+  if (!text.reserve(std::min(kFirstStreamCapacity, sizeLimit))) return EndedWith(InputStatus::TooLarge);
   size_t held = 0;
   for (;;) {
     const size_t end = std::min(text.capacity(), sizeLimit);
     if (held == end) {
       if (held == sizeLimit) {
-        if (!streamEndsHere(file)) return endedWith(InputStatus::TooLarge);
+        if (!StreamEndsHere(file)) return EndedWith(InputStatus::TooLarge);
         break;
       }
-      if (!text.reserve(grownCapacity(held, sizeLimit))) return endedWith(InputStatus::TooLarge);
+      if (!text.reserve(GrownCapacity(held, sizeLimit))) return EndedWith(InputStatus::TooLarge);
       continue;
     }
     const int64_t got = file.read(text.data() + held, end - held);
-    if (got < 0) return endedWith(InputStatus::Unreadable);
+    if (got < 0) return EndedWith(InputStatus::Unreadable);
     held += static_cast<size_t>(got);
     if (held < end) break;
   }
@@ -135,16 +135,16 @@ InputRead readStream(InputFile& file, size_t sizeLimit) {
 
 }  // namespace
 
-InputRead readInput(const std::string& path, size_t sizeLimit) {
+InputRead ReadInput(const std::string& path, size_t sizeLimit) {
   InputFile file(path);
-  if (!file.isOpen()) return endedWith(InputStatus::Unreadable);
-  return file.isStream() ? readStream(file, sizeLimit) : readRegularFile(file, sizeLimit);
+  if (!file.isOpen()) return EndedWith(InputStatus::Unreadable);
+  return file.isStream() ? ReadStream(file, sizeLimit) : ReadRegularFile(file, sizeLimit);
 }
 
-size_t defaultInputSizeLimit() {
+size_t DefaultInputSizeLimit() {
   const long pages = sysconf(_SC_PHYS_PAGES);
   if (pages <= 0) return SIZE_MAX;
-  return static_cast<size_t>(pages) / 2 * pageSize();
+  return static_cast<size_t>(pages) / 2 * PageSize();
 }
 
 }  // namespace varnolt::xml

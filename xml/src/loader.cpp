@@ -17,16 +17,16 @@ namespace {
 
 constexpr size_t kSampleSize = 200;
 
-const char* skipBlanks(const char* at) {
-  while (isBlankByte(static_cast<unsigned char>(*at))) ++at;
+const char* PastBlanks(const char* at) {
+  while (IsBlankByte(static_cast<unsigned char>(*at))) ++at;
   return at;
 }
 
-bool startsWithBytes(const char* text, size_t count, const char* prefix, size_t length) {
+bool StartsWithBytes(const char* text, size_t count, const char* prefix, size_t length) {
   return count >= length && std::memcmp(text, prefix, length) == 0;
 }
 
-std::string parseErrorMessage(const std::string& path, const XmlParseResult& result) {
+std::string ParseErrorMessage(const std::string& path, const XmlParseResult& result) {
   std::string message = "XML Parsing error";
   message += "XML Parsing error inside file '";
   message += path;
@@ -41,25 +41,25 @@ std::string parseErrorMessage(const std::string& path, const XmlParseResult& res
 }
 
 // The encoding guess looks at the start of what was read.
-void chooseCharLengths(const InputBuffer& text) {
+void ChooseCharLengths(const InputBuffer& text) {
   const size_t count = text.size() < kSampleSize ? text.size() : kSampleSize;
   activeCharLengths = looksLikeUtf8(text.data(), count) ? &Utf8Lengths : &SingleByteLengths;
 }
 
-XmlElement failLoad(XmlParseResult* result, XmlError code) {
+XmlElement FailLoad(XmlParseResult* result, XmlError code) {
   if (result != nullptr) result->code = code;
   return XmlElement();
 }
 
 // The units after a byte-order mark, as UTF-8 text.
-InputBuffer utf8FromUtf16(const InputBuffer& raw) {
+InputBuffer Utf8FromUtf16(const InputBuffer& raw) {
   const char* units = raw.data();
   size_t count = raw.size() / 2;
-  if (startsWithBytes(units, raw.size(), "\xFF\xFE", 2) || startsWithBytes(units, raw.size(), "\xEF\xFF", 2)) {
+  if (StartsWithBytes(units, raw.size(), "\xFF\xFE", 2) || StartsWithBytes(units, raw.size(), "\xEF\xFF", 2)) {
     units += 2;
     --count;
   }
-  const std::string converted = wideToAnsi(units, count);
+  const std::string converted = Utf16ToEightBit(units, count);
   InputBuffer text;
   if (!text.reserve(converted.size())) throw std::bad_alloc();
   std::memcpy(text.data(), converted.data(), converted.size());
@@ -68,21 +68,21 @@ InputBuffer utf8FromUtf16(const InputBuffer& raw) {
 }
 
 // The one call of the parser: the text of the buffer, as the parser takes it.
-XmlElement parseBuffer(InputBuffer text, XmlParseResult* result) {
+XmlElement ParseBuffer(InputBuffer text, XmlParseResult* result) {
   size_t start = 0;
-  if (isTextUnicode(text.data(), text.size())) {
-    text = utf8FromUtf16(text);
+  if (LooksLikeUtf16(text.data(), text.size())) {
+    text = Utf8FromUtf16(text);
     // Whatever the sample suggested, the converted text is UTF-8: stepping
     // through it by bytes would count columns unlike the same text saved as
     // UTF-8.
     activeCharLengths = &Utf8Lengths;
-  } else if (startsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
+  } else if (StartsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
     start = 3;
   }
-  return parseXmlBuffer(std::move(text), start, result);
+  return ParseXmlBuffer(std::move(text), start, result);
 }
 
-XmlElement parseInput(InputRead read, XmlParseResult* result) {
+XmlElement ParseInput(InputRead read, XmlParseResult* result) {
   if (result != nullptr) {
     result->line = 0;
     result->column = 0;
@@ -91,22 +91,22 @@ XmlElement parseInput(InputRead read, XmlParseResult* result) {
     case InputStatus::Read:
       break;
     case InputStatus::Unreadable:
-      return failLoad(result, XmlError::FileNotFound);
+      return FailLoad(result, XmlError::FileNotFound);
     case InputStatus::TooLarge:
       throw std::bad_alloc();
   }
-  if (read.text.size() == 0) return failLoad(result, XmlError::NoXmlData);
-  return parseBuffer(std::move(read.text), result);
+  if (read.text.size() == 0) return FailLoad(result, XmlError::NoXmlData);
+  return ParseBuffer(std::move(read.text), result);
 }
 
 }  // namespace
 
 XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit) {
-  InputRead read = readInput(path, sizeLimit);
-  if (read.status == InputStatus::Read) chooseCharLengths(read.text);
+  InputRead read = ReadInput(path, sizeLimit);
+  if (read.status == InputStatus::Read) ChooseCharLengths(read.text);
   XmlLoadResult load;
   try {
-    XmlElement document = parseInput(std::move(read), &load.parse);
+    XmlElement document = ParseInput(std::move(read), &load.parse);
     if (load.parse.code == XmlError::NoError) load.document = std::move(document);
   } catch (const std::bad_alloc&) {
     load.tooLarge = true;
@@ -114,19 +114,19 @@ XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit) {
   return load;
 }
 
-std::string describeLoadFailure(const std::string& path, const XmlLoadResult& load) {
+std::string DescribeLoadFailure(const std::string& path, const XmlLoadResult& load) {
   if (load.tooLarge) return "File '" + path + "' is too large to read, terminating";
-  return parseErrorMessage(path, load.parse);
+  return ParseErrorMessage(path, load.parse);
 }
 
 XmlElement parseXmlFile(const std::string& path, XmlParseResult* result, size_t sizeLimit) {
-  return parseInput(readInput(path, sizeLimit), result);
+  return ParseInput(ReadInput(path, sizeLimit), result);
 }
 
 bool looksLikeUtf8(const char* sample, size_t count) {
   if (count < 25) return false;
-  if (isTextUnicode(sample, count)) return false;
-  if (startsWithBytes(sample, count, "\xEF\xBB\xBF", 3)) return true;
+  if (LooksLikeUtf16(sample, count)) return false;
+  if (StartsWithBytes(sample, count, "\xEF\xBB\xBF", 3)) return true;
   const auto* bytes = reinterpret_cast<const unsigned char*>(sample);
   for (size_t at = 0; at < count && bytes[at] != 0;) {
     const auto length = static_cast<size_t>(Utf8Lengths.lengths[bytes[at]]);
@@ -141,18 +141,18 @@ bool looksLikeUtf8(const char* sample, size_t count) {
   text[length] = 0;
   const char* word = std::strstr(text, "encoding");
   if (word == nullptr) return true;
-  const char* at = skipBlanks(word + 8);
+  const char* at = PastBlanks(word + 8);
   if (*at != '=') return true;
-  at = skipBlanks(at + 1);
+  at = PastBlanks(at + 1);
   if (*at != '"' && *at != '\'') return true;
-  at = skipBlanks(at + 1);
-  return startsWithIgnoringCase(at, "utf-8", 5) || startsWithIgnoringCase(at, "utf8", 4);
+  at = PastBlanks(at + 1);
+  return StartsWithIgnoringCase(at, "utf-8", 5) || StartsWithIgnoringCase(at, "utf8", 4);
 }
 
-std::string wideToAnsi(const char* units, size_t unitCount) {
-  const size_t length = wideCharToMultiByte(units, unitCount, nullptr);
+std::string Utf16ToEightBit(const char* units, size_t unitCount) {
+  const size_t length = EncodeUtf16AsUtf8(units, unitCount, nullptr);
   std::string text(length, '\0');
-  if (length != 0) wideCharToMultiByte(units, unitCount, text.data());
+  if (length != 0) EncodeUtf16AsUtf8(units, unitCount, text.data());
   return text;
 }
 

@@ -23,7 +23,7 @@ struct TextSpan {
 
 // Only the innermost open element is reported; a declaration may run to the
 // end of the text.
-Next reachEndOfInput(const XmlTreeBuilder& tree, XmlScanner& scanner) {
+Next ReachEndOfInput(const XmlTreeBuilder& tree, XmlScanner& scanner) {
   if (!tree.innermost().declaration && !tree.rootIsInnermost()) {
     scanner.error = XmlError::UnmatchedEndTagWarning;
     scanner.mark = scanner.position;
@@ -32,15 +32,15 @@ Next reachEndOfInput(const XmlTreeBuilder& tree, XmlScanner& scanner) {
 }
 
 // A token out of place inside a start tag, or the end of the text there.
-Next stopInStartTag(const XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& token) {
-  if (token.kind == XmlToken::EndOfInput) return reachEndOfInput(tree, scanner);
+Next StopInStartTag(const XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& token) {
+  if (token.kind == XmlToken::EndOfInput) return ReachEndOfInput(tree, scanner);
   scanner.error = XmlError::UnexpectedToken;
   return Next::Stopped;
 }
 
 // Closes the innermost element. An end tag that did not match it goes on
 // closing the elements around it until one of them matches.
-Next closeUpToPendingEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
+Next CloseUpToPendingEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
   const bool root = tree.rootIsInnermost();
   tree.closeInnermost();
   if (root) return Next::RootClosed;
@@ -61,18 +61,18 @@ Next closeUpToPendingEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
 
 // The next token of a start tag. A value that ended at the byte this token
 // begins with can be ended now that the byte was read.
-XmlTokenRead readTagToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
+XmlTokenRead ReadTagToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
   const XmlTokenRead token = readToken(scanner);
   tree.writeDeferredTerminator();
   return token;
 }
 
-void appendBareAttribute(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& name) {
+void AppendBareAttribute(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& name) {
   tree.appendAttribute(tree.string(scanner, name.start, name.length, false), nullptr);
 }
 
 // Stores an attribute's value token; false when its references do not decode.
-bool appendAttributeValue(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& name, XmlTokenRead value) {
+bool AppendAttributeValue(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& name, XmlTokenRead value) {
   // The "?" of a declaration's "?>" sticks to a value written without quotes.
   if (tree.innermost().declaration && scanner.text[value.start + value.length - 1] == '?') --value.length;
   if (value.kind == XmlToken::Quoted) {
@@ -89,37 +89,37 @@ bool appendAttributeValue(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTo
 }
 
 // The end of a start tag after a name without a value.
-Next endStartTagAfterBareName(XmlTreeBuilder& tree, XmlScanner& scanner, XmlTokenRead name, const XmlTokenRead& end) {
+Next EndStartTagAfterBareName(XmlTreeBuilder& tree, XmlScanner& scanner, XmlTokenRead name, const XmlTokenRead& end) {
   // The "?" of a declaration's "?>" arrives as a name of its own.
   if (tree.innermost().declaration && scanner.text[name.start + name.length - 1] == '?') --name.length;
-  if (name.length != 0) appendBareAttribute(tree, scanner, name);
+  if (name.length != 0) AppendBareAttribute(tree, scanner, name);
   if (end.kind == XmlToken::GreaterThan) return Next::Content;
   // No end tag is pending inside a start tag: the parent goes on.
-  return closeUpToPendingEndTag(tree, scanner);
+  return CloseUpToPendingEndTag(tree, scanner);
 }
 
 // The attributes of the innermost element's start tag, up to its ">" or
 // "/>".
-Next readStartTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
-  XmlTokenRead token = readTagToken(tree, scanner);
+Next ReadStartTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  XmlTokenRead token = ReadTagToken(tree, scanner);
   for (;;) {
     if (token.kind == XmlToken::GreaterThan) return Next::Content;
-    if (token.kind == XmlToken::SlashGreaterThan) return closeUpToPendingEndTag(tree, scanner);
-    if (token.kind != XmlToken::Word) return stopInStartTag(tree, scanner, token);
+    if (token.kind == XmlToken::SlashGreaterThan) return CloseUpToPendingEndTag(tree, scanner);
+    if (token.kind != XmlToken::Word) return StopInStartTag(tree, scanner, token);
     XmlTokenRead name = token;
-    token = readTagToken(tree, scanner);
+    token = ReadTagToken(tree, scanner);
     while (token.kind == XmlToken::Word) {
-      appendBareAttribute(tree, scanner, name);
+      AppendBareAttribute(tree, scanner, name);
       name = token;
-      token = readTagToken(tree, scanner);
+      token = ReadTagToken(tree, scanner);
     }
     if (token.kind == XmlToken::GreaterThan || token.kind == XmlToken::SlashGreaterThan)
-      return endStartTagAfterBareName(tree, scanner, name, token);
-    if (token.kind != XmlToken::EqualSign) return stopInStartTag(tree, scanner, token);
-    const XmlTokenRead value = readTagToken(tree, scanner);
-    if (value.kind != XmlToken::Word && value.kind != XmlToken::Quoted) return stopInStartTag(tree, scanner, value);
-    if (!appendAttributeValue(tree, scanner, name, value)) return Next::Stopped;
-    token = readTagToken(tree, scanner);
+      return EndStartTagAfterBareName(tree, scanner, name, token);
+    if (token.kind != XmlToken::EqualSign) return StopInStartTag(tree, scanner, token);
+    const XmlTokenRead value = ReadTagToken(tree, scanner);
+    if (value.kind != XmlToken::Word && value.kind != XmlToken::Quoted) return StopInStartTag(tree, scanner, value);
+    if (!AppendAttributeValue(tree, scanner, name, value)) return Next::Stopped;
+    token = ReadTagToken(tree, scanner);
   }
 }
 
@@ -127,10 +127,10 @@ Next readStartTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
 // runs to the next "<" or the terminator. It is stepped through character by
 // character all the same: a multi-byte character takes the bytes after its
 // first with it, and a "<" among them is no delimiter.
-TextSpan scanText(XmlScanner& scanner) {
+TextSpan ScanText(XmlScanner& scanner) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
-  size_t at = skipBlanks(scanner, scanner.position);
+  size_t at = SkipBlanksInText(scanner, scanner.position);
   const size_t start = at;
   // Most runs between tags are blanks only: the line break and indentation
   // before the next tag.
@@ -144,7 +144,7 @@ TextSpan scanText(XmlScanner& scanner) {
   // multi-byte character, which may hold blank bytes of its own.
   size_t trimLimit = start;
   for (;;) {
-    at = skipPlainText(scanner, at);
+    at = SkipPlainText(scanner, at);
     const uint8_t charClass = classes[text[at]];
     if (charClass & kEndsText) break;
     if (charClass & kReferenceOrEnd) {
@@ -153,7 +153,7 @@ TextSpan scanText(XmlScanner& scanner) {
       ++at;
       continue;
     }
-    at += charLengthAt(text + at, scanner.charLengths);
+    at += CharLengthAt(text + at, scanner.charLengths);
     trimLimit = at;
   }
   scanner.position = at;
@@ -163,7 +163,7 @@ TextSpan scanText(XmlScanner& scanner) {
 }
 
 // Stores the text before a tag; false when its references do not decode.
-bool appendText(XmlTreeBuilder& tree, XmlScanner& scanner, const TextSpan& text, bool decode) {
+bool StoreText(XmlTreeBuilder& tree, XmlScanner& scanner, const TextSpan& text, bool decode) {
   if (text.length == 0) return true;
   char* stored = decode && text.mayHoldReference
                      ? tree.decodedString(scanner, text.start, text.length, text.plainBytes)
@@ -177,7 +177,7 @@ bool appendText(XmlTreeBuilder& tree, XmlScanner& scanner, const TextSpan& text,
 // clear section's content may take in bytes of its closing text: the search
 // for the closing does not go by characters, and the count of lines and
 // columns does.
-bool mayOverlapClosing(const XmlScanner& scanner, const char* content, const char* closing) {
+bool MayOverlapClosing(const XmlScanner& scanner, const char* content, const char* closing) {
   for (ptrdiff_t back = 1; back <= 3 && closing - back >= content; ++back) {
     if (scanner.charLengths[static_cast<unsigned char>(closing[-back])] > back) return true;
   }
@@ -193,7 +193,7 @@ bool readClearSection(XmlScanner& scanner, XmlTreeBuilder& tree, const XmlClearT
     scanner.error = XmlError::UnmatchedClearTagEnd;
     return false;
   }
-  if (mayOverlapClosing(scanner, content, closing)) tree.stopDecodingInPlace();
+  if (MayOverlapClosing(scanner, content, closing)) tree.stopDecodingInPlace();
   const size_t start = scanner.position;
   scanner.position = static_cast<size_t>(closing - scanner.text) + std::strlen(kind.closing);
   tree.appendClearSection(tree.string(scanner, start, static_cast<size_t>(closing - content), false), kind);
@@ -204,7 +204,7 @@ bool readClearSection(XmlScanner& scanner, XmlTreeBuilder& tree, const XmlClearT
 // the name's own scan would find that word and that token: the name begins
 // with no quote and holds no "/", either of which its scan could take up
 // differently after a new start. Gives the length of the name.
-bool repeatsNameExactly(const XmlScanner& scanner, const char* name, size_t& length) {
+bool RepeatsNameExactly(const XmlScanner& scanner, const char* name, size_t& length) {
   if (name == nullptr || name[0] == '"' || name[0] == '\'') return false;
   const char* at = scanner.text + scanner.position;
   size_t i = 0;
@@ -216,12 +216,12 @@ bool repeatsNameExactly(const XmlScanner& scanner, const char* name, size_t& len
 }
 
 // After "</": the end tag's name and ">", and the elements it closes.
-Next readEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
+Next ReadEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
   // Nearly every end tag closes the innermost element by its very name.
   size_t length;
-  if (repeatsNameExactly(scanner, tree.innermost().name, length)) {
+  if (RepeatsNameExactly(scanner, tree.innermost().name, length)) {
     scanner.position += length + 1;
-    return closeUpToPendingEndTag(tree, scanner);
+    return CloseUpToPendingEndTag(tree, scanner);
   }
   const XmlTokenRead name = readToken(scanner);
   if (name.kind != XmlToken::Word || readToken(scanner).kind != XmlToken::GreaterThan) {
@@ -234,11 +234,11 @@ Next readEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
     scanner.pendingEndTag = name.start;
     scanner.pendingEndTagLength = name.length;
   }
-  return closeUpToPendingEndTag(tree, scanner);
+  return CloseUpToPendingEndTag(tree, scanner);
 }
 
 // After "<" or "<?": the child's name, with which it opens.
-Next openChild(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& opening) {
+Next OpenChild(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& opening) {
   const XmlTokenRead name = readToken(scanner);
   if (name.kind != XmlToken::Word) {
     scanner.error = XmlError::MissingStartTagName;
@@ -249,24 +249,24 @@ Next openChild(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& op
 }
 
 // The content of the innermost element up to the next start or end tag.
-Next readContent(XmlTreeBuilder& tree, XmlScanner& scanner) {
+Next ReadContent(XmlTreeBuilder& tree, XmlScanner& scanner) {
   for (;;) {
-    const TextSpan text = scanText(scanner);
-    const XmlTokenRead token = readTokenAfterText(scanner);
+    const TextSpan text = ScanText(scanner);
+    const XmlTokenRead token = ReadTokenAfterText(scanner);
     switch (token.kind) {
       case XmlToken::EndOfInput:
-        return reachEndOfInput(tree, scanner);
+        return ReachEndOfInput(tree, scanner);
       case XmlToken::ClearOpening:
         // Text before a clear section is kept as written.
-        appendText(tree, scanner, text, false);
+        StoreText(tree, scanner, text, false);
         if (!readClearSection(scanner, tree, *token.clearKind)) return Next::Stopped;
         continue;
       case XmlToken::LessThanSlash:
-        if (!appendText(tree, scanner, text, true)) return Next::Stopped;
-        return readEndTag(tree, scanner);
+        if (!StoreText(tree, scanner, text, true)) return Next::Stopped;
+        return ReadEndTag(tree, scanner);
       default:  // LessThan or LessThanQuestion
-        if (!appendText(tree, scanner, text, true)) return Next::Stopped;
-        return openChild(tree, scanner, token);
+        if (!StoreText(tree, scanner, text, true)) return Next::Stopped;
+        return OpenChild(tree, scanner, token);
     }
   }
 }
@@ -279,10 +279,10 @@ bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
   for (;;) {
     switch (next) {
       case Next::StartTag:
-        next = readStartTag(tree, scanner);
+        next = ReadStartTag(tree, scanner);
         break;
       case Next::Content:
-        next = readContent(tree, scanner);
+        next = ReadContent(tree, scanner);
         break;
       case Next::RootClosed:
         return true;

@@ -18,7 +18,7 @@ namespace varnolt::xml {
 namespace {
 
 // A root that holds nothing but one element gives way to it.
-XmlElement documentOf(XmlElement root) {
+XmlElement DocumentOf(XmlElement root) {
   const XmlElementData* data = XmlElementAccess::recordOf(root);
   if (data != nullptr && data->childCount == 1 && data->attributeCount == 0 && data->textCount == 0 &&
       data->clearCount == 0) {
@@ -27,12 +27,12 @@ XmlElement documentOf(XmlElement root) {
   return root;
 }
 
-void reportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlParseResult* result) {
+void ReportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlParseResult* result) {
   if (result == nullptr) return;
   result->code = scanner.error;
   if (scanner.error == XmlError::NoError) return;
   const size_t offset = scanner.error == XmlError::UnmatchedEndTagWarning ? scanner.mark : scanner.position;
-  const XmlTextPosition place = locateInEditedText(scanner.text, offset, tree.edits(), scanner.charLengths);
+  const XmlTextPosition place = LocateInEditedText(scanner.text, offset, tree.edits(), scanner.charLengths);
   result->line = place.line;
   result->column = place.column;
 }
@@ -49,20 +49,20 @@ XmlElement parseXmlText(const char* text, XmlParseResult* result) {
   if (!copy.reserve(size)) throw std::bad_alloc();
   std::memcpy(copy.data(), text, size);
   copy.resize(size);
-  return parseXmlBuffer(std::move(copy), 0, result);
+  return ParseXmlBuffer(std::move(copy), 0, result);
 }
 
-XmlElement parseXmlBuffer(InputBuffer buffer, size_t start, XmlParseResult* result) {
+XmlElement ParseXmlBuffer(InputBuffer buffer, size_t start, XmlParseResult* result) {
   XmlScanner scanner(buffer.data() + start);
   XmlElement root;
   {
     XmlTreeBuilder tree(std::move(buffer), start);
     parseElementBody(tree, scanner);
-    reportOutcome(scanner, tree, result);
+    ReportOutcome(scanner, tree, result);
     // After an error the builder drops the tree read so far.
     if (scanner.error == XmlError::NoError || scanner.error == XmlError::UnmatchedEndTagWarning) root = tree.finish();
   }
-  return documentOf(std::move(root));
+  return DocumentOf(std::move(root));
 }
 
 }  // namespace varnolt::xml

@@ -10,18 +10,18 @@ namespace varnolt::xml {
 
 namespace {
 
-const XmlEntityRow* findNamedReference(const char* at, size_t bytesLeft) {
+const XmlEntityRow* FindNamedReference(const char* at, size_t bytesLeft) {
   for (const XmlEntityRow& row : xmlEntityRows) {
     const auto length = static_cast<size_t>(row.length);
-    if (length <= bytesLeft && startsWithIgnoringCase(at, row.reference, length)) return &row;
+    if (length <= bytesLeft && StartsWithIgnoringCase(at, row.reference, length)) return &row;
   }
   return nullptr;
 }
 
-bool isNumericReference(const char* at, size_t bytesLeft) { return bytesLeft > 2 && at[1] == '#'; }
+bool IsNumericReference(const char* at, size_t bytesLeft) { return bytesLeft > 2 && at[1] == '#'; }
 
 // The value of a digit of the base, or -1.
-int digitValue(unsigned char c, bool hexadecimal) {
+int DigitValue(unsigned char c, bool hexadecimal) {
   if (c >= '0' && c <= '9') return c - '0';
   if (!hexadecimal) return -1;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -32,25 +32,25 @@ int digitValue(unsigned char c, bool hexadecimal) {
 // The ";" that ends the numeric reference at `at`, or nullptr when it is
 // missing from the span or something other than a digit of the base comes
 // before it.
-const char* numericReferenceEnd(const char* at, const char* end) {
+const char* NumericReferenceEnd(const char* at, const char* end) {
   const char* digit = at + 2;
   const bool hexadecimal = *digit == 'x' || *digit == 'X';
   if (hexadecimal) ++digit;
   for (; digit < end; ++digit) {
     if (*digit == ';') return digit;
-    if (digitValue(static_cast<unsigned char>(*digit), hexadecimal) < 0) return nullptr;
+    if (DigitValue(static_cast<unsigned char>(*digit), hexadecimal) < 0) return nullptr;
   }
   return nullptr;
 }
 
-char decodedNumericReference(const char* at, const char* semicolon) {
+char DecodedNumericReference(const char* at, const char* semicolon) {
   const char* digit = at + 2;
   const bool hexadecimal = *digit == 'x' || *digit == 'X';
   if (hexadecimal) ++digit;
   // Only the low byte is kept, so the value wraps as it is read.
   unsigned value = 0;
   for (; digit < semicolon; ++digit) {
-    const auto next = static_cast<unsigned>(digitValue(static_cast<unsigned char>(*digit), hexadecimal));
+    const auto next = static_cast<unsigned>(DigitValue(static_cast<unsigned char>(*digit), hexadecimal));
     value = (value * (hexadecimal ? 16u : 10u) + next) & 0xFFu;
   }
   return static_cast<char>(value);
@@ -58,15 +58,15 @@ char decodedNumericReference(const char* at, const char* semicolon) {
 
 // The reference at `at`, by its end and the byte it stands for; nullptr for
 // a bad one.
-const char* readReference(const char* at, const char* end, char& byte) {
+const char* ReadReference(const char* at, const char* end, char& byte) {
   const auto bytesLeft = static_cast<size_t>(end - at);
-  if (isNumericReference(at, bytesLeft)) {
-    const char* semicolon = numericReferenceEnd(at, end);
+  if (IsNumericReference(at, bytesLeft)) {
+    const char* semicolon = NumericReferenceEnd(at, end);
     if (semicolon == nullptr) return nullptr;
-    byte = decodedNumericReference(at, semicolon);
+    byte = DecodedNumericReference(at, semicolon);
     return semicolon + 1;
   }
-  const XmlEntityRow* row = findNamedReference(at, bytesLeft);
+  const XmlEntityRow* row = FindNamedReference(at, bytesLeft);
   if (row == nullptr) return nullptr;
   byte = row->byte;
   return at + row->length;
@@ -74,7 +74,7 @@ const char* readReference(const char* at, const char* end, char& byte) {
 
 // Moves over whole characters up to the end of the span or to one that
 // starts a reference.
-const char* skipPlainCharacters(const char* at, const char* end, const XmlScanner& scanner) {
+const char* SkipPlainCharacters(const char* at, const char* end, const XmlScanner& scanner) {
   const uint8_t* classes = scanner.charClasses;
   while (at < end) {
     const auto c = static_cast<unsigned char>(*at);
@@ -91,31 +91,31 @@ const char* skipPlainCharacters(const char* at, const char* end, const XmlScanne
 }
 
 // The bytes that the decoded span takes, or -1 for a bad reference.
-ptrdiff_t measureDecoded(const char* start, const char* end, const XmlScanner& scanner) {
+ptrdiff_t MeasureDecoded(const char* start, const char* end, const XmlScanner& scanner) {
   ptrdiff_t count = 0;
   const char* at = start;
   for (;;) {
-    const char* plainEnd = skipPlainCharacters(at, end, scanner);
+    const char* plainEnd = SkipPlainCharacters(at, end, scanner);
     count += plainEnd - at;
     at = plainEnd;
     if (at == end || *at == 0) return count;
     char byte;
-    at = readReference(at, end, byte);
+    at = ReadReference(at, end, byte);
     if (at == nullptr) return -1;
     ++count;
   }
 }
 
-// Writes the decoding of a span that measureDecoded passed.
-void writeDecoded(const char* start, const char* end, const XmlScanner& scanner, char* out) {
+// Writes the decoding of a span that MeasureDecoded passed.
+void WriteDecoded(const char* start, const char* end, const XmlScanner& scanner, char* out) {
   const char* at = start;
   for (;;) {
-    const char* plainEnd = skipPlainCharacters(at, end, scanner);
+    const char* plainEnd = SkipPlainCharacters(at, end, scanner);
     std::memcpy(out, at, static_cast<size_t>(plainEnd - at));
     out += plainEnd - at;
     at = plainEnd;
     if (at == end || *at == 0) break;
-    at = readReference(at, end, *out++);
+    at = ReadReference(at, end, *out++);
   }
   *out = 0;
 }
@@ -141,7 +141,7 @@ class InPlaceDecoding {
       copyPlainCharacters();
       if (at_ == end_ || *at_ == 0) break;
       char byte;
-      const char* after = readReference(at_, end_, byte);
+      const char* after = ReadReference(at_, end_, byte);
       if (after == nullptr) return false;
       // References are written in characters of one byte.
       columns_ += static_cast<int32_t>(after - at_);
@@ -206,9 +206,9 @@ class InPlaceDecoding {
     const uint64_t highBits = scanner_.hasMultiByteChars ? kHighBits : 0;
     while (at_ < end_) {
       if (end_ - at_ >= 8) {
-        const uint64_t word = wordAt(reinterpret_cast<const unsigned char*>(at_));
+        const uint64_t word = WordAt(reinterpret_cast<const unsigned char*>(at_));
         const uint64_t marks =
-            bytesEqualTo(word, '&') | bytesEqualTo(word, 0x0A) | bytesEqualTo(word, 0) | (word & highBits);
+            BytesEqualTo(word, '&') | BytesEqualTo(word, 0x0A) | BytesEqualTo(word, 0) | (word & highBits);
         if (marks == 0) {
           std::memcpy(out_, &word, sizeof word);
           at_ += 8;
@@ -216,7 +216,7 @@ class InPlaceDecoding {
           columns_ += 8;
           continue;
         }
-        copyPlainBytes(bytesBeforeMark(marks));
+        copyPlainBytes(BytesBeforeMark(marks));
       }
       const auto c = static_cast<unsigned char>(*at_);
       const uint8_t charClass = classes[c];
@@ -281,17 +281,17 @@ char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, Xm
   // Most spans hold no reference at all. A "&" inside a multi-byte character
   // starts none either, but then the walk below is needed to tell.
   if (std::memchr(start, '&', length) == nullptr) return copyText(start, length, arena);
-  const ptrdiff_t count = measureDecoded(start, start + length, scanner);
+  const ptrdiff_t count = MeasureDecoded(start, start + length, scanner);
   if (count < 0) {
     scanner.error = XmlError::UnknownCharacterEntity;
     return nullptr;
   }
   char* decoded = arena.allocateText(static_cast<size_t>(count) + 1);
-  writeDecoded(start, start + length, scanner, decoded);
+  WriteDecoded(start, start + length, scanner, decoded);
   return decoded;
 }
 
-XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner) {
+XmlInPlaceDecoding DecodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner) {
   InPlaceDecoding decoding(start, length, plainBytes, scanner);
   if (!decoding.run()) {
     scanner.error = XmlError::UnknownCharacterEntity;

@@ -41,7 +41,7 @@ struct XmlInPlaceDecoding {
 // written over. The first `plainBytes` bytes are known to be whole
 // characters without a reference: they stay as they are, unread unless the
 // edit needs their count.
-XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner);
+XmlInPlaceDecoding DecodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner);
 
 // A zero-terminated copy of the span in the arena, unchanged.
 char* copyText(const char* start, size_t length, XmlArena& arena);

@@ -9,7 +9,7 @@ namespace varnolt::xml {
 
 namespace {
 
-XmlTokenRead readWord(XmlScanner& scanner, size_t start, size_t next) {
+XmlTokenRead ReadWord(XmlScanner& scanner, size_t start, size_t next) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
   for (;;) {
@@ -20,7 +20,7 @@ XmlTokenRead readWord(XmlScanner& scanner, size_t start, size_t next) {
       continue;
     }
     if (charClass & kMultiByte) {
-      next += charLengthAt(text + next, scanner.charLengths);
+      next += CharLengthAt(text + next, scanner.charLengths);
       continue;
     }
     if (c == '/' && text[next + 1] != '>') {
@@ -34,7 +34,7 @@ XmlTokenRead readWord(XmlScanner& scanner, size_t start, size_t next) {
   }
 }
 
-XmlTokenRead readQuoted(XmlScanner& scanner, size_t start) {
+XmlTokenRead ReadQuoted(XmlScanner& scanner, size_t start) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
   const uint8_t quote = text[start] == '"' ? kDoubleQuote : kSingleQuote;
@@ -50,8 +50,8 @@ XmlTokenRead readQuoted(XmlScanner& scanner, size_t start) {
       return {XmlToken::Quoted, start, next + 1 - start, nullptr};
     }
     // Without its closing quote before a "<" or the end, the quote starts a word.
-    if (charClass & kEndsText) return readWord(scanner, start, start + 1);
-    next += charLengthAt(text + next, scanner.charLengths);
+    if (charClass & kEndsText) return ReadWord(scanner, start, start + 1);
+    next += CharLengthAt(text + next, scanner.charLengths);
   }
 }
 
@@ -61,33 +61,33 @@ struct ClearOpeningSeconds {
   bool bytes[256];
 };
 
-constexpr ClearOpeningSeconds findClearOpeningSeconds() {
+constexpr ClearOpeningSeconds FindClearOpeningSeconds() {
   ClearOpeningSeconds seconds{};
   for (const XmlClearTagKind& kind : xmlClearTagKinds) {
     const auto second = static_cast<unsigned char>(kind.opening[1]);
     seconds.bytes[second] = true;
-    seconds.bytes[foldAsciiCase(second)] = true;
+    seconds.bytes[FoldAsciiCase(second)] = true;
     if (second >= 'a' && second <= 'z') seconds.bytes[second - ('a' - 'A')] = true;
   }
   return seconds;
 }
 
-constexpr ClearOpeningSeconds kClearOpeningSeconds = findClearOpeningSeconds();
+constexpr ClearOpeningSeconds kClearOpeningSeconds = FindClearOpeningSeconds();
 
 // The clear-tag kind whose opening stands at `at`, or nullptr. Out of line:
 // few tags get this far, and the comparisons would cost every token the
 // registers they take.
-[[gnu::noinline]] const XmlClearTagKind* findClearOpening(const char* at) {
+[[gnu::noinline]] const XmlClearTagKind* FindClearOpening(const char* at) {
   for (const XmlClearTagKind& kind : xmlClearTagKinds) {
-    if (startsWithIgnoringCase(at, kind.opening, static_cast<size_t>(kind.openingLength))) return &kind;
+    if (StartsWithIgnoringCase(at, kind.opening, static_cast<size_t>(kind.openingLength))) return &kind;
   }
   return nullptr;
 }
 
-XmlTokenRead readAfterLessThan(XmlScanner& scanner, size_t start) {
+XmlTokenRead ReadAfterLessThan(XmlScanner& scanner, size_t start) {
   const char* at = scanner.text + start;
   if (kClearOpeningSeconds.bytes[static_cast<unsigned char>(at[1])]) {
-    if (const XmlClearTagKind* kind = findClearOpening(at)) {
+    if (const XmlClearTagKind* kind = FindClearOpening(at)) {
       scanner.position = start + static_cast<size_t>(kind->openingLength);
       return {XmlToken::ClearOpening, start, static_cast<size_t>(kind->openingLength), kind};
     }
@@ -107,7 +107,7 @@ XmlScanner::XmlScanner(const char* text)
   for (int byte = 0; byte < 256; ++byte) {
     const auto c = static_cast<unsigned char>(byte);
     uint8_t charClass = 0;
-    if (isBlankByte(c)) charClass |= kBlank | kEndsWord;
+    if (IsBlankByte(c)) charClass |= kBlank | kEndsWord;
     if (c == '<' || c == '>' || c == '=' || c == '/' || c == 0) charClass |= kEndsWord;
     if (c == '<' || c == 0) charClass |= kEndsText;
     if (charLengths[byte] > 1) {
@@ -122,19 +122,19 @@ XmlScanner::XmlScanner(const char* text)
   }
 }
 
-XmlTokenRead readTokenInFull(XmlScanner& scanner) {
+XmlTokenRead ReadTokenInFull(XmlScanner& scanner) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   // Blanks take one byte under every table.
-  const size_t start = skipBlanks(scanner, scanner.position);
+  const size_t start = SkipBlanksInText(scanner, scanner.position);
   switch (text[start]) {
     case 0:
       scanner.position = start;
       return {XmlToken::EndOfInput, start, 0, nullptr};
     case '<':
-      return readAfterLessThan(scanner, start);
+      return ReadAfterLessThan(scanner, start);
     case '"':
     case '\'':
-      return readQuoted(scanner, start);
+      return ReadQuoted(scanner, start);
     case '>':
       scanner.position = start + 1;
       return {XmlToken::GreaterThan, start, 1, nullptr};
@@ -151,13 +151,13 @@ XmlTokenRead readTokenInFull(XmlScanner& scanner) {
       break;
   }
   // The first character of a word is taken whatever it is.
-  return readWord(scanner, start, start + charLengthAt(text + start, scanner.charLengths));
+  return ReadWord(scanner, start, start + CharLengthAt(text + start, scanner.charLengths));
 }
 
-XmlTokenRead readTokenAfterText(XmlScanner& scanner) {
+XmlTokenRead ReadTokenAfterText(XmlScanner& scanner) {
   const size_t start = scanner.position;
   if (scanner.text[start] == 0) return {XmlToken::EndOfInput, start, 0, nullptr};
-  return readAfterLessThan(scanner, start);
+  return ReadAfterLessThan(scanner, start);
 }
 
 bool endTagMatches(const char* name, const char* place) {
@@ -167,11 +167,11 @@ bool endTagMatches(const char* name, const char* place) {
   size_t i = 0;
   for (; name[i] != 0; ++i) {
     if (name[i] != place[i] &&
-        foldAsciiCase(static_cast<unsigned char>(name[i])) != foldAsciiCase(static_cast<unsigned char>(place[i])))
+        FoldAsciiCase(static_cast<unsigned char>(name[i])) != FoldAsciiCase(static_cast<unsigned char>(place[i])))
       return false;
   }
   const unsigned char after = static_cast<unsigned char>(place[i]);
-  return isBlankByte(after) || after == '/' || after == '<' || after == '>' || after == '=';
+  return IsBlankByte(after) || after == '/' || after == '<' || after == '>' || after == '=';
 }
 
 }  // namespace varnolt::xml

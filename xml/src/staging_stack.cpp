@@ -14,14 +14,14 @@ namespace {
 // small buffers hold too little to matter.
 constexpr size_t kMappedBytes = 256 * 1024;
 
-char* allocateStagingBytes(size_t bytes) {
+char* AllocateStagingBytes(size_t bytes) {
   if (bytes < kMappedBytes) return static_cast<char*>(::operator new(bytes));
   void* buffer = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (buffer == MAP_FAILED) throw std::bad_alloc();
   return static_cast<char*>(buffer);
 }
 
-void releaseStagingBytes(char* buffer, size_t bytes) noexcept {
+void ReleaseStagingBytes(char* buffer, size_t bytes) noexcept {
   if (buffer == nullptr) return;
   if (bytes < kMappedBytes) {
     ::operator delete(buffer);
@@ -32,7 +32,7 @@ void releaseStagingBytes(char* buffer, size_t bytes) noexcept {
 
 }  // namespace
 
-XmlStagingBytes::~XmlStagingBytes() { releaseStagingBytes(data_, capacity_); }
+XmlStagingBytes::~XmlStagingBytes() { ReleaseStagingBytes(data_, capacity_); }
 
 void XmlStagingBytes::grow(size_t bytes, size_t used) {
   size_t capacity = capacity_ < 256 ? 256 : capacity_;
@@ -40,9 +40,9 @@ void XmlStagingBytes::grow(size_t bytes, size_t used) {
     if (capacity > SIZE_MAX / 2) throw std::bad_alloc();
     capacity *= 2;
   }
-  char* data = allocateStagingBytes(capacity);
+  char* data = AllocateStagingBytes(capacity);
   if (used != 0) std::memcpy(data, data_, used);
-  releaseStagingBytes(data_, capacity_);
+  ReleaseStagingBytes(data_, capacity_);
   data_ = data;
   capacity_ = capacity;
 }

@@ -2,7 +2,7 @@
 
 namespace varnolt::xml {
 
-XmlTextPosition locateInEditedText(const char* text, size_t offset, const std::vector<XmlTextEdit>& edits,
+XmlTextPosition LocateInEditedText(const char* text, size_t offset, const std::vector<XmlTextEdit>& edits,
                                    const int8_t* charLengths) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   XmlTextPosition place{1, 1};

@@ -22,7 +22,7 @@ struct XmlTextEdit {
 // place, giving the line and column that the text had before. `edits` are
 // in the order of the text. A zero byte that no edit covers was written over
 // a character of one byte that was not a line break.
-XmlTextPosition locateInEditedText(const char* text, size_t offset, const std::vector<XmlTextEdit>& edits,
+XmlTextPosition LocateInEditedText(const char* text, size_t offset, const std::vector<XmlTextEdit>& edits,
                                    const int8_t* charLengths);
 
 }  // namespace varnolt::xml

@@ -14,13 +14,13 @@ namespace varnolt::xml {
 namespace {
 
 // Where an open element's entries begin, kept in one of its count fields.
-int32_t stagingBase(size_t size) {
+int32_t StagingBase(size_t size) {
   if (size > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
   return static_cast<int32_t>(size);
 }
 
 // Names are a few bytes long: a loop compares them sooner than a call.
-bool sameBytes(const char* a, const char* b, size_t length) {
+bool SameBytes(const char* a, const char* b, size_t length) {
   for (size_t i = 0; i < length; ++i) {
     if (a[i] != b[i]) return false;
   }
@@ -50,14 +50,14 @@ char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length
   for (size_t slot = hash % SharedNames::kSlots;; slot = (slot + 1) % SharedNames::kSlots) {
     SharedNames::Entry& entry = table.slots[slot];
     if (entry.text == nullptr) {
-      char* text = createElementName(*arena_, start, length);
+      char* text = CreateElementName(*arena_, start, length);
       if (table.count < SharedNames::kSlots / 2) {
         entry = {text, length};
         ++table.count;
       }
       return text;
     }
-    if (entry.length == length && sameBytes(entry.text, start, length)) return entry.text;
+    if (entry.length == length && SameBytes(entry.text, start, length)) return entry.text;
   }
 }
 
@@ -69,7 +69,7 @@ void XmlTreeBuilder::terminate(size_t at) {
 char* XmlTreeBuilder::decodedString(XmlScanner& scanner, size_t start, size_t length, size_t plainBytes) {
   char* string = text_ + start;
   if (!decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
-  const XmlInPlaceDecoding decoded = decodeReferencesInPlace(string, length, plainBytes, scanner);
+  const XmlInPlaceDecoding decoded = DecodeReferencesInPlace(string, length, plainBytes, scanner);
   if (decoded.edited) edits_.push_back(decoded.edit);
   if (decoded.end == nullptr) return nullptr;
   // Inside the bytes that the decoding wrote over.
@@ -91,10 +91,10 @@ char* XmlTreeBuilder::plainString(const XmlScanner& scanner, size_t start, size_
 }
 
 void XmlTreeBuilder::appendChild(char* name, bool declaration) {
-  const int32_t childBase = stagingBase(children_.size());
-  const int32_t textBase = stagingBase(texts_.size());
-  const int32_t clearBase = stagingBase(clears_.size());
-  const int32_t attributeBase = stagingBase(attributes_.size());
+  const int32_t childBase = StagingBase(children_.size());
+  const int32_t textBase = StagingBase(texts_.size());
+  const int32_t clearBase = StagingBase(clears_.size());
+  const int32_t attributeBase = StagingBase(attributes_.size());
   XmlOpenElement& element = open_.pushUnfilled();
   element.name = name;
   element.childBase = childBase;
@@ -126,7 +126,7 @@ void XmlTreeBuilder::closeInnermost() {
                                 texts_.size() - static_cast<size_t>(element.textBase),
                                 attributes_.size() - static_cast<size_t>(element.attributeBase),
                                 clears_.size() - static_cast<size_t>(element.clearBase)};
-  XmlElementData* record = createElementData(*arena_, element.name, element.declaration, counts);
+  XmlElementData* record = CreateElementData(*arena_, element.name, element.declaration, counts);
   XmlElementData** children = record->childList();
   // In the order in which the record finds them after it.
   char* into = settle(children_, element.childBase, reinterpret_cast<char*>(children));
@@ -134,7 +134,7 @@ void XmlTreeBuilder::closeInnermost() {
   into = settle(texts_, element.textBase, into);
   settle(clears_, element.clearBase, into);
   if (counts.attributes != 0) {
-    writeAttributes(*arena_, record, attributes_.data() + element.attributeBase);
+    WriteAttributes(*arena_, record, attributes_.data() + element.attributeBase);
     attributes_.truncate(static_cast<size_t>(element.attributeBase));
   }
   open_.truncate(open_.size() - 1);

@@ -7,7 +7,7 @@ namespace varnolt::xml {
 
 namespace {
 
-uint32_t unitAt(const unsigned char* units, size_t index) {
+uint32_t UnitAt(const unsigned char* units, size_t index) {
   return static_cast<uint32_t>(units[2 * index]) | static_cast<uint32_t>(units[2 * index + 1]) << 8;
 }
 
@@ -15,22 +15,22 @@ uint32_t unitAt(const unsigned char* units, size_t index) {
 // and the compiler can run them on whole vectors.
 constexpr size_t kBlockUnits = 4096;
 
-uint32_t countHighBytesSet(const unsigned char* units, size_t first, size_t end) {
+uint32_t CountHighBytesSet(const unsigned char* units, size_t first, size_t end) {
   uint32_t count = 0;
   for (size_t i = first; i < end; ++i) count += units[2 * i + 1] != 0;
   return count;
 }
 
-uint32_t countLowBytesZero(const unsigned char* units, size_t first, size_t end) {
+uint32_t CountLowBytesZero(const unsigned char* units, size_t first, size_t end) {
   uint32_t count = 0;
   for (size_t i = first; i < end; ++i) count += units[2 * i] == 0;
   return count;
 }
 
-bool isHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-size_t encodeUtf8(uint32_t codePoint, char* out) {
+size_t EncodeUtf8(uint32_t codePoint, char* out) {
   unsigned char bytes[4];
   size_t length;
   if (codePoint < 0x80) {
@@ -60,7 +60,7 @@ size_t encodeUtf8(uint32_t codePoint, char* out) {
 
 }  // namespace
 
-bool isTextUnicode(const char* bytes, size_t count) {
+bool LooksLikeUtf16(const char* bytes, size_t count) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes);
   if (count < 2) return false;
   if (data[0] == 0xFF && data[1] == 0xFE) return true;
@@ -70,8 +70,8 @@ bool isTextUnicode(const char* bytes, size_t count) {
   size_t lowZero = 0;
   for (size_t first = 0; first < units; first += kBlockUnits) {
     const size_t end = std::min(first + kBlockUnits, units);
-    highSet += countHighBytesSet(data, first, end);
-    lowZero += countLowBytesZero(data, first, end);
+    highSet += CountHighBytesSet(data, first, end);
+    lowZero += CountLowBytesZero(data, first, end);
     // Both counts only grow: once either passes its bound, the rest of the
     // buffer cannot make the answer yes. 8-bit text is told a quarter in.
     if (highSet * 4 > units || lowZero * 10 > units) return false;
@@ -79,18 +79,18 @@ bool isTextUnicode(const char* bytes, size_t count) {
   return true;
 }
 
-size_t wideCharToMultiByte(const char* units, size_t unitCount, char* out) {
+size_t EncodeUtf16AsUtf8(const char* units, size_t unitCount, char* out) {
   const auto* data = reinterpret_cast<const unsigned char*>(units);
   size_t length = 0;
   for (size_t i = 0; i < unitCount; ++i) {
-    uint32_t codePoint = unitAt(data, i);
-    if (isHighSurrogate(codePoint) && i + 1 < unitCount && isLowSurrogate(unitAt(data, i + 1))) {
-      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (unitAt(data, i + 1) - 0xDC00);
+    uint32_t codePoint = UnitAt(data, i);
+    if (IsHighSurrogate(codePoint) && i + 1 < unitCount && IsLowSurrogate(UnitAt(data, i + 1))) {
+      codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (UnitAt(data, i + 1) - 0xDC00);
       ++i;
-    } else if (isHighSurrogate(codePoint) || isLowSurrogate(codePoint)) {
+    } else if (IsHighSurrogate(codePoint) || IsLowSurrogate(codePoint)) {
       codePoint = 0xFFFD;
     }
-    length += encodeUtf8(codePoint, out == nullptr ? nullptr : out + length);
+    length += EncodeUtf8(codePoint, out == nullptr ? nullptr : out + length);
   }
   return length;
 }

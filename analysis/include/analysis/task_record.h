@@ -18,9 +18,10 @@ struct TaskFigures;
 // own hours and the hours of its whole sub-tree.
 struct TaskRecord {
   TaskRecord() = default;
-  // Reads the name of `task`, and its notes when asked to, and derives the
-  // hour figures from its own hours and the sums over its sub-tasks.
-  TaskRecord(const xml::XmlElement& task, const TaskFigures& figures, bool readNotes);
+  // Reads the name of `task`, and its notes for the flat report, the only
+  // one that shows them, and derives the hour figures from its own hours
+  // and the sums over its sub-tasks.
+  TaskRecord(const xml::XmlElement& task, const TaskFigures& figures, bool flat);
 
   wxDateTime completedOn;  // valid exactly when the task is completed
   double importance = 0;   // handed to sub-tasks as their default only

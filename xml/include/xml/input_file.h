@@ -22,11 +22,11 @@ struct InputRead {
 // Reads a regular file, or a FIFO or pipe to its end, into one buffer. A
 // regular file is read up to the size it had when it was opened. A FIFO
 // that no writer holds open reads as empty, without waiting.
-InputRead readInput(const std::string& path, size_t sizeLimit);
+InputRead ReadInput(const std::string& path, size_t sizeLimit);
 
 // The most bytes that an input may hold: half the physical memory, so that
 // a stream that never ends is stopped long before the system runs out of
 // memory.
-size_t defaultInputSizeLimit();
+size_t DefaultInputSizeLimit();
 
 }  // namespace varnolt::xml

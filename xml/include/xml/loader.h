@@ -21,11 +21,11 @@ struct XmlLoadResult {
 // its end, choosing the character table from its first bytes. Any code
 // other than 0, the warning included, ends the load without a document; so
 // does an input of more than `sizeLimit` bytes. Throws nothing of its own.
-XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit = defaultInputSizeLimit());
+XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit = DefaultInputSizeLimit());
 
 // The text that a failed load is reported with: the parse-error message,
 // which names the path as given, or that the file is too large to read.
-std::string describeLoadFailure(const std::string& path, const XmlLoadResult& load);
+std::string DescribeLoadFailure(const std::string& path, const XmlLoadResult& load);
 
 // Reads a whole input and parses it with the table in force. UTF-16 text is
 // converted to UTF-8 first and parsed with the UTF-8 table, which stays in
@@ -36,7 +36,7 @@ std::string describeLoadFailure(const std::string& path, const XmlLoadResult& lo
 // Throws std::bad_alloc when the input holds more than `sizeLimit` bytes or
 // does not fit into memory.
 XmlElement parseXmlFile(const std::string& path, XmlParseResult* result,
-                        size_t sizeLimit = defaultInputSizeLimit());
+                        size_t sizeLimit = DefaultInputSizeLimit());
 
 // The encoding guess from a sample of at most 200 bytes: true for UTF-8,
 // false for text in the 8-bit code page or for UTF-16 (which the parse of
@@ -44,6 +44,6 @@ XmlElement parseXmlFile(const std::string& path, XmlParseResult* result,
 bool looksLikeUtf8(const char* sample, size_t count);
 
 // Little-endian UTF-16 units as text of the 8-bit code page.
-std::string wideToAnsi(const char* units, size_t unitCount);
+std::string Utf16ToEightBit(const char* units, size_t unitCount);
 
 }  // namespace varnolt::xml

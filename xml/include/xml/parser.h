@@ -29,6 +29,6 @@ XmlElement parseXmlText(const char* text, XmlParseResult* result = nullptr);
 // its strings in it, so the buffer's bytes change during the parse (end
 // marks and decoded references are written over the text). The buffer goes
 // with the document, or at once when the parse leaves none.
-XmlElement parseXmlBuffer(InputBuffer buffer, size_t start, XmlParseResult* result = nullptr);
+XmlElement ParseXmlBuffer(InputBuffer buffer, size_t start, XmlParseResult* result = nullptr);
 
 }  // namespace varnolt::xml

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "xml/element.h"
 #include "element_access.h"
 #include "element_data.h"
+#include "xml/element.h"
 
 namespace varnolt::fuzz {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "document_check.h"
-#include "memory_file.h"
 #include "documented_failures.h"
+#include "memory_file.h"
 #include "xml/loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

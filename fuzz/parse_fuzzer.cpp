@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "document_check.h"
 #include "char_lengths.h"
+#include "document_check.h"
 #include "xml/errors.h"
 #include "xml/parser.h"
 

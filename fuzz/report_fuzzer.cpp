@@ -17,11 +17,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "base/fatal_message.h"
 #include "app/report_run.h"
 #include "app/run_settings.h"
-#include "memory_file.h"
+#include "base/fatal_message.h"
 #include "documented_failures.h"
+#include "memory_file.h"
 
 namespace varnolt::fuzz {
 

@@ -1,13 +1,12 @@
 #include "analysis/task_figures.h"
 
+#include "base/fatal_message.h"
 #include "completion_stamp.h"
 #include "decimal_number.h"
-#include "base/fatal_message.h"
 
 namespace varnolt::analysis {
 
 using xml::XmlElement;
-
 
 namespace {
 

@@ -10,7 +10,6 @@ namespace varnolt::analysis {
 
 using xml::XmlElement;
 
-
 namespace {
 
 const size_t kNameLength = 60;

@@ -8,9 +8,9 @@
 #include <wx/log.h>
 #include <wx/msgout.h>
 
-#include "byte_text.h"
 #include "app/exit_code.h"
 #include "app/exit_status.h"
+#include "byte_text.h"
 
 namespace varnolt::app {
 

@@ -8,13 +8,13 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include "base/fatal_message.h"
-#include "byte_text.h"
 #include "app/command_line.h"
 #include "app/exit_code.h"
 #include "app/exit_status.h"
-#include "pause.h"
 #include "app/report_run.h"
+#include "base/fatal_message.h"
+#include "byte_text.h"
+#include "pause.h"
 
 namespace varnolt::app {
 namespace {

@@ -25,7 +25,6 @@ using xml::XmlLoadResult;
 using xml::DescribeLoadFailure;
 using xml::loadXmlDocument;
 
-
 namespace {
 
 const char kExchange[] = "varnolt-exchange";

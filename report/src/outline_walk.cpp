@@ -14,7 +14,6 @@ using analysis::TaskDefaults;
 using analysis::TaskRecord;
 using xml::XmlElement;
 
-
 namespace {
 
 const int64_t kIndentPerLevel = 3;

@@ -4,13 +4,12 @@
 #include <string_view>
 
 #include "figure_text.h"
-#include "report/format_date.h"
 #include "framed_block.h"
+#include "report/format_date.h"
 
 namespace varnolt::report {
 
 using analysis::TaskRecord;
-
 
 namespace {
 

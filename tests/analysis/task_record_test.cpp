@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "base/fatal_message.h"
 #include "analysis/task_figures.h"
+#include "base/fatal_message.h"
 #include "xml/parser.h"
 
 namespace varnolt::analysis {
@@ -19,7 +19,6 @@ using xml::XmlElement;
 using xml::XmlError;
 using xml::XmlParseResult;
 using xml::parseXmlText;
-
 
 namespace {
 

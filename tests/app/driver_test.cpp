@@ -14,7 +14,6 @@ using support::ProgramRun;
 using support::RunProgram;
 using support::WithoutTimeStamps;
 
-
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& tail) {

@@ -20,7 +20,6 @@ using support::ProgramRun;
 using support::RunProgram;
 using support::WithoutTimeStamps;
 
-
 namespace {
 
 const std::string kTree = FixturePath("app/fixtures/tree.xml");

@@ -28,7 +28,6 @@ using support::RunProgram;
 using support::StandardOutput;
 using support::TestFile;
 
-
 namespace {
 
 const std::vector<std::string> kEnvironment{"LANG=C", "LC_ALL=C", "TZ=UTC"};

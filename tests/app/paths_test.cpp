@@ -18,7 +18,6 @@ using support::ProgramOptions;
 using support::ProgramRun;
 using support::RunProgram;
 
-
 namespace {
 
 struct LocaleSettings {

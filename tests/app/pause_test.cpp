@@ -13,7 +13,6 @@ using support::ProgramOptions;
 using support::ProgramRun;
 using support::RunProgram;
 
-
 namespace {
 
 struct PauseCase {

@@ -18,7 +18,6 @@ using support::ProgramRun;
 using support::RunProgram;
 using support::TestFile;
 
-
 namespace {
 
 std::string Join(const std::vector<std::string>& lines) {

@@ -20,7 +20,6 @@ using support::ProgramOptions;
 using support::ProgramRun;
 using support::RunProgram;
 
-
 namespace {
 
 const std::string kRule = "---------------------------";

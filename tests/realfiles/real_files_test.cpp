@@ -14,9 +14,9 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "base/fatal_message.h"
 #include "app/report_run.h"
 #include "app/run_settings.h"
+#include "base/fatal_message.h"
 #include "documented_failures.h"
 
 namespace varnolt::app {

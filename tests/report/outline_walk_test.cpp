@@ -20,7 +20,6 @@ using xml::XmlError;
 using xml::XmlParseResult;
 using xml::parseXmlText;
 
-
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -14,7 +14,6 @@ namespace varnolt::report {
 
 using analysis::TaskRecord;
 
-
 namespace {
 
 using Lines = std::vector<std::string>;

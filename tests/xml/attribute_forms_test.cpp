@@ -9,13 +9,13 @@
 #include <string>
 #include <utility>
 
-#include "describe.h"
-#include "support/xml_error_print.h"
 #include "char_lengths.h"
-#include "xml/input_buffer.h"
+#include "describe.h"
 #include "parse_loop.h"
 #include "scanner.h"
+#include "support/xml_error_print.h"
 #include "tree_builder.h"
+#include "xml/input_buffer.h"
 
 namespace varnolt::xml {
 

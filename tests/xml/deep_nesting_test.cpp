@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "xml/element.h"
-#include "support/xml_error_print.h"
 #include "element_access.h"
 #include "element_data.h"
+#include "support/xml_error_print.h"
+#include "xml/element.h"
 #include "xml/parser.h"
 
 namespace varnolt::xml {

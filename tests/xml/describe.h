@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "char_lengths.h"
-#include "xml/element.h"
 #include "element_access.h"
 #include "element_data.h"
+#include "xml/element.h"
 
 namespace varnolt::xml {
 

@@ -1,9 +1,9 @@
 #include "xml/errors.h"
-#include "support/xml_error_print.h"
 
 #include <gtest/gtest.h>
 
 #include "describe.h"
+#include "support/xml_error_print.h"
 
 namespace varnolt::xml {
 

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "xml/element.h"
 #include "support/xml_error_print.h"
+#include "xml/element.h"
 #include "xml/parser.h"
 
 namespace varnolt::xml {

@@ -1,5 +1,4 @@
 #include "xml/loader.h"
-#include "support/xml_error_print.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,9 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "describe.h"
-#include "utf16_bytes.h"
 #include "char_lengths.h"
+#include "describe.h"
+#include "support/xml_error_print.h"
+#include "utf16_bytes.h"
 
 namespace varnolt::xml {
 

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "describe.h"
-#include "support/xml_error_print.h"
 #include "arena.h"
-#include "xml/errors.h"
-#include "xml/parser.h"
+#include "describe.h"
 #include "references.h"
 #include "scanner.h"
+#include "support/xml_error_print.h"
+#include "xml/errors.h"
+#include "xml/parser.h"
 
 namespace varnolt::xml {
 

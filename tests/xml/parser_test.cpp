@@ -1,11 +1,11 @@
 #include "xml/parser.h"
-#include "support/xml_error_print.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "describe.h"
+#include "support/xml_error_print.h"
 
 namespace varnolt::xml {
 

@@ -1,13 +1,13 @@
 #include "references.h"
-#include "support/xml_error_print.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "describe.h"
 #include "arena.h"
+#include "describe.h"
+#include "support/xml_error_print.h"
 
 namespace varnolt::xml {
 

@@ -9,9 +9,9 @@
 #include "describe.h"
 #include "support/xml_error_print.h"
 #include "utf16_bytes.h"
+#include "utf16_text.h"
 #include "xml/loader.h"
 #include "xml/parser.h"
-#include "utf16_text.h"
 
 namespace varnolt::xml {
 

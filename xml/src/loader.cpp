@@ -6,10 +6,10 @@
 
 #include "ascii_case.h"
 #include "char_lengths.h"
-#include "xml/errors.h"
-#include "xml/input_file.h"
 #include "scanner.h"
 #include "utf16_text.h"
+#include "xml/errors.h"
+#include "xml/input_file.h"
 
 namespace varnolt::xml {
 

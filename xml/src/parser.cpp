@@ -7,11 +7,11 @@
 #include "char_lengths.h"
 #include "element_access.h"
 #include "element_data.h"
-#include "xml/errors.h"
 #include "parse_loop.h"
 #include "scanner.h"
 #include "text_edits.h"
 #include "tree_builder.h"
+#include "xml/errors.h"
 
 namespace varnolt::xml {
 

@@ -6,12 +6,12 @@
 
 #include "arena.h"
 #include "clear_tags.h"
-#include "xml/element.h"
 #include "element_data.h"
-#include "xml/input_buffer.h"
 #include "scanner.h"
 #include "staging_stack.h"
 #include "text_edits.h"
+#include "xml/element.h"
+#include "xml/input_buffer.h"
 
 namespace varnolt::xml {
 

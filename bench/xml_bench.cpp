@@ -25,9 +25,9 @@
 
 namespace varnolt::bench {
 
-using xml::XmlLoadResult;
 using xml::DescribeLoadFailure;
 using xml::loadXmlDocument;
+using xml::XmlLoadResult;
 
 namespace {
 

@@ -12,14 +12,14 @@
 
 namespace varnolt::fuzz {
 
+using xml::activeCharLengths;
 using xml::CharLengthTable;
+using xml::parseXmlText;
 using xml::SingleByteLengths;
 using xml::Utf8Lengths;
-using xml::XmlError;
-using xml::activeCharLengths;
 using xml::XmlElement;
+using xml::XmlError;
 using xml::XmlParseResult;
-using xml::parseXmlText;
 
 namespace {
 

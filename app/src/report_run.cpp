@@ -17,13 +17,13 @@ namespace varnolt::app {
 
 using analysis::TaskDefaults;
 using report::FormatDate;
+using report::kDateTextLength;
 using report::OutputWriter;
 using report::WalkOutline;
-using report::kDateTextLength;
-using xml::XmlElement;
-using xml::XmlLoadResult;
 using xml::DescribeLoadFailure;
 using xml::loadXmlDocument;
+using xml::XmlElement;
+using xml::XmlLoadResult;
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 namespace varnolt::analysis {
 
+using xml::parseXmlText;
 using xml::XmlElement;
 using xml::XmlError;
 using xml::XmlParseResult;
-using xml::parseXmlText;
 
 namespace {
 

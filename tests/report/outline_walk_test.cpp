@@ -15,10 +15,10 @@
 namespace varnolt::report {
 
 using analysis::TaskDefaults;
+using xml::parseXmlText;
 using xml::XmlElement;
 using xml::XmlError;
 using xml::XmlParseResult;
-using xml::parseXmlText;
 
 namespace {
 

@@ -17,19 +17,25 @@ struct MessageCase {
 class XmlErrorMessage : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(XmlErrorMessage, GivesTheTextOfTheCode) {
-  EXPECT_STREQ(xmlErrorMessage(GetParam().code), GetParam().message)
-      << testing::PrintToString(GetParam().code);
+  EXPECT_STREQ(xmlErrorMessage(GetParam().code), GetParam().message) << testing::PrintToString(GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, XmlErrorMessage,
-    testing::Values(MessageCase{XmlError::NoError, "No error"}, MessageCase{XmlError::UnmatchedEndTagWarning, "Warning: Unmatched end tag"},
-                    MessageCase{XmlError::NoXmlData, "Error: No XML data"}, MessageCase{XmlError::MissingEndTagName, "Error: Missing end tag name"},
-                    MessageCase{XmlError::UnmatchedEndTag, "Error: Unmatched end tag"}, MessageCase{XmlError::FileNotFound, "Error: File not found"},
-                    MessageCase{XmlError::FirstTagNotFound, "Error: First Tag not found"}, MessageCase{XmlError::UnknownCharacterEntity, "Error: Unknown character entity"},
-                    MessageCase{XmlError::UnicodeConversionFailed, "Error: unable to convert between UNICODE and MultiByte chars"},
-                    MessageCase{XmlError::Base64BufferTooSmall, "Error: Base64 decode output buffer is too small"}, MessageCase{static_cast<XmlError>(22), "Unknown"},
-                    MessageCase{static_cast<XmlError>(-1), "Unknown"}, MessageCase{static_cast<XmlError>(INT32_MIN), "Unknown"}));
+    testing::Values(MessageCase{XmlError::NoError, "No error"},
+                    MessageCase{XmlError::UnmatchedEndTagWarning, "Warning: Unmatched end tag"},
+                    MessageCase{XmlError::NoXmlData, "Error: No XML data"},
+                    MessageCase{XmlError::MissingEndTagName, "Error: Missing end tag name"},
+                    MessageCase{XmlError::UnmatchedEndTag, "Error: Unmatched end tag"},
+                    MessageCase{XmlError::FileNotFound, "Error: File not found"},
+                    MessageCase{XmlError::FirstTagNotFound, "Error: First Tag not found"},
+                    MessageCase{XmlError::UnknownCharacterEntity, "Error: Unknown character entity"},
+                    MessageCase{XmlError::UnicodeConversionFailed,
+                                "Error: unable to convert between UNICODE and MultiByte chars"},
+                    MessageCase{XmlError::Base64BufferTooSmall, "Error: Base64 decode output buffer is too small"},
+                    MessageCase{static_cast<XmlError>(22), "Unknown"},
+                    MessageCase{static_cast<XmlError>(-1), "Unknown"},
+                    MessageCase{static_cast<XmlError>(INT32_MIN), "Unknown"}));
 
 struct PositionCase {
   const char* text;

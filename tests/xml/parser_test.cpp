@@ -46,8 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EmptyElementWithBlank", "<a />", "a", XmlError::NoError, 0, 0, kUtf8},
         ParseCase{"EmptyElementAfterAttribute", "<a x='1'/>", "a(x=\"1\")", XmlError::NoError, 0, 0, kUtf8},
         ParseCase{"EndTagInOtherCase", "<a></A>", "a", XmlError::NoError, 0, 0, kUtf8},
-        ParseCase{"BareAndRepeatedAttributes", "<a x y=1 x=2/>", "a(x y=\"1\" x=\"2\")", XmlError::NoError, 0, 0, kUtf8},
-        ParseCase{"DelimitersInsideQuotes", "<a x=\"1>2\" y='a\"b'/>", "a(x=\"1>2\" y=\"a\"b\")", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"BareAndRepeatedAttributes", "<a x y=1 x=2/>", "a(x y=\"1\" x=\"2\")", XmlError::NoError, 0, 0,
+                  kUtf8},
+        ParseCase{"DelimitersInsideQuotes", "<a x=\"1>2\" y='a\"b'/>", "a(x=\"1>2\" y=\"a\"b\")", XmlError::NoError, 0,
+                  0, kUtf8},
         ParseCase{"SlashInsideWordValue", "<a x=a/b/>", "a(x=\"a/b\")", XmlError::NoError, 0, 0, kUtf8},
         ParseCase{"ReferencesInValue", "<a x=\"&lt;&#65;\"/>", "a(x=\"<A\")", XmlError::NoError, 0, 0, kUtf8},
         ParseCase{"BlanksAroundNames", "< a >t</ a >", "a{\"t\"}", XmlError::NoError, 0, 0, kUtf8},
@@ -60,17 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"OnlyBlanks", " \t\r\n", "#root", XmlError::NoError, 0, 0, kUtf8},
         ParseCase{"DeclarationHoldsDocument", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>",
                   "?xml(version=\"1.0\" encoding=\"UTF-8\")[a]", XmlError::NoError, 0, 0, kUtf8},
-        ParseCase{"DeclarationWordValueLosesQuestionMark", "<?xml version=1.0?><a/>", "?xml(version=\"1.0\")[a]", XmlError::NoError,
-                  0, 0, kUtf8},
+        ParseCase{"DeclarationWordValueLosesQuestionMark", "<?xml version=1.0?><a/>", "?xml(version=\"1.0\")[a]",
+                  XmlError::NoError, 0, 0, kUtf8},
         ParseCase{"DeclarationRunsToTheEnd", "<?pi ?>text<a/>", "?pi{\"text\"}[a]", XmlError::NoError, 0, 0, kUtf8},
-        ParseCase{"TextTrimmedAtBothEnds", "<a> \t two  words \r\n</a>", "a{\"two  words\"}", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"TextTrimmedAtBothEnds", "<a> \t two  words \r\n</a>", "a{\"two  words\"}", XmlError::NoError, 0, 0,
+                  kUtf8},
         ParseCase{"TextBeforeClearSectionKeepsReferences", "<a>x &amp; y <!--c--> z &amp;</a>",
                   "a{\"x &amp; y\" \"z &\" <!--c-->}", XmlError::NoError, 0, 0, kUtf8},
         ParseCase{"TextAfterLastTagDropped", "<a/>tail", "a", XmlError::NoError, 0, 0, kUtf8},
-        ParseCase{"QuotedRunInContentIsText", "<a>say \"hi\" = 'x' /> ></a>", "a{\"say \"hi\" = 'x' /> >\"}", XmlError::NoError, 0, 0,
-                  kUtf8},
-        ParseCase{"ClearSectionsKeepMarkup", "<a><![CDATA[x<&y]]><!----></a>", "a{<![CDATA[x<&y]]> <!---->}", XmlError::NoError, 0,
-                  0, kUtf8},
+        ParseCase{"QuotedRunInContentIsText", "<a>say \"hi\" = 'x' /> ></a>", "a{\"say \"hi\" = 'x' /> >\"}",
+                  XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"ClearSectionsKeepMarkup", "<a><![CDATA[x<&y]]><!----></a>", "a{<![CDATA[x<&y]]> <!---->}",
+                  XmlError::NoError, 0, 0, kUtf8},
         ParseCase{"PreOpeningInAnyCase", "<a><pre>x</PRE></a>", "a{<PRE>x</PRE>}", XmlError::NoError, 0, 0, kUtf8}),
     CaseName);
 
@@ -78,10 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ParseText,
     testing::Values(
         ParseCase{"InnerElementLeftOpen", "<a><b></a>", "a[b]", XmlError::UnmatchedEndTagWarning, 1, 11, kUtf8},
-        ParseCase{"LatestMismatchCounts", "<a><b></a><c><d></c>", "#root[a[b] c[d]]", XmlError::UnmatchedEndTagWarning, 1, 21, kUtf8},
+        ParseCase{"LatestMismatchCounts", "<a><b></a><c><d></c>", "#root[a[b] c[d]]", XmlError::UnmatchedEndTagWarning,
+                  1, 21, kUtf8},
         ParseCase{"OpenAtTheEnd", "<a><b>", "a[b]", XmlError::UnmatchedEndTagWarning, 1, 7, kUtf8},
         ParseCase{"StrayEndTagAtTopLevel", "<a/></x><b/>", "a", XmlError::UnmatchedEndTagWarning, 1, 9, kUtf8},
-        ParseCase{"ProcessingInstructionInsideElement", "<a><?pi x?></a>", "a[?pi(x)]", XmlError::UnmatchedEndTagWarning, 1, 16, kUtf8},
+        ParseCase{"ProcessingInstructionInsideElement", "<a><?pi x?></a>", "a[?pi(x)]",
+                  XmlError::UnmatchedEndTagWarning, 1, 16, kUtf8},
         ParseCase{"EndTagMatchesNothing", "<a></b>", "null", XmlError::UnmatchedEndTag, 1, 8, kUtf8},
         ParseCase{"MismatchAcrossLines", "<a>\n  <b>\n</c>", "null", XmlError::UnmatchedEndTag, 3, 5, kUtf8},
         ParseCase{"MissingStartTagName", "<a>< ></a>", "null", XmlError::MissingStartTagName, 1, 7, kUtf8},
@@ -92,12 +97,14 @@ INSTANTIATE_TEST_SUITE_P(
         // otherwise there: "a/" gives way to "a" and "/>", and a quote
         // opens a quoted run that the quote after ">" closes.
         ParseCase{"EndTagRepeatsNameEndingInSlash", "<a/ >x</a/>", "null", XmlError::MissingEndTagName, 1, 12, kUtf8},
-        ParseCase{"EndTagRepeatsNameStartingWithQuote", "<\"a>x</\"a>\"", "null", XmlError::MissingEndTagName, 1, 12, kUtf8},
+        ParseCase{"EndTagRepeatsNameStartingWithQuote", "<\"a>x</\"a>\"", "null", XmlError::MissingEndTagName, 1, 12,
+                  kUtf8},
         ParseCase{"EqualSignThenGreaterThan", "<a x=>", "null", XmlError::UnexpectedToken, 1, 7, kUtf8},
         ParseCase{"UnclosedQuoteBeforeTag", "<a x=\"1<b/>", "null", XmlError::UnexpectedToken, 1, 9, kUtf8},
         ParseCase{"PreClosingInLowerCase", "<a><pre>x</pre></a>", "null", XmlError::UnmatchedClearTagEnd, 1, 9, kUtf8},
         ParseCase{"LoneAmpersandInText", "<a>AT&T</a>", "null", XmlError::UnknownCharacterEntity, 1, 10, kUtf8},
-        ParseCase{"UnknownReferenceInValue", "<a x=\"&bad;\">", "null", XmlError::UnknownCharacterEntity, 1, 13, kUtf8}),
+        ParseCase{"UnknownReferenceInValue", "<a x=\"&bad;\">", "null", XmlError::UnknownCharacterEntity, 1, 13,
+                  kUtf8}),
     CaseName);
 
 // Under the UTF-8 table a lead byte takes the bytes after it, "<" and blanks
@@ -110,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LeadByteKeepsTrailingBlank", "<a>x\xC3 </a>", "a{\"x\xC3 \"}", XmlError::NoError, 0, 0, kUtf8},
         ParseCase{"SingleByteLosesTrailingBlank", "<a>x\xC3 </a>", "a{\"x\xC3\"}", XmlError::NoError, 0, 0, kSingle},
         ParseCase{"LeadByteEndsAtTerminator", "<a>\xE0", "a", XmlError::UnmatchedEndTagWarning, 1, 5, kUtf8},
-        ParseCase{"MultiByteNameAndColumn", "<\xC3\xA9>\xE2\x82\xAC</x>", "null", XmlError::UnmatchedEndTag, 1, 9, kUtf8}),
+        ParseCase{"MultiByteNameAndColumn", "<\xC3\xA9>\xE2\x82\xAC</x>", "null", XmlError::UnmatchedEndTag, 1, 9,
+                  kUtf8}),
     CaseName);
 
 TEST(ParseTextWithoutText, GivesCodeElevenAtLineZero) {

@@ -212,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
     NearMisses, ClearSectionClosing,
     testing::Values(
         ClearCase{"CdataOneShort", "<a><![CDATA[a]>b]]>c</a>", "a{\"c\" <![CDATA[a]>b]]>}", XmlError::NoError, 0},
-        ClearCase{"CdataWithoutGreaterThan", "<a><![CDATA[a]]b]]><b/></a>", "a{<![CDATA[a]]b]]>}[b]", XmlError::NoError, 0},
+        ClearCase{"CdataWithoutGreaterThan", "<a><![CDATA[a]]b]]><b/></a>", "a{<![CDATA[a]]b]]>}[b]", XmlError::NoError,
+                  0},
         ClearCase{"CdataThirdBracket", "<a><![CDATA[a]]]>c</a>", "a{\"c\" <![CDATA[a]]]>}", XmlError::NoError, 0},
         ClearCase{"CdataOnlyBrackets", "<a><![CDATA[]]]]>c</a>", "a{\"c\" <![CDATA[]]]]>}", XmlError::NoError, 0},
         ClearCase{"CdataEmpty", "<a><![CDATA[]]>c<b/></a>", "a{\"c\" <![CDATA[]]>}[b]", XmlError::NoError, 0},

@@ -22,7 +22,7 @@ class OutputWriter;
 // sums over sub-tasks are computed, and with them every time stamp read,
 // before the first line is written, so a time stamp that cannot be read (a
 // FatalMessage) leaves no output.
-void WalkOutline(const xml::XmlElement& task, const analysis::TaskDefaults& defaults, bool flat, const wxDateTime& startDate,
-                 const wxDateTime& endDate, int32_t columns, OutputWriter& out);
+void WalkOutline(const xml::XmlElement& task, const analysis::TaskDefaults& defaults, bool flat,
+                 const wxDateTime& startDate, const wxDateTime& endDate, int32_t columns, OutputWriter& out);
 
 }  // namespace varnolt::report

@@ -35,8 +35,7 @@ std::string DescribeLoadFailure(const std::string& path, const XmlLoadResult& lo
 // outcome; line and column stay 0 unless the parser located an error.
 // Throws std::bad_alloc when the input holds more than `sizeLimit` bytes or
 // does not fit into memory.
-XmlElement parseXmlFile(const std::string& path, XmlParseResult* result,
-                        size_t sizeLimit = DefaultInputSizeLimit());
+XmlElement parseXmlFile(const std::string& path, XmlParseResult* result, size_t sizeLimit = DefaultInputSizeLimit());
 
 // The encoding guess from a sample of at most 200 bytes: true for UTF-8,
 // false for text in the 8-bit code page or for UTF-16 (which the parse of

@@ -12,8 +12,8 @@ namespace varnolt::xml {
 // The outcome of a parse.
 struct XmlParseResult {
   XmlError code = XmlError::NoError;  // NoError when the text parsed without remark
-  int32_t line = 0;    // of the error position, from 1
-  int32_t column = 0;  // of the error position, from 1
+  int32_t line = 0;                   // of the error position, from 1
+  int32_t column = 0;                 // of the error position, from 1
 };
 
 // Parses a zero-terminated text, stepping through its characters with the

@@ -1,6 +1,5 @@
 #include "analysis/task_record.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "analysis/task_figures.h"
@@ -20,12 +19,9 @@ const char* FirstText(const XmlElement& element) {
   return text != nullptr ? text : "";
 }
 
-std::string ReadName(const XmlElement& task) {
+std::string_view ReadName(const XmlElement& task) {
   const char* text = FirstText(task.childNamed("name"));
-  std::string name(text, strnlen(text, kNameLength));
-  // A carriage return would break the name line; the length stays the same.
-  std::replace(name.begin(), name.end(), '\r', '-');
-  return name;
+  return std::string_view(text, strnlen(text, kNameLength));
 }
 
 // A note holds its lines separated by carriage returns; line feeds are part

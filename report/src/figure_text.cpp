@@ -34,6 +34,44 @@ char* Copy(const char* text, size_t length, char* out) {
   return out + length;
 }
 
+// The six digits of a whole number below a million, zeros in front, at `text`.
+void WriteSixDigits(uint32_t value, char* text) {
+  std::memcpy(text, kTwoDigits + 2 * (value / 10000), 2);
+  std::memcpy(text + 2, kTwoDigits + 2 * (value / 100 % 100), 2);
+  std::memcpy(text + 4, kTwoDigits + 2 * (value % 100), 2);
+}
+
+// Whole and half hours below 100000, as most figures are: six significant
+// digits at most, which the general form writes as they are. False for any
+// other figure.
+bool WriteHalves(double figure, char*& out) {
+  const double twice = std::fabs(figure) * 2;
+  if (!(twice < 2 * kLeastSixDigits)) return false;
+  const auto halves = static_cast<uint32_t>(twice);
+  if (halves != twice) return false;
+  const uint32_t whole = halves >> 1;
+  char text[24] = {};
+  char* end = text;
+  if (std::signbit(figure)) *end++ = '-';
+  if (whole < 100) {
+    // The most common by far, and two digits of the table.
+    const int length = whole < 10 ? 1 : 2;
+    std::memcpy(end, kTwoDigits + 2 * whole + 2 - length, 2);
+    end += length;
+  } else {
+    char digits[16] = {};
+    WriteSixDigits(whole, digits);
+    const int length = whole < 1000 ? 3 : whole < 10000 ? 4 : 5;
+    std::memcpy(end, digits + kPrecision - length, 8);
+    end += length;
+  }
+  std::memcpy(end, ".5", 2);
+  end += (halves & 1) * 2;
+  std::memcpy(out, text, kFigureTextMax);
+  out += end - text;
+  return true;
+}
+
 // The decimal exponent of a positive figure from its binary one, floor(e *
 // log10(2)), which is the exponent or one less: 78913 / 2^18 is log10(2)
 // to seven places, exact enough for the exponents of the fixed form.
@@ -79,9 +117,7 @@ bool RoundToSixDigits(double magnitude, uint32_t& digits, int& exponent) {
 // copies of a fixed size, which take no call, and copied out whole.
 char* WriteFixed(bool negative, uint32_t digits, int exponent, char* out) {
   char text[8] = {};
-  std::memcpy(text, kTwoDigits + 2 * (digits / 10000), 2);
-  std::memcpy(text + 2, kTwoDigits + 2 * (digits / 100 % 100), 2);
-  std::memcpy(text + 4, kTwoDigits + 2 * (digits % 100), 2);
+  WriteSixDigits(digits, text);
   int length = kPrecision;
   while (text[length - 1] == '0') --length;
   char figure[24] = {};
@@ -111,8 +147,8 @@ char* WriteFixed(bool negative, uint32_t digits, int exponent, char* out) {
 char* WriteFigure(double figure, char* out) {
   if (std::isnan(figure)) return Copy("nan", 3, out);
   if (std::isinf(figure)) return figure < 0 ? Copy("-inf", 4, out) : Copy("inf", 3, out);
+  if (WriteHalves(figure, out)) return out;
   const double magnitude = std::fabs(figure);
-  if (magnitude == 0) return std::signbit(figure) ? Copy("-0", 2, out) : Copy("0", 1, out);
   uint32_t digits = 0;
   int exponent = 0;
   if (!RoundToSixDigits(magnitude, digits, exponent)) {

@@ -67,7 +67,7 @@ for form in indented flat; do
     "$(printf '%s\n' "${pairRatio[@]}" | median)"
   met=0
   at_most "$ratio" 2.0 || met=1
-  verdicts+=("$form report: whole run at most 2 times the bound (aim 1.5: ${ratio}x)|$met")
+  verdicts+=("$form report: whole run at most 2 times the bound (aim 1.5: $(printf "%.2f" "$ratio")x)|$met")
 done
 rm -f "$report"
 

@@ -75,7 +75,8 @@ TEST(CsvReport, HistoryTableFollowsAfterAnEmptyRow) {
 
 TEST(CsvReport, NoHistoryTableUnlessAskedFor) {
   MemoryOutput output;
-  CsvReport report(output.writer(), ContextFor("in.xml"));
+  const ReportContext context = ContextFor("in.xml");
+  CsvReport report(output.writer(), context);
   report.finish({});
   EXPECT_EQ(output.text(), Rows({kHeader}));
 }

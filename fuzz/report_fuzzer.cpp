@@ -18,20 +18,24 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "analysis/fatal_message.h"
 #include "app/report_run.h"
 #include "app/run_settings.h"
-#include "fuzz/memory_file.h"
+#include "base/fatal_message.h"
+#include "documented_failures.h"
+#include "memory_file.h"
 #include "report/report_format.h"
-#include "tests/realfiles/documented_failures.h"
+
+namespace varnolt::fuzz {
+
+using app::RunReport;
+using app::RunSettings;
+using report::ReportFormat;
 
 namespace {
 
 constexpr size_t kHeaderSize = 13;
 constexpr int64_t kDateOrigin = 1767225600;  // 2026-01-01 00:00:00 UTC
-constexpr varnolt::report::ReportFormat kFormats[] = {
-    varnolt::report::ReportFormat::Text, varnolt::report::ReportFormat::Csv, varnolt::report::ReportFormat::Json,
-    varnolt::report::ReportFormat::Html};
+constexpr ReportFormat kFormats[] = {ReportFormat::Text, ReportFormat::Csv, ReportFormat::Json, ReportFormat::Html};
 
 int32_t ReadInt32(const uint8_t* bytes) {
   const uint32_t value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
@@ -44,6 +48,7 @@ wxDateTime ReadDate(const uint8_t* bytes) {
 }
 
 }  // namespace
+}  // namespace varnolt::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!wxInitialize()) std::abort();
@@ -56,6 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace varnolt::fuzz;
   if (size < kHeaderSize) return 0;
   static MemoryFile file;
   file.write(data + kHeaderSize, size - kHeaderSize);
@@ -67,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.format = kFormats[data[4] >> 2 & 3];
   try {
     RunReport(settings);
-  } catch (const FatalMessage& fatal) {
+  } catch (const varnolt::FatalMessage& fatal) {
     if (!IsDocumentedFailure(fatal.text, file.path())) std::abort();
   }
   return 0;

@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 missed=0
-for part in run.sh whole_run.sh report_stage.sh floor.sh; do
+for part in run.sh whole_run.sh report_stage.sh formats.sh floor.sh; do
   "$here/$part" "$build" "$work" || missed=1
   echo
 done

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 
 namespace {
 
+using varnolt::analysis::HistoryUnit;
+
 const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, "h", "help", "show this help message", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
     {wxCMD_LINE_SWITCH, "?", "help", "show this help message", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
@@ -25,6 +28,12 @@ const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, "p", "pause", "pause at the end of the program", wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_OPTION, "c", "colums", "number of colums on the console screen (for text formatting)",
      wxCMD_LINE_VAL_NUMBER, 0},
+    {wxCMD_LINE_OPTION, nullptr, "depth", "report only the tasks at most this many levels below the top task",
+     wxCMD_LINE_VAL_NUMBER, 0},
+    {wxCMD_LINE_SWITCH, nullptr, "all", "report every top-level task, and the sums over them all",
+     wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_OPTION, nullptr, "history", "add the hours done in each week or month (week or month)",
+     wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
 };
 
@@ -40,6 +49,29 @@ bool ColumnsInRange(wxCmdLineParser& parser) {
   if (!parser.Found("c", &columns) || (columns >= INT32_MIN && columns <= INT32_MAX)) return true;
   parser.Usage();
   wxMessageOutput::Get()->Printf("'%ld' is out of range for option 'c'.\n", columns);
+  return false;
+}
+
+// A depth counts levels below the top task: none is negative.
+bool DepthInRange(wxCmdLineParser& parser) {
+  long depth = 0;
+  if (!parser.Found("depth", &depth) || depth >= 0) return true;
+  parser.Usage();
+  wxMessageOutput::Get()->Printf("'%ld' is out of range for option 'depth'.\n", depth);
+  return false;
+}
+
+std::optional<HistoryUnit> ReadHistoryUnit(const wxString& text) {
+  if (text == "week") return HistoryUnit::Week;
+  if (text == "month") return HistoryUnit::Month;
+  return std::nullopt;
+}
+
+bool HistoryUnitKnown(wxCmdLineParser& parser) {
+  wxString text;
+  if (!parser.Found("history", &text) || ReadHistoryUnit(text)) return true;
+  parser.Usage();
+  wxMessageOutput::Get()->Printf("'%s' is not a correct value for option 'history': week or month.\n", text);
   return false;
 }
 
@@ -89,7 +121,8 @@ RunSettings ParseCommandLine(int argc, char** argv) {
     wxLogMessage("%s", "Help was given, terminating.");
     throw ExitCode{ExitSuccess};
   }
-  if (parsed != 0 || !ColumnsInRange(parser)) Fail("Incorrect command line syntax, aborting", ExitSyntaxError);
+  if (parsed != 0 || !ColumnsInRange(parser) || !DepthInRange(parser) || !HistoryUnitKnown(parser))
+    Fail("Incorrect command line syntax, aborting", ExitSyntaxError);
 
   settings.pause = parser.Found("p");
   if (!FindFilePath(parser, settings.filePath))
@@ -99,5 +132,8 @@ RunSettings ParseCommandLine(int argc, char** argv) {
   parser.Found("c", &settings.columns);
   settings.quiet = parser.Found("q");
   settings.verbose = parser.Found("v");
+  if (long depth = 0; parser.Found("depth", &depth)) settings.depth = depth;
+  settings.allTopTasks = parser.Found("all");
+  if (wxString unit; parser.Found("history", &unit)) settings.history = *ReadHistoryUnit(unit);
   return settings;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <wx/datetime.h>
+
+#include "analysis/history.h"
 
 // What the command line asked for. A date is set exactly when it is valid.
 struct RunSettings {
@@ -13,4 +16,7 @@ struct RunSettings {
   bool verbose = false;  // accepted, changes nothing
   bool pause = false;
   long columns = 75;
+  std::optional<long> depth;  // the deepest level reported below each top task; every level when unset
+  bool allTopTasks = false;   // every top-level task rather than the first alone
+  varnolt::analysis::HistoryUnit history = varnolt::analysis::HistoryUnit::None;
 };

@@ -12,6 +12,7 @@
 #include "app/byte_text.h"
 #include "app/exit_code.h"
 #include "app/exit_status.h"
+#include "report/report_format.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, "p", "pause", "pause at the end of the program", wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_OPTION, "c", "colums", "number of colums on the console screen (for text formatting)",
      wxCMD_LINE_VAL_NUMBER, 0},
+    {wxCMD_LINE_OPTION, "o", "format", "report format: text (the default), csv, json or html", wxCMD_LINE_VAL_STRING,
+     0},
     {wxCMD_LINE_OPTION, nullptr, "depth", "report only the tasks at most this many levels below the top task",
      wxCMD_LINE_VAL_NUMBER, 0},
     {wxCMD_LINE_SWITCH, nullptr, "all", "report every top-level task, and the sums over them all",
@@ -49,6 +52,21 @@ bool ColumnsInRange(wxCmdLineParser& parser) {
   if (!parser.Found("c", &columns) || (columns >= INT32_MIN && columns <= INT32_MAX)) return true;
   parser.Usage();
   wxMessageOutput::Get()->Printf("'%ld' is out of range for option 'c'.\n", columns);
+  return false;
+}
+
+// An unknown format is refused the way the parser refuses a malformed
+// value: the usage text, then what was wrong.
+bool FormatKnown(wxCmdLineParser& parser, varnolt::report::ReportFormat& format) {
+  wxString text;
+  if (!parser.Found("o", &text)) return true;
+  const std::optional<varnolt::report::ReportFormat> known = varnolt::report::ParseReportFormat(BytesFromText(text));
+  if (known) {
+    format = *known;
+    return true;
+  }
+  parser.Usage();
+  wxMessageOutput::Get()->Printf("'%s' is not a format for option 'o': use text, csv, json or html.\n", text);
   return false;
 }
 
@@ -121,7 +139,8 @@ RunSettings ParseCommandLine(int argc, char** argv) {
     wxLogMessage("%s", "Help was given, terminating.");
     throw ExitCode{ExitSuccess};
   }
-  if (parsed != 0 || !ColumnsInRange(parser) || !DepthInRange(parser) || !HistoryUnitKnown(parser))
+  if (parsed != 0 || !ColumnsInRange(parser) || !FormatKnown(parser, settings.format) || !DepthInRange(parser) ||
+      !HistoryUnitKnown(parser))
     Fail("Incorrect command line syntax, aborting", ExitSyntaxError);
 
   settings.pause = parser.Found("p");

@@ -73,6 +73,22 @@ TEST_F(CommandLine, ColumnCountsAtTheEdgesOf32Bits) {
   EXPECT_EQ(Parse({"-f", "x", "--colums=0"}).columns, 0);
 }
 
+TEST_F(CommandLine, ReportChoices) {
+  const RunSettings none = Parse({"-f", "x.xml"});
+  EXPECT_FALSE(none.depth);
+  EXPECT_FALSE(none.allTopTasks);
+  EXPECT_EQ(none.history, varnolt::analysis::HistoryUnit::None);
+
+  const RunSettings set = Parse({"-f", "x.xml", "--depth=0", "--all", "--history=month"});
+  EXPECT_EQ(set.depth, 0L);
+  EXPECT_TRUE(set.allTopTasks);
+  EXPECT_EQ(set.history, varnolt::analysis::HistoryUnit::Month);
+
+  const RunSettings apart = Parse({"-f", "x.xml", "--depth", "9223372036854775807", "--history", "week"});
+  EXPECT_EQ(apart.depth, 9223372036854775807L);
+  EXPECT_EQ(apart.history, varnolt::analysis::HistoryUnit::Week);
+}
+
 TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
   const struct {
     std::vector<std::string> args;

@@ -51,4 +51,13 @@ check -- --colums = ''
 check -- -s ''
 check -c -- -f x.xml -c
 check --pause -- -s 01/01/2026 --p
+check --depth -- --d
+check --all -- -f x.xml --a
+check --help --history -- --h
+check -- --depth = ''
+check -- --depth ''
+check month week -- --history = ''
+check week -- -f x.xml --history = w
+check month -- --history m
+check -- --history = year
 exit $failed

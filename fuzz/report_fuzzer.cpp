@@ -1,9 +1,12 @@
 // The whole report run from an arbitrary document, with an arbitrary column
-// count and date bounds; the report itself is discarded.
+// count, date bounds and report choices; the report itself is discarded.
 //
 // An input is a header of 13 bytes followed by the document:
 //   bytes 0-3   the column count, a signed 32-bit little-endian number;
 //   byte 4      bit 0 set: a start date is given; bit 1 set: an end date is;
+//               bit 2 set: every top-level task is reported; bits 3-4: a
+//               history by week (1) or by month (2), none otherwise; bit 5
+//               set: a depth is given, bits 6-7 (0 to 3);
 //   bytes 5-8   the start date, signed 32-bit little-endian seconds from
 //               2026-01-01 00:00:00 UTC;
 //   bytes 9-12  the end date, the same way.
@@ -38,6 +41,11 @@ wxDateTime ReadDate(const uint8_t* bytes) {
   return wxDateTime(static_cast<time_t>(kDateOrigin + ReadInt32(bytes)));
 }
 
+varnolt::analysis::HistoryUnit HistoryUnitOf(int bits) {
+  using varnolt::analysis::HistoryUnit;
+  return bits == 1 ? HistoryUnit::Week : bits == 2 ? HistoryUnit::Month : HistoryUnit::None;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -59,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.columns = ReadInt32(data);
   if (data[4] & 1) settings.startDate = ReadDate(data + 5);
   if (data[4] & 2) settings.endDate = ReadDate(data + 9);
+  settings.allTopTasks = (data[4] & 4) != 0;
+  settings.history = HistoryUnitOf((data[4] >> 3) & 3);
+  if (data[4] & 32) settings.depth = data[4] >> 6;
   try {
     RunReport(settings);
   } catch (const FatalMessage& fatal) {

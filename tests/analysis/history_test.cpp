@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace varnolt::analysis {
 
-using varnolt::analysis::HistoryRow;
-using varnolt::analysis::HistoryTally;
-using varnolt::analysis::HistoryUnit;
+namespace {
 
 // Local time is that of America/New_York while it lives, whatever the zone
 // of the process.
@@ -216,3 +214,5 @@ TEST_F(History, PeriodsBeginAtLocalMidnightAcrossClockChanges) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::analysis

@@ -7,10 +7,9 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace varnolt::analysis {
 
-using varnolt::analysis::SubtreeHours;
-using varnolt::analysis::SumOverTops;
+namespace {
 
 OutlineEntry Top(bool completed, double hoursNeeded, double subHoursSpent, double subHoursRemaining) {
   TaskFigures figures;
@@ -18,7 +17,7 @@ OutlineEntry Top(bool completed, double hoursNeeded, double subHoursSpent, doubl
   figures.hoursNeeded = hoursNeeded;
   figures.subHoursSpent = subHoursSpent;
   figures.subHoursRemaining = subHoursRemaining;
-  return OutlineEntry{XmlElement(), 0, figures};
+  return OutlineEntry{xml::XmlElement(), 0, figures};
 }
 
 // Shares of 100%, 18.18% and 0%: their average would be 39.39%.
@@ -37,3 +36,5 @@ TEST(SumOverTops, NoHoursLeaveNoShare) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::analysis

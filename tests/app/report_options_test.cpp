@@ -7,7 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LogLines;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
 
 namespace {
 
@@ -219,3 +227,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Rejected>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -1,6 +1,6 @@
 // The history in the text report: its columns, and bars scaled to the
 // column count.
-#include "report/history_table.h"
+#include "history_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/report/memory_output.h"
+#include "memory_output.h"
+
+namespace varnolt::report {
+
+using analysis::HistoryRow;
+using analysis::HistoryUnit;
 
 namespace {
-
-using varnolt::analysis::HistoryRow;
-using varnolt::analysis::HistoryUnit;
-using varnolt::report::WriteHistoryTable;
 
 HistoryRow RowOf(const char* period, uint32_t tasks, double hours, double cumulativeHours) {
   HistoryRow row;
@@ -76,3 +77,5 @@ TEST(HistoryTable, NoRowsGiveTheHeadingAlone) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

@@ -1,13 +1,13 @@
 // The JSON form against expected text: escapes, encoding, exact figures,
 // nesting, both report forms, totals and history.
-#include "report/json_report.h"
+#include "json_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/report/report_of.h"
+#include "report_of.h"
 
 namespace varnolt::report {
 namespace {
@@ -61,7 +61,7 @@ TEST(JsonReport, EmptyListsStayValid) {
 
   // An outline without any task has no totals either.
   MemoryOutput output;
-  WalkOutline({}, TaskDefaults{1.0, 2.0}, ContextFor("in.xml"), ReportFormat::Json, output.writer());
+  WalkOutline({}, analysis::TaskDefaults{1.0, 2.0}, ContextFor("in.xml"), ReportFormat::Json, output.writer());
   EXPECT_EQ(output.text(), kIndentedHead + "\"totals\":null,\"tasks\":[]}\n");
 }
 

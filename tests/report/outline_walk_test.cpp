@@ -1,6 +1,7 @@
 // The walk in process, through the writer into memory: which tasks a
 // period reports, indents, notes and column counts.
 #include "report/outline_walk.h"
+#include "support/xml_error_print.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "analysis/fatal_message.h"
-#include "tests/report/memory_output.h"
+#include "base/fatal_message.h"
+#include "memory_output.h"
 #include "xml/parser.h"
+
+namespace varnolt::report {
+
+using analysis::ComputeTaskFigures;
+using analysis::OutlineFigures;
+using analysis::TaskDefaults;
+using xml::parseXmlText;
+using xml::XmlElement;
+using xml::XmlError;
+using xml::XmlParseResult;
 
 namespace {
 
-using varnolt::analysis::HistoryUnit;
-using varnolt::report::ReportContext;
-using varnolt::report::ReportFormat;
-using varnolt::report::WalkOutline;
+using analysis::HistoryUnit;
 using Lines = std::vector<std::string>;
 const std::string kRule = "---------------------------";
 const TaskDefaults kTopLevel{1.0, 2.0};
@@ -51,7 +59,7 @@ ReportContext ContextOf(const wxDateTime& start, const wxDateTime& end, int32_t 
 std::string ReportOf(const char* xml, ReportContext context) {
   XmlParseResult result;
   const XmlElement task = parseXmlText(xml, &result);
-  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.code, XmlError::NoError);
   MemoryOutput output;
   std::vector<OutlineFigures> tops;
   tops.push_back(ComputeTaskFigures(task, kTopLevel));
@@ -284,7 +292,7 @@ TEST(WalkOutline, TopsReadAsTheirTurnComes) {
       "<task effort='3' completed='2026-03-20T00:00:00'><name>B</name></task>"
       "<task><name>C</name><task effort='0.25'><name>C1</name></task></task></outline>",
       &result);
-  ASSERT_EQ(result.code, 0);
+  ASSERT_EQ(result.code, XmlError::NoError);
   ReportContext context = ContextOf(wxDefaultDateTime, wxDefaultDateTime, 75);
   std::vector<OutlineFigures> every;
   for (int32_t index = 0; index < outline.childCount(); ++index) {
@@ -306,3 +314,5 @@ TEST(WalkOutline, TopsReadAsTheirTurnComes) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

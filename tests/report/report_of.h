@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "memory_output.h"
 #include "report/outline_walk.h"
-#include "tests/report/memory_output.h"
+#include "support/xml_error_print.h"
 #include "xml/parser.h"
 
 namespace varnolt::report {
@@ -27,12 +28,12 @@ inline const char kHostileOutline[] =
 // The report of the outline in `xml` in `format`, written by the walk into
 // memory, with `context` as given but for its top task.
 inline std::string ReportOf(const char* xml, ReportFormat format, ReportContext context) {
-  XmlParseResult result;
-  const XmlElement task = parseXmlText(xml, &result);
-  EXPECT_EQ(result.code, 0);
-  const TaskDefaults topLevel{1.0, 2.0};
-  std::vector<OutlineFigures> tops;
-  tops.push_back(ComputeTaskFigures(task, topLevel));
+  xml::XmlParseResult result;
+  const xml::XmlElement task = xml::parseXmlText(xml, &result);
+  EXPECT_EQ(result.code, xml::XmlError::NoError);
+  const analysis::TaskDefaults topLevel{1.0, 2.0};
+  std::vector<analysis::OutlineFigures> tops;
+  tops.push_back(analysis::ComputeTaskFigures(task, topLevel));
   context.tops.push_back(*tops.back().begin());
   MemoryOutput output;
   WalkOutline(tops, topLevel, context, format, output.writer());

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <wx/datetime.h>
+
+#include "analysis/history.h"
+#include "report/report_format.h"
+
+namespace varnolt::app {
+
+// What the command line asked for. A date is set exactly when it is valid.
+struct RunSettings {
+  wxDateTime startDate;
+  wxDateTime endDate;
+  std::string filePath;  // the bytes given after -f, unchanged
+  bool quiet = false;    // accepted, changes nothing
+  bool verbose = false;  // accepted, changes nothing
+  bool pause = false;
+  long columns = 75;
+  report::ReportFormat format = report::ReportFormat::Text;
+  std::optional<long> depth;  // the deepest level reported below each top task; every level when unset
+  bool allTopTasks = false;   // every top-level task rather than the first alone
+  analysis::HistoryUnit history = analysis::HistoryUnit::None;
+};
+
+}  // namespace varnolt::app

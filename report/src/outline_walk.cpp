@@ -1,0 +1,62 @@
+#include "report/outline_walk.h"
+
+#include "analysis/date_filter.h"
+#include "analysis/history.h"
+#include "csv_report.h"
+#include "html_report.h"
+#include "json_report.h"
+#include "text_report.h"
+
+namespace varnolt::report {
+
+using analysis::OutlineEntry;
+using analysis::OutlineFigures;
+using analysis::TaskDefaults;
+
+namespace {
+
+bool InReport(const OutlineEntry& entry, const ReportContext& context) {
+  if (context.depth && entry.level > *context.depth) return false;
+  return analysis::IsReported(entry.figures.completedOn, context.startDate, context.endDate);
+}
+
+template <typename Report>
+void WriteReport(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults, const ReportContext& context,
+                 Report&& report) {
+  const bool withHistory = context.history != analysis::HistoryUnit::None;
+  analysis::HistoryTally history(context.history);
+  const auto writeTop = [&](const OutlineFigures& top) {
+    for (const OutlineEntry& entry : top) {
+      if (!InReport(entry, context)) continue;
+      report.writeTask(entry);
+      if (withHistory && entry.figures.completedOn.IsValid())
+        history.add(entry.figures.completedOn, entry.figures.hoursNeeded);
+    }
+  };
+  for (size_t index = 0; index < context.tops.size(); ++index) {
+    if (index < read.size()) {
+      writeTop(read[index]);
+    } else {
+      writeTop(analysis::ComputeTaskFigures(context.tops[index].task, defaults));
+    }
+  }
+  report.finish(withHistory ? history.rows() : std::vector<analysis::HistoryRow>());
+}
+
+}  // namespace
+
+void WalkOutline(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults, const ReportContext& context,
+                 ReportFormat format, OutputWriter& out) {
+  switch (format) {
+    case ReportFormat::Text:
+      return WriteReport(read, defaults, context, TextReport(out, context));
+    case ReportFormat::Csv:
+      return WriteReport(read, defaults, context, CsvReport(out, context));
+    case ReportFormat::Json:
+      return WriteReport(read, defaults, context, JsonReport(out, context));
+    case ReportFormat::Html:
+      return WriteReport(read, defaults, context, HtmlReport(out, context));
+  }
+}
+
+}  // namespace varnolt::report

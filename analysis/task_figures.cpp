@@ -6,10 +6,10 @@
 
 namespace {
 
-wxDateTime ReadCompletion(const char* stamp) {
+wxDateTime ReadCompletion(const char* stamp, varnolt::analysis::LocalTimeConverter& converter) {
   if (stamp == nullptr) return wxDefaultDateTime;
   wxDateTime completedOn;
-  if (!ReadCompletionStamp(stamp, completedOn)) throw FatalMessage{"Can't parse completion date, terminating"};
+  if (!ReadCompletionStamp(stamp, converter, completedOn)) throw FatalMessage{"Can't parse completion date, terminating"};
   return completedOn;
 }
 
@@ -39,6 +39,7 @@ struct OpenTask {
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults) {
   OutlineFigures outline(top, defaults);
   std::deque<OpenTask> open;  // outermost first
+  varnolt::analysis::LocalTimeConverter converter;
   VisitTaskTree(
       top,
       [&](const XmlElement& task, size_t) {
@@ -53,7 +54,7 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
             outline.hasSubTasks_[parent.number] = true;
           }
         }
-        const wxDateTime completedOn = ReadCompletion(task.valueOf("completed"));
+        const wxDateTime completedOn = ReadCompletion(task.valueOf("completed"), converter);
         const bool completed = completedOn.IsValid();
         if (completed) outline.completions_.push_back(completedOn);
         open.push_back({outline.completed_.size(), ReadHoursNeeded(task, inherited), completed, nullptr});

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/msgout.h>
 
+#include "analysis/local_time.h"
 #include "app/byte_text.h"
 #include "app/exit_code.h"
 #include "app/exit_status.h"
@@ -43,11 +44,21 @@ bool ColumnsInRange(wxCmdLineParser& parser) {
   return false;
 }
 
-void ParseDateOption(wxCmdLineParser& parser, const char* name, wxDateTime& date, const char* failure) {
+// The dependency's parser reads the date, as its midnight; where the clocks
+// skip that midnight it moves it by an amount that depends on the day of the
+// run, but half a day later is always on the date it read. That date's
+// midnight is taken to an instant by the rule of the completion stamps, so
+// that a bound and a stamp of the same local time are the same instant.
+void ParseDateOption(wxCmdLineParser& parser, const char* name, varnolt::analysis::LocalTimeConverter& converter,
+                     wxDateTime& date, const char* failure) {
   wxString text;
   if (!parser.Found(name, &text)) return;
   wxString::const_iterator end;
-  if (!date.ParseDate(text, &end)) Fail(failure, ExitMissingInput);
+  wxDateTime parsed;
+  if (!parsed.ParseDate(text, &end)) Fail(failure, ExitMissingInput);
+  varnolt::analysis::LocalTime midnight;
+  midnight.date = varnolt::analysis::LocalTimeOfParsed(parsed + wxTimeSpan::Hours(12)).date;
+  date = converter.instantOf(midnight);
 }
 
 // The parser's own decoding of the arguments follows the locale and loses
@@ -94,8 +105,9 @@ RunSettings ParseCommandLine(int argc, char** argv) {
   settings.pause = parser.Found("p");
   if (!FindFilePath(parser, settings.filePath))
     Fail("Need to specify varnolt file with -f switch, terminating", ExitMissingInput);
-  ParseDateOption(parser, "s", settings.startDate, "Can't parse start date, terminating");
-  ParseDateOption(parser, "e", settings.endDate, "Can't parse end date, terminating");
+  varnolt::analysis::LocalTimeConverter converter;
+  ParseDateOption(parser, "s", converter, settings.startDate, "Can't parse start date, terminating");
+  ParseDateOption(parser, "e", converter, settings.endDate, "Can't parse end date, terminating");
   parser.Found("c", &settings.columns);
   settings.quiet = parser.Found("q");
   settings.verbose = parser.Found("v");

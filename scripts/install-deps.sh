@@ -12,6 +12,7 @@ packages=(
   clang                           # the fuzz targets
   mandoc groff-base               # the manual page's checks
   file lintian                    # the package's dependencies and its check
+  faketime tzdata python3         # runs on a faked day; zones read by the program and by zoneinfo
 )
 bench_packages=(
   libxml2-utils libpugixml-dev time  # the yardsticks and the peak memory

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include <wx/log.h>
 
@@ -10,10 +11,16 @@
 #include "report/format_date.h"
 #include "report/outline_walk.h"
 #include "report/output_writer.h"
+#include "report/report_context.h"
+#include "xml/char_lengths.h"
 #include "xml/element.h"
 #include "xml/loader.h"
 
 namespace {
+
+using varnolt::report::ReportContext;
+using varnolt::report::TextEncoding;
+using varnolt::report::WalkOutline;
 
 const char kExchange[] = "varnolt-exchange";
 
@@ -28,6 +35,23 @@ void LogFilterLine(const char* text, const wxDateTime& date) {
   char dateText[kDateTextLength];
   const char* end = FormatDate(date, dateText);
   wxLogMessage("%s", text + std::string(dateText, static_cast<size_t>(end - dateText)));
+}
+
+// Until the load tells which character table it took, the table left in
+// force by the load is the one its document was read with.
+TextEncoding DocumentEncoding() {
+  return activeCharLengths == &SingleByteLengths ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+}
+
+ReportContext ContextOf(const RunSettings& settings, bool flat) {
+  ReportContext context;
+  context.inputPath = settings.filePath;
+  context.startDate = settings.startDate;
+  context.endDate = settings.endDate;
+  context.flat = flat;
+  context.encoding = DocumentEncoding();
+  context.columns = static_cast<int32_t>(settings.columns);
+  return context;
 }
 
 }  // namespace
@@ -45,15 +69,20 @@ void RunReport(const RunSettings& settings) {
 
   const XmlElement outline = FindOutline(document);
   if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};
-  // An outline without tasks is empty: there is nothing to report.
-  const XmlElement task = outline.childNamed("task");
-  if (task.isNull()) return;
+
+  ReportContext context = ContextOf(settings, flat);
+  // An outline without tasks is empty: there are no tasks to report, and
+  // the text report is then empty too.
+  std::vector<OutlineFigures> tops;
+  const TaskDefaults topLevel{1.0, 2.0};
+  if (const XmlElement task = outline.childNamed("task"); !task.isNull()) {
+    tops.push_back(ComputeTaskFigures(task, topLevel));
+    context.tops.push_back(*tops.back().begin());
+  }
 
   // No log line comes while the report is buffered: the walk logs nothing,
   // and everything is written out before the run goes on.
   OutputWriter report(STDOUT_FILENO);
-  const TaskDefaults topLevel{1.0, 2.0};
-  WalkOutline(task, topLevel, flat, settings.startDate, settings.endDate, static_cast<int32_t>(settings.columns),
-              report);
+  WalkOutline(tops, context, settings.format, report);
   report.flush();
 }

@@ -4,6 +4,8 @@
 
 #include <wx/datetime.h>
 
+#include "report/report_format.h"
+
 // What the command line asked for. A date is set exactly when it is valid.
 struct RunSettings {
   wxDateTime startDate;
@@ -13,4 +15,5 @@ struct RunSettings {
   bool verbose = false;  // accepted, changes nothing
   bool pause = false;
   long columns = 75;
+  varnolt::report::ReportFormat format = varnolt::report::ReportFormat::Text;
 };

@@ -13,6 +13,9 @@
 
 namespace {
 
+using varnolt::report::ReportContext;
+using varnolt::report::ReportFormat;
+using varnolt::report::WalkOutline;
 using Lines = std::vector<std::string>;
 const std::string kRule = "---------------------------";
 
@@ -36,8 +39,14 @@ std::string Report(const char* xml, const wxDateTime& start, const wxDateTime& e
   const XmlElement task = parseXmlText(xml, &result);
   EXPECT_EQ(result.code, 0);
   MemoryOutput output;
-  const bool flat = start.IsValid() || end.IsValid();
-  WalkOutline(task, TaskDefaults{1.0, 2.0}, flat, start, end, columns, output.writer());
+  ReportContext context;
+  context.startDate = start;
+  context.endDate = end;
+  context.flat = start.IsValid() || end.IsValid();
+  context.columns = columns;
+  std::vector<OutlineFigures> tops;
+  tops.push_back(ComputeTaskFigures(task, TaskDefaults{1.0, 2.0}));
+  WalkOutline(tops, context, ReportFormat::Text, output.writer());
   return output.text();
 }
 
@@ -143,8 +152,11 @@ TEST(WalkOutline, UnreadableTimeStampWritesNothing) {
   const XmlElement task =
       parseXmlText("<task><name>Top</name><task><task completed='2026-03-10 09:30:00'/></task></task>", &result);
   MemoryOutput output;
+  // Every format writes its beginning at once: the figures come first.
   try {
-    WalkOutline(task, TaskDefaults{1.0, 2.0}, false, wxDefaultDateTime, wxDefaultDateTime, 75, output.writer());
+    std::vector<OutlineFigures> tops;
+    tops.push_back(ComputeTaskFigures(task, TaskDefaults{1.0, 2.0}));
+    WalkOutline(tops, ReportContext{}, ReportFormat::Json, output.writer());
     ADD_FAILURE() << "no fatal message";
   } catch (const FatalMessage& fatal) {
     EXPECT_EQ(fatal.text, "Can't parse completion date, terminating");

@@ -6,12 +6,9 @@
 #include <ctime>
 #include <random>
 
-namespace {
+namespace varnolt::analysis {
 
-using varnolt::analysis::CalendarDay;
-using varnolt::analysis::CalendarDayOf;
-using varnolt::analysis::DayNumberOf;
-using varnolt::analysis::IsoWeekdayOf;
+namespace {
 
 // Every day from the year -800 to 10,800 (the 400-year cycle's edges
 // inside), and a random sample far out, both ways, as timegm and gmtime_r
@@ -35,3 +32,5 @@ TEST(CalendarDay, CountsDaysAsTheCLibrary) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::analysis

@@ -1,6 +1,6 @@
 // Completion stamps: the texts that the dependency's parser accepts, read
 // to instants by the local-time rule.
-#include "analysis/completion_stamp.h"
+#include "completion_stamp.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,13 @@
 #include <random>
 #include <string>
 
-#include "tests/support/scoped_time_zone.h"
+#include "support/scoped_time_zone.h"
+
+namespace varnolt::analysis {
 
 namespace {
 
-using varnolt::analysis::LocalTimeConverter;
+using support::ScopedTimeZone;
 
 // What wxDateTime::ParseFormat makes of the stamp: whether it is one, and
 // the instant.
@@ -116,3 +118,5 @@ TEST(ReadCompletionStamp, AtAClockChangeTheFieldsDecide) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::analysis

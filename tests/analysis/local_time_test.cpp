@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scoped_time_zone.h"
-#include "tests/support/test_file.h"
+#include "support/scoped_time_zone.h"
+#include "support/test_file.h"
+
+namespace varnolt::analysis {
 
 namespace {
 
-using varnolt::analysis::LocalTime;
-using varnolt::analysis::LocalTimeAt;
-using varnolt::analysis::LocalTimeConverter;
+using support::ScopedTimeZone;
+using support::TestFile;
 
 LocalTime LocalTimeFrom(const std::string& text) {
   LocalTime time;
@@ -213,3 +214,5 @@ TEST(LocalTimeRule, AgreesWithZoneInfoOnRandomTimes) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::analysis

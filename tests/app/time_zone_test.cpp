@@ -10,8 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
-#include "tests/support/test_file.h"
+#include "support/run_program.h"
+#include "support/test_file.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LogLines;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+using support::TestFile;
 
 namespace {
 
@@ -185,3 +194,5 @@ TEST(TimeZone, FakedDayIsTodayForTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace varnolt::support {
+
 // Puts a zone in TZ for the life of the object and the one before back
 // after it. The C library reads TZ again only when told to (tzset).
 class ScopedTimeZone {
@@ -29,3 +31,5 @@ class ScopedTimeZone {
  private:
   std::optional<std::string> before_;
 };
+
+}  // namespace varnolt::support

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include <wx/datetime.h>
+
+#include "analysis/task_tree.h"
+#include "xml/element.h"
+
+namespace varnolt::analysis {
+
+// A task's own values and the hour sums over its sub-tasks.
+struct TaskFigures {
+  wxDateTime completedOn;  // valid exactly when the task is completed
+  double importance = 0;
+  double hoursNeeded = 0;
+  double subHoursSpent = 0;
+  double subHoursRemaining = 0;
+};
+
+// The values that a task keeps when it lacks the attribute. There is no
+// default completion: a task without a time stamp is not completed.
+struct TaskDefaults {
+  double importance = 0;
+  double hoursNeeded = 0;
+};
+
+// One task of the outline with all that printing it needs.
+struct OutlineEntry {
+  xml::XmlElement task;
+  uint32_t level;  // 0 for the outermost task
+  TaskFigures figures;
+};
+
+// The hours of a task's sub-trees, spent and remaining.
+struct SubTaskSums {
+  double hoursSpent = 0;
+  double hoursRemaining = 0;
+};
+
+// A task's own importance and hours: from its element where it has the
+// attribute, from its parent's (`inherited`) where it has not. Both readings
+// of the outline take each task's values from here.
+TaskDefaults ReadOwnValues(const xml::XmlElement& task, const TaskDefaults& inherited);
+
+// What the first reading keeps of a task that is completed or has
+// sub-tasks, for the second: all that the task's element cannot give again
+// without reading its whole sub-tree or its time stamp once more.
+struct KeptFigures {
+  wxDateTime completedOn;  // invalid when the task is not completed
+  SubTaskSums sums;        // 0 when it has no sub-tasks
+};
+
+// The entries of an outline, in pre-order, from what its first reading
+// kept: a mark for every task, and a record for each that is completed or
+// has sub-tasks. Each entry's own values are read again from the document
+// as it is handed out, so that the outline holds a small part of one entry a
+// task.
+//
+// Why two readings, not one that keeps every entry: on the generated outline
+// of 1,000,000 tasks (bench/), keeping every entry as well took the peak of
+// a whole run from 376 to 432 MiB, and the flat report from 0.93 to 1.11 s;
+// reading a task's own values again costs two attribute look-ups. One record
+// for both the instant and the sums costs 5 MiB more there than keeping the
+// two apart (371 MiB), for one sequence and one cursor instead of four.
+class OutlineFigures {
+ public:
+  class Iterator;
+  struct End {};
+
+  Iterator begin() const;
+  End end() const { return {}; }
+
+ private:
+  friend OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults);
+  OutlineFigures(const xml::XmlElement& top, const TaskDefaults& defaults) : top_(top), defaults_(defaults) {}
+
+  xml::XmlElement top_;
+  TaskDefaults defaults_;
+  std::vector<bool> kept_;         // one mark a task, in pre-order: whether it has a record
+  std::deque<KeptFigures> records_;  // in pre-order
+};
+
+// Reads the outline once more, in the order of the first reading, and takes
+// what was kept of each task in turn. Throws a FatalMessage where the two
+// readings do not meet task for task: a fault of the program, never of the
+// input.
+class OutlineFigures::Iterator {
+ public:
+  explicit Iterator(const OutlineFigures& outline);
+
+  const OutlineEntry& operator*() const { return entry_; }
+  const OutlineEntry* operator->() const { return &entry_; }
+  Iterator& operator++();
+  bool operator!=(End) const { return !done_; }
+
+ private:
+  void readEntry();
+  void checkAllTaken() const;
+
+  const OutlineFigures& outline_;
+  TaskTreeCursor cursor_;
+  std::deque<TaskDefaults> valuesByLevel_;  // the own values of each open level's task
+  size_t nextTask_ = 0;
+  std::deque<KeptFigures>::const_iterator nextRecord_;
+  OutlineEntry entry_;
+  bool done_ = false;
+};
+
+// `top` and every task below it, in pre-order, with their figures: each
+// sub-task starts from its parent's values, and each task's hours are added
+// to its parent's sums when it is done. Every time stamp is read here, before
+// the first entry is handed out. Throws the FatalMessage "Can't parse
+// completion date, terminating" for a time stamp that cannot be read.
+OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults);
+
+}  // namespace varnolt::analysis

@@ -1,0 +1,119 @@
+#include "csv_report.h"
+
+#include <cmath>
+
+#include "analysis/subtree_hours.h"
+#include "analysis/task_texts.h"
+#include "iso_local_time.h"
+#include "report/output_writer.h"
+#include "value_text.h"
+
+namespace varnolt::report {
+
+using analysis::OutlineEntry;
+using analysis::TaskFigures;
+namespace {
+
+const std::string_view kTaskHeader =
+    "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed";
+const std::string_view kHistoryHeader = "period,first_day,tasks,hours,cumulative_hours";
+
+bool NeedsQuotes(std::string_view field) { return field.find_first_of(",\"\r\n") != std::string_view::npos; }
+
+}  // namespace
+
+CsvReport::CsvReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {
+  out_.append(kTaskHeader);
+  endRow();
+}
+
+void CsvReport::writeTask(const OutlineEntry& entry) {
+  const TaskFigures& figures = entry.figures;
+  AppendCount(entry.level, out_);
+  out_.append(",");
+  writeDocumentText(analysis::TaskName(entry.task));
+  out_.append(",");
+
+  // The lines of all notes go into one field, each after a line feed but
+  // the first.
+  text_.clear();
+  bool firstLine = true;
+  analysis::ForEachNoteLine(entry.task, [&](std::string_view line) {
+    if (!firstLine) text_.push_back('\n');
+    firstLine = false;
+    AppendUtf8(line, context_.encoding, text_);
+  });
+  writeField(text_);
+  out_.append(",");
+
+  writeFigure(figures.hoursNeeded);
+  out_.append(",");
+  writeFigure(figures.importance);
+  out_.append(",");
+  writeCompletion(figures.completedOn);
+  const analysis::SubtreeHours hours = analysis::SubtreeHoursOf(figures);
+  for (const double figure : {hours.total, hours.spent, hours.remaining, hours.percentCompleted}) {
+    out_.append(",");
+    writeFigure(figure);
+  }
+  endRow();
+}
+
+void CsvReport::finish(const std::vector<analysis::HistoryRow>& history) {
+  if (context_.history == analysis::HistoryUnit::None) return;
+  endRow();
+  out_.append(kHistoryHeader);
+  endRow();
+  for (const analysis::HistoryRow& row : history) writeHistoryRow(row);
+}
+
+void CsvReport::writeField(std::string_view text) {
+  if (!NeedsQuotes(text)) return out_.append(text);
+  out_.append("\"");
+  for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
+    out_.append(text.substr(0, quote + 1));
+    out_.append("\"");
+    text.remove_prefix(quote + 1);
+  }
+  out_.append(text);
+  out_.append("\"");
+}
+
+void CsvReport::writeDocumentText(std::string_view text) {
+  text_.clear();
+  AppendUtf8(text, context_.encoding, text_);
+  writeField(text_);
+}
+
+// A figure that is not finite has no value to give: its field stays empty.
+void CsvReport::writeFigure(double figure) {
+  if (std::isfinite(figure)) AppendExactFigure(figure, out_);
+}
+
+void CsvReport::writeCompletion(const wxDateTime& completedOn) {
+  if (!completedOn.IsValid()) return out_.append(",");
+  const IsoLocalTime time(completedOn);
+  out_.append(time.instant());
+  out_.append(",");
+  out_.append(time.date());
+}
+
+void CsvReport::writeHistoryRow(const analysis::HistoryRow& row) {
+  writeField(row.period);
+  out_.append(",");
+  if (row.firstDay.IsValid()) out_.append(IsoLocalTime(row.firstDay).date());
+  out_.append(",");
+  AppendCount(row.tasks, out_);
+  out_.append(",");
+  writeFigure(row.hours);
+  out_.append(",");
+  writeFigure(row.cumulativeHours);
+  endRow();
+}
+
+void CsvReport::endRow() {
+  out_.append("\r");
+  out_.endLine();
+}
+
+}  // namespace varnolt::report

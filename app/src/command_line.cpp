@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/msgout.h>
 
+#include "analysis/calendar_period.h"
 #include "analysis/local_time.h"
 #include "app/exit_code.h"
 #include "app/exit_status.h"
@@ -32,6 +33,10 @@ const wxCmdLineEntryDesc kOptions[] = {
      wxCMD_LINE_VAL_NUMBER, 0},
     {wxCMD_LINE_OPTION, "o", "format", "report format: text (the default), csv, json or html", wxCMD_LINE_VAL_STRING,
      0},
+    {wxCMD_LINE_OPTION, "", "period",
+     "report the tasks completed in whole local days: today, yesterday, this-week, last-week, this-month, "
+     "last-month, this-year, last-year, YYYY, YYYY-MM, YYYY-Www or YYYY-MM-DD..YYYY-MM-DD",
+     wxCMD_LINE_VAL_STRING, 0},
     {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
 };
 
@@ -82,6 +87,30 @@ void ParseDateOption(wxCmdLineParser& parser, const char* name, varnolt::analysi
   date = converter.instantOf(midnight);
 }
 
+// A period sets both bounds, so a bound of its own beside it is refused
+// the way the parser refuses a malformed value: the usage text, then what
+// was wrong.
+bool PeriodAlone(wxCmdLineParser& parser) {
+  if (!parser.Found("period") || (!parser.Found("s") && !parser.Found("e"))) return true;
+  parser.Usage();
+  wxMessageOutput::Get()->Printf("Option 'period' cannot be given with option 's' or 'e'.\n");
+  return false;
+}
+
+// The bounds of a period are its first day's midnight and its last day's
+// end, both inside it.
+void ParsePeriodOption(wxCmdLineParser& parser, const analysis::CalendarDay& today,
+                       analysis::LocalTimeConverter& converter, RunSettings& settings) {
+  wxString text;
+  if (!parser.Found("period", &text)) return;
+  const std::optional<analysis::CalendarPeriod> period = analysis::ParsePeriod(BytesFromText(text), today);
+  if (!period) Fail("Can't parse period, terminating", ExitStatus::MissingInput);
+  const analysis::PeriodBounds bounds = analysis::BoundsOf(*period, converter);
+  settings.startDate = bounds.first;
+  settings.endDate = bounds.last;
+  settings.boundsInclusive = true;
+}
+
 // The parser's own decoding of the arguments follows the locale and loses
 // the bytes that the locale cannot read; decoded here, the file option's
 // text gives back the very bytes that the caller passed.
@@ -109,7 +138,7 @@ bool FindFilePath(wxCmdLineParser& parser, std::string& path) {
 
 }  // namespace
 
-RunSettings ParseCommandLine(int argc, char** argv) {
+RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay& today) {
   RunSettings settings;
 
   WideArguments arguments(argc, argv);
@@ -121,7 +150,7 @@ RunSettings ParseCommandLine(int argc, char** argv) {
     wxLogMessage("%s", "Help was given, terminating.");
     throw ExitCode{ExitStatus::Success};
   }
-  if (parsed != 0 || !ColumnsInRange(parser) || !FormatKnown(parser, settings.format))
+  if (parsed != 0 || !ColumnsInRange(parser) || !FormatKnown(parser, settings.format) || !PeriodAlone(parser))
     Fail("Incorrect command line syntax, aborting", ExitStatus::SyntaxError);
 
   settings.pause = parser.Found("p");
@@ -130,6 +159,7 @@ RunSettings ParseCommandLine(int argc, char** argv) {
   varnolt::analysis::LocalTimeConverter converter;
   ParseDateOption(parser, "s", converter, settings.startDate, "Can't parse start date, terminating");
   ParseDateOption(parser, "e", converter, settings.endDate, "Can't parse end date, terminating");
+  ParsePeriodOption(parser, today, converter, settings);
   parser.Found("c", &settings.columns);
   settings.quiet = parser.Found("q");
   settings.verbose = parser.Found("v");

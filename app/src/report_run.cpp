@@ -60,6 +60,7 @@ ReportContext ContextOf(const RunSettings& settings, bool flat) {
   context.inputPath = settings.filePath;
   context.startDate = settings.startDate;
   context.endDate = settings.endDate;
+  context.boundsInclusive = settings.boundsInclusive;
   context.flat = flat;
   context.encoding = DocumentEncoding();
   context.columns = static_cast<int32_t>(settings.columns);

@@ -18,7 +18,8 @@ template <typename Report>
 void WriteReport(const std::vector<OutlineFigures>& tops, const ReportContext& context, Report&& report) {
   for (const OutlineFigures& top : tops) {
     for (const OutlineEntry& entry : top) {
-      if (IsReported(entry.figures.completedOn, context.startDate, context.endDate)) report.writeTask(entry);
+      if (IsReported(entry.figures.completedOn, context.startDate, context.endDate, context.boundsInclusive))
+        report.writeTask(entry);
     }
   }
   report.finish({});

@@ -17,6 +17,7 @@ struct RunSettings {
   bool verbose = false;  // accepted, changes nothing
   bool pause = false;
   long columns = 75;
+  bool boundsInclusive = false;  // the bounds are a period's first and last instants
   varnolt::report::ReportFormat format = varnolt::report::ReportFormat::Text;
 };
 

@@ -10,6 +10,9 @@
 #include "value_text.h"
 
 namespace varnolt::report {
+
+using analysis::OutlineEntry;
+using analysis::TaskFigures;
 namespace {
 
 const std::string_view kTaskHeader =

@@ -8,6 +8,8 @@
 #include "value_text.h"
 
 namespace varnolt::report {
+
+using analysis::OutlineEntry;
 namespace {
 
 // The page may load nothing at all, not even from itself.

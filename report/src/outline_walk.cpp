@@ -17,7 +17,7 @@ namespace {
 
 bool InReport(const OutlineEntry& entry, const ReportContext& context) {
   if (context.depth && entry.level > *context.depth) return false;
-  return analysis::IsReported(entry.figures.completedOn, context.startDate, context.endDate);
+  return analysis::IsReported(entry.figures.completedOn, context.startDate, context.endDate, context.boundsInclusive);
 }
 
 template <typename Report>

@@ -157,6 +157,19 @@ TEST(ReportOptions, HistoryByMonthOfTheFlatReportIsScaledToTheColumns) {
             (Lines{"", "Month    Tasks     Hours  Cumulative", "2026-09      2         5           5  ##"}));
 }
 
+// A named period includes its first instant: Garden was completed at the
+// midnight that begins week 39.
+TEST(ReportOptions, HistoryOfANamedPeriodAcrossEveryTopLevelTask) {
+  const ProgramRun run = RunWith({"-f", kThreeTops, "--all", "--period=2026-W39", "--history=week"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, Join(Concat({Lines(kGarden.begin(), kGarden.begin() + 5),
+                                  {kRule, "|Cut the hedge", "| - Hr needed: 3, Completed on: 09/25/26",
+                                   "|Completed: 100%; Hours: total 3, spent 3, remaining 0", kRule},
+                                  kSums,
+                                  {"", "Week     Tasks     Hours  Cumulative",
+                                   "2026-W39     2         7           7  " + std::string(37, '#')}})));
+}
+
 TEST(ReportOptions, UsageTextKeepsItsRowsAndListsTheNewOptionsAfterThem) {
   const ProgramRun run = RunWith({"-h"});
   EXPECT_EQ(run.exitCode, 0);
@@ -167,7 +180,11 @@ TEST(ReportOptions, UsageTextKeepsItsRowsAndListsTheNewOptionsAfterThem) {
                            0),
             0u)
       << lines[0];
-  EXPECT_NE(lines[0].find(" [--depth <num>] [--all] [--history <str>]"), std::string::npos) << lines[0];
+  const size_t depthInLine = lines[0].find(" [--depth <num>]");
+  EXPECT_NE(depthInLine, std::string::npos) << lines[0];
+  EXPECT_LT(depthInLine, lines[0].find(" [--all]")) << lines[0];
+  EXPECT_LT(lines[0].find(" [--all]"), lines[0].find(" [--history <str>]")) << lines[0];
+  EXPECT_NE(lines[0].find(" [--history <str>]"), std::string::npos) << lines[0];
   EXPECT_EQ(Lines(lines.begin() + 1, lines.begin() + 10),
             (Lines{"  -h, --help        \tshow this help message",
                    "  -?, --help        \tshow this help message",

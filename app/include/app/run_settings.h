@@ -19,6 +19,7 @@ struct RunSettings {
   bool verbose = false;  // accepted, changes nothing
   bool pause = false;
   long columns = 75;
+  bool boundsInclusive = false;  // the bounds are a period's first and last instants
   report::ReportFormat format = report::ReportFormat::Text;
   std::optional<long> depth;  // the deepest level reported below each top task; every level when unset
   bool allTopTasks = false;   // every top-level task rather than the first alone

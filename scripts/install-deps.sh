@@ -12,7 +12,8 @@ packages=(
   clang                           # the fuzz targets
   mandoc groff-base               # the manual page's checks
   file lintian                    # the package's dependencies and its check
-  chromium python3                # the HTML page's test in a real browser
+  python3 jq                      # clients that read the CSV and JSON back
+  chromium                        # the browser that loads the HTML page in its test
 )
 bench_packages=(
   libxml2-utils libpugixml-dev time  # the yardsticks and the peak memory

@@ -73,6 +73,15 @@ TEST_F(CommandLine, ColumnCountsAtTheEdgesOf32Bits) {
   EXPECT_EQ(Parse({"-f", "x", "--colums=0"}).columns, 0);
 }
 
+TEST_F(CommandLine, ReportFormats) {
+  using varnolt::report::ReportFormat;
+  EXPECT_EQ(Parse({"-f", "x"}).format, ReportFormat::Text);
+  EXPECT_EQ(Parse({"-f", "x", "-o", "text"}).format, ReportFormat::Text);
+  EXPECT_EQ(Parse({"-f", "x", "-o", "csv"}).format, ReportFormat::Csv);
+  EXPECT_EQ(Parse({"-f", "x", "--format=json"}).format, ReportFormat::Json);
+  EXPECT_EQ(Parse({"-f", "x", "--format", "html"}).format, ReportFormat::Html);
+}
+
 TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
   const struct {
     std::vector<std::string> args;
@@ -82,6 +91,8 @@ TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
       {{"--colums=2147483648"}, 1},
       {{"--colums=-2147483649"}, 1},
       {{"-c", "7x"}, 1},
+      {{"-f", "x", "-o", "xml"}, 1},
+      {{"-f", "x", "-o", ""}, 1},
       {{}, 2},
       {{"-f", "x", "-s", "someday"}, 2},
   };

@@ -28,8 +28,9 @@ import zlib
 PROGRAM = os.path.abspath(sys.argv[1])
 SOURCE = os.path.abspath(sys.argv[2])
 SCREENSHOT_COPY = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "--screenshot" else None
-EXAMPLE = os.path.join(SOURCE, "examples", "outline.xml")
-HOSTILE = os.path.join(SOURCE, "tests", "report", "fixtures", "hostile.xml")
+# Both relative to SOURCE, where the program runs, as a user names them.
+EXAMPLE = "examples/outline.xml"
+HOSTILE = "tests/report/fixtures/hostile.xml"
 # The zone has an offset, so that a page in UTC time would show.
 ENVIRONMENT = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TZ="Europe/Berlin")
 SCREEN = (1000, 800)
@@ -43,7 +44,7 @@ def check(condition, what):
 
 
 def run_program(*args):
-    run = subprocess.run([PROGRAM, *args], env=ENVIRONMENT, capture_output=True, timeout=60)
+    run = subprocess.run([PROGRAM, *args], cwd=SOURCE, env=ENVIRONMENT, capture_output=True, timeout=60)
     if run.returncode != 0:
         sys.exit("the program failed: %s\n%s" % (args, run.stderr.decode(errors="replace")))
     return run.stdout

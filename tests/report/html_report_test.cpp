@@ -11,6 +11,7 @@
 #include "analysis/subtree_hours.h"
 #include "report/outline_walk.h"
 #include "tests/report/memory_output.h"
+#include "tests/report/report_of.h"
 #include "xml/parser.h"
 
 namespace {
@@ -142,6 +143,27 @@ TEST(HtmlReport, ShowsHostileNamesAndNotesAsText) {
        }) {
     EXPECT_TRUE(Has(page, piece)) << piece;
   }
+}
+
+// The outline that every format is tried on.
+TEST(HtmlReport, CarriesTheSharedHostileOutlineWhole) {
+  const std::string page =
+      varnolt::report::ReportOf(varnolt::report::kHostileOutline, ReportFormat::Html, ReportContext());
+  for (const char* piece : {
+           "<span class=\"name\">Say &quot;hi&quot;, then &lt;b&gt; &amp; ]]&gt;</span>",
+           "<div class=\"notes\">one, &quot;two&quot;\nthree\nfour\nsecond note</div>",
+           "<span class=\"name\"></span>",
+           "<div class=\"notes\">caf\xc3\xa9 \xef\xbf\xbd bad \xef\xbf\xbd cut</div>",
+           // Not cut, and the carriage return kept: HTML reads it as a line end.
+           "<span class=\"name\">CR\rLF\ntab\tend</span>",
+           "<span class=\"pct\">no hours</span>",
+           "spent <data value=\"0.30000000000000004\">0.3</data> h",
+           "<span class=\"pct\"><data value=\"75.00000000000001\">75</data>%</span>",
+           "importance <data value=\"2.5\">2.5</data>",
+       }) {
+    EXPECT_TRUE(Has(page, piece)) << piece;
+  }
+  EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "1", "1", "1"}));
 }
 
 TEST(HtmlReport, ConvertsTheDocumentsTextToUtf8) {

@@ -1,20 +1,17 @@
 // The local calendar's days, weeks, months and years that the charts group
 // hours by and mark their time axis with.
-#include "report/calendar_unit.h"
+#include "calendar_unit.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "report/iso_local_time.h"
-#include "tests/report/zone_guard.h"
+#include "iso_local_time.h"
+#include "zone_guard.h"
 
+namespace varnolt::report {
 namespace {
 
-using varnolt::report::Advance;
-using varnolt::report::CalendarUnit;
-using varnolt::report::IsoLocalTime;
-using varnolt::report::StartOf;
 
 wxDateTime Local(int year, wxDateTime::Month month, int day, int hour = 0, int minute = 0) {
   return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), month, year, static_cast<wxDateTime::wxDateTime_t>(hour),
@@ -64,3 +61,4 @@ TEST(CalendarUnit, KeepsMidnightAcrossAChangeOfTheClocks) {
 }
 
 }  // namespace
+}  // namespace varnolt::report

@@ -1,5 +1,5 @@
 // The marks of the charts' axes: round hours, and round dates that fit.
-#include "report/chart_axes.h"
+#include "chart_axes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "report/iso_local_time.h"
-#include "tests/report/zone_guard.h"
+#include "iso_local_time.h"
+#include "zone_guard.h"
 
+namespace varnolt::report {
 namespace {
 
-using varnolt::report::DateTick;
-using varnolt::report::DateTicks;
-using varnolt::report::HourTicks;
-using varnolt::report::IsoLocalTime;
 using Labels = std::vector<std::string>;
 
 TEST(HourTicks, CoverTheRangeAndZeroInRoundSteps) {
@@ -98,3 +95,4 @@ TEST(DateTicks, MarkLocalMidnights) {
 }
 
 }  // namespace
+}  // namespace varnolt::report

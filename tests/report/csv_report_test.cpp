@@ -1,13 +1,13 @@
 // The CSV form against expected text: quoting, encoding, exact figures,
 // both report forms and the history table.
-#include "report/csv_report.h"
+#include "csv_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/report/report_of.h"
+#include "report_of.h"
 
 namespace varnolt::report {
 namespace {
@@ -75,7 +75,8 @@ TEST(CsvReport, HistoryTableFollowsAfterAnEmptyRow) {
 
 TEST(CsvReport, NoHistoryTableUnlessAskedFor) {
   MemoryOutput output;
-  CsvReport report(output.writer(), ContextFor("in.xml"));
+  const ReportContext context = ContextFor("in.xml");
+  CsvReport report(output.writer(), context);
   report.finish({});
   EXPECT_EQ(output.text(), Rows({kHeader}));
 }

@@ -1,6 +1,6 @@
 // Figures written exactly: the shortest text that reads back to the same
 // double.
-#include "report/exact_figure.h"
+#include "exact_figure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The HTML page in process: what a hostile outline's names and notes turn
 // into, the shape of the tree, the head, and what the chart draws.
-#include "report/html_report.h"
+#include "html_report.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +10,21 @@
 #include "analysis/date_filter.h"
 #include "analysis/subtree_hours.h"
 #include "report/outline_walk.h"
-#include "tests/report/memory_output.h"
-#include "tests/report/report_of.h"
+#include "memory_output.h"
+#include "report_of.h"
 #include "xml/parser.h"
 
+namespace varnolt::report {
 namespace {
 
-using varnolt::analysis::HistoryRow;
-using varnolt::analysis::HistoryUnit;
-using varnolt::analysis::SubtreeHours;
-using varnolt::report::HtmlReport;
-using varnolt::report::ReportContext;
-using varnolt::report::ReportFormat;
-using varnolt::report::TextEncoding;
-using varnolt::report::WalkOutline;
+using analysis::ComputeTaskFigures;
+using analysis::HistoryRow;
+using analysis::HistoryUnit;
+using analysis::IsReported;
+using analysis::OutlineEntry;
+using analysis::OutlineFigures;
+using analysis::SubtreeHours;
+using analysis::TaskDefaults;
 
 // Six tasks, four levels; every name and note tries to leave its element.
 const char kHostile[] =
@@ -39,10 +40,10 @@ wxDateTime Day(int day, wxDateTime::Month month = wxDateTime::Mar, int year = 20
   return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), month, year);
 }
 
-XmlElement Parse(const char* xml) {
-  XmlParseResult result;
-  XmlElement root = parseXmlText(xml, &result);
-  EXPECT_EQ(result.code, 0) << xml;
+xml::XmlElement Parse(const char* xml) {
+  xml::XmlParseResult result;
+  xml::XmlElement root = xml::parseXmlText(xml, &result);
+  EXPECT_EQ(result.code, xml::XmlError::NoError) << xml;
   return root;
 }
 
@@ -148,7 +149,7 @@ TEST(HtmlReport, ShowsHostileNamesAndNotesAsText) {
 // The outline that every format is tried on.
 TEST(HtmlReport, CarriesTheSharedHostileOutlineWhole) {
   const std::string page =
-      varnolt::report::ReportOf(varnolt::report::kHostileOutline, ReportFormat::Html, ReportContext());
+      ReportOf(kHostileOutline, ReportFormat::Html, ReportContext());
   for (const char* piece : {
            "<span class=\"name\">Say &quot;hi&quot;, then &lt;b&gt; &amp; ]]&gt;</span>",
            "<div class=\"notes\">one, &quot;two&quot;\nthree\nfour\nsecond note</div>",
@@ -343,3 +344,4 @@ TEST(HtmlReport, DrawsAHistoryRowByRow) {
 }
 
 }  // namespace
+}  // namespace varnolt::report

@@ -1,15 +1,14 @@
 // Document text on the page: escaped for every place it goes, valid UTF-8
 // whatever the document's bytes, without the controls HTML forbids.
-#include "report/html_text.h"
+#include "html_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+namespace varnolt::report {
 namespace {
 
-using varnolt::report::HtmlText;
-using varnolt::report::TextEncoding;
 
 struct Case {
   const char* what;
@@ -61,3 +60,4 @@ TEST(HtmlText, ForgetsTheTextBefore) {
 }
 
 }  // namespace
+}  // namespace varnolt::report

@@ -1,5 +1,5 @@
 // Completion instants as ISO 8601 local time with the offset in force.
-#include "report/iso_local_time.h"
+#include "iso_local_time.h"
 
 #include <gtest/gtest.h>
 

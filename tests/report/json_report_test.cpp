@@ -1,13 +1,13 @@
 // The JSON form against expected text: escapes, encoding, exact figures,
 // nesting, both report forms, totals and history.
-#include "report/json_report.h"
+#include "json_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/report/report_of.h"
+#include "report_of.h"
 
 namespace varnolt::report {
 namespace {

@@ -1,21 +1,29 @@
 // The walk in process, through the writer into memory: which tasks a
 // period reports, indents, notes and column counts.
 #include "report/outline_walk.h"
+#include "support/xml_error_print.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "analysis/fatal_message.h"
-#include "tests/report/memory_output.h"
+#include "base/fatal_message.h"
+#include "memory_output.h"
 #include "xml/parser.h"
+
+namespace varnolt::report {
+
+using analysis::ComputeTaskFigures;
+using analysis::OutlineFigures;
+using analysis::TaskDefaults;
+using xml::parseXmlText;
+using xml::XmlElement;
+using xml::XmlError;
+using xml::XmlParseResult;
 
 namespace {
 
-using varnolt::report::ReportContext;
-using varnolt::report::ReportFormat;
-using varnolt::report::WalkOutline;
 using Lines = std::vector<std::string>;
 const std::string kRule = "---------------------------";
 
@@ -37,7 +45,7 @@ wxDateTime Day(int day) { return wxDateTime(static_cast<wxDateTime::wxDateTime_t
 std::string Report(const char* xml, const wxDateTime& start, const wxDateTime& end, int32_t columns) {
   XmlParseResult result;
   const XmlElement task = parseXmlText(xml, &result);
-  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.code, XmlError::NoError);
   MemoryOutput output;
   ReportContext context;
   context.startDate = start;
@@ -165,3 +173,5 @@ TEST(WalkOutline, UnreadableTimeStampWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "memory_output.h"
 #include "report/outline_walk.h"
-#include "tests/report/memory_output.h"
+#include "support/xml_error_print.h"
 #include "xml/parser.h"
 
 namespace varnolt::report {
@@ -27,11 +28,11 @@ inline const char kHostileOutline[] =
 // The report of the outline in `xml` in `format`, written by the walk into
 // memory, with `context` as given but for its top task.
 inline std::string ReportOf(const char* xml, ReportFormat format, ReportContext context) {
-  XmlParseResult result;
-  const XmlElement task = parseXmlText(xml, &result);
-  EXPECT_EQ(result.code, 0);
-  std::vector<OutlineFigures> tops;
-  tops.push_back(ComputeTaskFigures(task, TaskDefaults{1.0, 2.0}));
+  xml::XmlParseResult result;
+  const xml::XmlElement task = xml::parseXmlText(xml, &result);
+  EXPECT_EQ(result.code, xml::XmlError::NoError);
+  std::vector<analysis::OutlineFigures> tops;
+  tops.push_back(analysis::ComputeTaskFigures(task, analysis::TaskDefaults{1.0, 2.0}));
   context.tops.push_back(*tops.back().begin());
   MemoryOutput output;
   WalkOutline(tops, context, format, output.writer());

@@ -1,18 +1,15 @@
 // Where the chart draws its bars, points and lines.
-#include "report/svg_chart.h"
+#include "svg_chart.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/report/memory_output.h"
+#include "memory_output.h"
 
+namespace varnolt::report {
 namespace {
 
-using varnolt::report::ChartBar;
-using varnolt::report::ChartPoint;
-using varnolt::report::TimeChart;
-using varnolt::report::WriteTimeChart;
 
 wxDateTime Day(int day) { return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxDateTime::Sep, 2026); }
 
@@ -81,3 +78,4 @@ TEST(TimeChart, DrawsHoursBelowZeroDownwards) {
 }
 
 }  // namespace
+}  // namespace varnolt::report

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace varnolt::report {
+
 // Puts the process in a time zone for the life of the guard, then back in
 // the zone it was in.
 class ZoneGuard {
@@ -28,3 +30,5 @@ class ZoneGuard {
  private:
   std::optional<std::string> previous_;
 };
+
+}  // namespace varnolt::report

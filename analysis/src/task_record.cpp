@@ -1,0 +1,50 @@
+#include "analysis/task_record.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "analysis/subtree_hours.h"
+#include "analysis/task_figures.h"
+#include "analysis/task_texts.h"
+#include "xml/element.h"
+
+namespace varnolt::analysis {
+
+using xml::XmlElement;
+
+namespace {
+
+const size_t kNameLength = 60;
+
+std::string ReadName(const XmlElement& task) {
+  const std::string_view text = TaskName(task);
+  std::string name(text.substr(0, kNameLength));
+  // A carriage return would break the name line; the length stays the same.
+  std::replace(name.begin(), name.end(), '\r', '-');
+  return name;
+}
+
+LineList ReadNotes(const XmlElement& task) {
+  LineList notes;
+  ForEachNoteLine(task, [&](std::string_view line) { notes.emplace_back(line); });
+  return notes;
+}
+
+}  // namespace
+
+TaskRecord::TaskRecord(const XmlElement& task, const TaskFigures& figures, bool flat)
+    : completedOn(figures.completedOn),
+      importance(figures.importance),
+      hoursNeeded(figures.hoursNeeded),
+      name(ReadName(task)),
+      notes(flat ? ReadNotes(task) : LineList()),
+      subHoursRemaining(figures.subHoursRemaining),
+      subHoursSpent(figures.subHoursSpent) {
+  const SubtreeHours hours = SubtreeHoursOf(figures);
+  hoursSpent = hours.spent;
+  hoursRemaining = hours.remaining;
+  hoursTotal = hours.total;
+  percentCompleted = hours.percentCompleted;
+}
+
+}  // namespace varnolt::analysis

@@ -1,0 +1,102 @@
+#include "app/report_run.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/log.h>
+
+#include "base/fatal_message.h"
+#include "report/format_date.h"
+#include "report/outline_walk.h"
+#include "report/output_writer.h"
+#include "report/report_context.h"
+#include "xml/char_lengths.h"
+#include "xml/element.h"
+#include "xml/loader.h"
+
+namespace varnolt::app {
+
+using analysis::ComputeTaskFigures;
+using analysis::OutlineFigures;
+using analysis::TaskDefaults;
+using report::FormatDate;
+using report::kDateTextLength;
+using report::OutputWriter;
+using report::ReportContext;
+using report::TextEncoding;
+using report::WalkOutline;
+using xml::DescribeLoadFailure;
+using xml::loadXmlDocument;
+using xml::XmlElement;
+using xml::XmlLoadResult;
+
+namespace {
+
+const char kExchange[] = "varnolt-exchange";
+
+// A document without a declaration comes back as its only element itself,
+// so the exchange element may be the document node rather than its child.
+XmlElement FindOutline(const XmlElement& document) {
+  const XmlElement exchange = document.isNamed(kExchange) ? document : document.childNamed(kExchange);
+  return exchange.childNamed("outline");
+}
+
+void LogFilterLine(const char* text, const wxDateTime& date) {
+  char dateText[kDateTextLength];
+  const char* end = FormatDate(date, dateText);
+  wxLogMessage("%s", text + std::string(dateText, static_cast<size_t>(end - dateText)));
+}
+
+// Until the load tells which character table it took, the table left in
+// force by the load is the one its document was read with.
+TextEncoding DocumentEncoding() {
+  return xml::activeCharLengths == &xml::SingleByteLengths ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+}
+
+ReportContext ContextOf(const RunSettings& settings, bool flat) {
+  ReportContext context;
+  context.inputPath = settings.filePath;
+  context.startDate = settings.startDate;
+  context.endDate = settings.endDate;
+  context.flat = flat;
+  context.encoding = DocumentEncoding();
+  context.columns = static_cast<int32_t>(settings.columns);
+  return context;
+}
+
+}  // namespace
+
+void RunReport(const RunSettings& settings) {
+  const std::string& path = settings.filePath;
+  const XmlLoadResult load = loadXmlDocument(path);
+  if (!load.succeeded()) throw FatalMessage{DescribeLoadFailure(path, load)};
+  const XmlElement& document = load.document;
+
+  const bool flat = settings.startDate.IsValid() || settings.endDate.IsValid();
+  if (flat) wxLogMessage("%s", "Applying filtering - outline will be flat");
+  if (settings.startDate.IsValid()) LogFilterLine("Filter out tasks before ", settings.startDate);
+  if (settings.endDate.IsValid()) LogFilterLine("Filter out tasks after ", settings.endDate);
+
+  const XmlElement outline = FindOutline(document);
+  if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};
+
+  ReportContext context = ContextOf(settings, flat);
+  // An outline without tasks is empty: there are no tasks to report, and
+  // the text report is then empty too.
+  std::vector<OutlineFigures> tops;
+  const TaskDefaults topLevel{1.0, 2.0};
+  if (const XmlElement task = outline.childNamed("task"); !task.isNull()) {
+    tops.push_back(ComputeTaskFigures(task, topLevel));
+    context.tops.push_back(*tops.back().begin());
+  }
+
+  // No log line comes while the report is buffered: the walk logs nothing,
+  // and everything is written out before the run goes on.
+  OutputWriter report(STDOUT_FILENO);
+  WalkOutline(tops, context, settings.format, report);
+  report.flush();
+}
+
+}  // namespace varnolt::app

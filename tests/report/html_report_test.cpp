@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/date_filter.h"
 #include "analysis/subtree_hours.h"
 #include "report/outline_walk.h"
 #include "memory_output.h"
@@ -20,7 +19,6 @@ namespace {
 using analysis::ComputeTaskFigures;
 using analysis::HistoryRow;
 using analysis::HistoryUnit;
-using analysis::IsReported;
 using analysis::OutlineEntry;
 using analysis::OutlineFigures;
 using analysis::SubtreeHours;
@@ -67,15 +65,14 @@ std::string Page(const Outline& outline) {
   return output.text();
 }
 
-// The page with a history, through the writer itself.
+// The page with a history, through the writer itself. Every completion of
+// the trees it is given falls inside their period, if they have one.
 std::string PageWithHistory(const Outline& outline, const std::vector<HistoryRow>& history) {
   MemoryOutput output;
   HtmlReport report(output.writer(), outline.context);
   for (const OutlineFigures& top : outline.tops) {
     for (const OutlineEntry& entry : top) {
-      if (IsReported(entry.figures.completedOn, outline.context.startDate, outline.context.endDate)) {
-        report.writeTask(entry);
-      }
+      if (!outline.context.flat || entry.figures.completedOn.IsValid()) report.writeTask(entry);
     }
   }
   report.finish(history);

@@ -7,7 +7,7 @@
 
 #include "analysis/subtree_hours.h"
 #include "calendar_unit.h"
-#include "figure_text.h"
+#include "html_figures.h"
 #include "iso_local_time.h"
 #include "report/output_writer.h"
 #include "svg_chart.h"
@@ -21,18 +21,13 @@ constexpr double kMillisecondsPerDay = 86400e3;
 constexpr double kLongestWeeklyPeriodDays = 183;
 constexpr double kLongestMonthlyPeriodDays = 3653;
 
-std::string Rounded(double figure) {
-  char text[kFigureTextMax];
-  return std::string(text, static_cast<size_t>(WriteFigure(figure, text) - text));
-}
-
 std::string Count(uint32_t count) {
   char text[12];
   return std::string(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, count).ptr - text));
 }
 
 std::string WorkText(double hours, uint32_t tasks) {
-  return Rounded(hours) + " h in " + Count(tasks) + (tasks == 1 ? " task" : " tasks");
+  return RoundedFigure(hours) + " h in " + Count(tasks) + (tasks == 1 ? " task" : " tasks");
 }
 
 double Days(const wxDateTime& from, const wxDateTime& to) {
@@ -103,11 +98,11 @@ void WriteBurnUp(const ReportContext& context, const std::vector<Completion>& co
   double done = 0;
   for (const Completion& completion : completions) {
     done += completion.hours;
-    chart.points.push_back({completion.at, done, completion.title + "; " + Rounded(done) + " h done in all"});
+    chart.points.push_back({completion.at, done, completion.title + "; " + RoundedFigure(done) + " h done in all"});
   }
   std::string caption = "The own hours of each completed task, added up at the moment it was completed: " +
                         WorkText(done, static_cast<uint32_t>(completions.size()));
-  if (chart.total) caption += ", of " + Rounded(*chart.total) + " h in all (the dashed line)";
+  if (chart.total) caption += ", of " + RoundedFigure(*chart.total) + " h in all (the dashed line)";
   WriteChart(heading, chart, caption + ".", out);
 }
 
@@ -178,8 +173,7 @@ void WritePeriodBars(const ReportContext& context, const std::vector<Completion>
 
 // The rows of a history as bars, and their running sum, which the indented
 // report sets against its total.
-void WriteHistory(const ReportContext& context, const std::vector<analysis::HistoryRow>& history,
-                  OutputWriter& out) {
+void WriteHistory(const ReportContext& context, const std::vector<analysis::HistoryRow>& history, OutputWriter& out) {
   const CalendarUnit unit = context.history == analysis::HistoryUnit::Week ? CalendarUnit::Week : CalendarUnit::Month;
   const std::string heading = "Hours completed each " + std::string(UnitName(unit));
   if (history.empty()) return WriteEmpty(heading, "No task was completed.", out);
@@ -191,14 +185,15 @@ void WriteHistory(const ReportContext& context, const std::vector<analysis::Hist
   for (const analysis::HistoryRow& row : history) {
     const wxDateTime end = Advance(row.firstDay, unit, 1);
     chart.bars.push_back({row.firstDay, end, row.hours, row.period + ": " + WorkText(row.hours, row.tasks)});
-    chart.points.push_back({end, row.cumulativeHours, row.period + ": " + Rounded(row.cumulativeHours) + " h done in all"});
+    chart.points.push_back(
+        {end, row.cumulativeHours, row.period + ": " + RoundedFigure(row.cumulativeHours) + " h done in all"});
     tasks += row.tasks;
     chart.to = end;
   }
-  std::string caption = "The own hours of the tasks completed in each " + std::string(UnitName(unit)) +
-                        " (the bars) and their running sum (the line): " +
-                        WorkText(history.back().cumulativeHours, tasks);
-  if (chart.total) caption += ", of " + Rounded(*chart.total) + " h in all (the dashed line)";
+  std::string caption =
+      "The own hours of the tasks completed in each " + std::string(UnitName(unit)) +
+      " (the bars) and their running sum (the line): " + WorkText(history.back().cumulativeHours, tasks);
+  if (chart.total) caption += ", of " + RoundedFigure(*chart.total) + " h in all (the dashed line)";
   WriteChart(heading, chart, caption + ".", out);
 }
 

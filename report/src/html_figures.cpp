@@ -5,15 +5,11 @@
 
 #include "exact_figure.h"
 #include "figure_text.h"
+#include "iso_local_time.h"
 #include "report/output_writer.h"
 
 namespace varnolt::report {
 namespace {
-
-void AppendRounded(double figure, OutputWriter& out) {
-  char text[kFigureTextMax];
-  out.append(std::string_view(text, static_cast<size_t>(WriteFigure(figure, text) - text)));
-}
 
 void WriteHoursPart(std::string_view label, double hours, OutputWriter& out) {
   out.append(label);
@@ -23,14 +19,30 @@ void WriteHoursPart(std::string_view label, double hours, OutputWriter& out) {
 
 }  // namespace
 
+std::string RoundedFigure(double figure) {
+  char text[kFigureTextMax];
+  return std::string(text, static_cast<size_t>(WriteFigure(figure, text) - text));
+}
+
+void AppendRoundedFigure(double figure, OutputWriter& out) {
+  char text[kFigureTextMax];
+  out.append(std::string_view(text, static_cast<size_t>(WriteFigure(figure, text) - text)));
+}
+
+std::string DateAndMinute(const wxDateTime& instant) {
+  const IsoLocalTime time(instant);
+  // The instant is "2026-09-15T14:30:00+02:00".
+  return std::string(time.date()) + " " + std::string(time.instant().substr(time.date().size() + 1, 5));
+}
+
 void WriteHtmlFigure(double figure, OutputWriter& out) {
   // Not a number and the infinities have no exact text to carry.
-  if (!std::isfinite(figure)) return AppendRounded(figure, out);
+  if (!std::isfinite(figure)) return AppendRoundedFigure(figure, out);
   char exact[kExactFigureTextMax];
   out.append("<data value=\"");
   out.append(std::string_view(exact, static_cast<size_t>(WriteExactFigure(figure, exact) - exact)));
   out.append("\">");
-  AppendRounded(figure, out);
+  AppendRoundedFigure(figure, out);
   out.append("</data>");
 }
 
@@ -42,7 +54,7 @@ void WriteShareBar(double percentCompleted, OutputWriter& out) {
   }
   // A share outside 0 to 100 (from hours below 0) still fills the bar
   // only that far; its text tells the rest.
-  AppendRounded(std::fmin(std::fmax(percentCompleted, 0.0), 100.0), out);
+  AppendRoundedFigure(std::fmin(std::fmax(percentCompleted, 0.0), 100.0), out);
   out.append("\"></progress> <span class=\"pct\">");
   WriteHtmlFigure(percentCompleted, out);
   out.append("%</span></span>");

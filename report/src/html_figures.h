@@ -1,10 +1,22 @@
 #pragma once
 
+#include <string>
+
+#include <wx/datetime.h>
+
 #include "analysis/subtree_hours.h"
 
 namespace varnolt::report {
 
 class OutputWriter;
+
+// A figure rounded as the text report rounds it: 6 significant digits.
+std::string RoundedFigure(double figure);
+void AppendRoundedFigure(double figure, OutputWriter& out);
+
+// "2026-09-15 14:30": the local date and minute of a valid instant, as a
+// person reads a completion.
+std::string DateAndMinute(const wxDateTime& instant);
 
 // Writes a figure as a person reads it, rounded as the text report rounds
 // it, in a <data> element whose value is the exact figure, so that a

@@ -5,7 +5,6 @@
 
 #include "analysis/subtree_hours.h"
 #include "analysis/task_texts.h"
-#include "figure_text.h"
 #include "html_figures.h"
 #include "html_page.h"
 #include "iso_local_time.h"
@@ -16,17 +15,6 @@ namespace {
 
 const std::string_view kEveryTop = "Every top-level task";
 const std::string_view kNoTask = "No tasks";
-
-// "2026-09-15 14:30": the local date and minute of an instant.
-std::string DateAndMinute(const wxDateTime& instant) {
-  const IsoLocalTime time(instant);
-  return std::string(time.date()) + " " + std::string(time.instant().substr(time.date().size() + 1, 5));
-}
-
-std::string Rounded(double figure) {
-  char text[kFigureTextMax];
-  return std::string(text, static_cast<size_t>(WriteFigure(figure, text) - text));
-}
 
 // Which tasks the page shows, in words: the bounds of an exclusive period
 // are instants, those of an inclusive one whole days.
@@ -140,7 +128,7 @@ void HtmlReport::writeTask(const analysis::OutlineEntry& entry) {
 void HtmlReport::keepCompletion(const analysis::OutlineEntry& entry) {
   const double hours = entry.figures.hoursNeeded;
   std::string title(text_.escape(analysis::TaskName(entry.task)));
-  title += ": " + Rounded(hours) + " h, completed " + DateAndMinute(entry.figures.completedOn);
+  title += ": " + RoundedFigure(hours) + " h, completed " + DateAndMinute(entry.figures.completedOn);
   completions_.push_back({entry.figures.completedOn, hours, std::move(title)});
 }
 

@@ -13,9 +13,6 @@ namespace {
 // sub-trees start closed.
 constexpr uint32_t kDeepestOpenLevel = 1;
 
-// The hour and minute of "2026-09-15T14:30:00+02:00".
-std::string_view HourAndMinute(const IsoLocalTime& time) { return time.instant().substr(time.date().size() + 1, 5); }
-
 }  // namespace
 
 HtmlTaskTree::HtmlTaskTree(bool flat, HtmlText& text, OutputWriter& out) : flat_(flat), text_(text), out_(out) {}
@@ -102,9 +99,7 @@ void HtmlTaskTree::writeFigures(const analysis::TaskFigures& figures) {
   out_.append(" \xc2\xb7 completed <time datetime=\"");
   out_.append(completed.instant());
   out_.append("\">");
-  out_.append(completed.date());
-  out_.append(" ");
-  out_.append(HourAndMinute(completed));
+  out_.append(DateAndMinute(figures.completedOn));
   out_.append("</time>");
 }
 

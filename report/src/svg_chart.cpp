@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "chart_axes.h"
-#include "figure_text.h"
+#include "html_figures.h"
 #include "report/output_writer.h"
 
 namespace varnolt::report {
@@ -28,12 +28,8 @@ constexpr double kLabelledBarWidth = 18;
 void AppendNumber(double value, OutputWriter& out) {
   char text[32];
   out.append(std::string_view(
-      text, static_cast<size_t>(std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr - text)));
-}
-
-void AppendRounded(double figure, OutputWriter& out) {
-  char text[kFigureTextMax];
-  out.append(std::string_view(text, static_cast<size_t>(WriteFigure(figure, text) - text)));
+      text,
+      static_cast<size_t>(std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr - text)));
 }
 
 // One attribute with a number: ` name="12.5"`.
@@ -68,7 +64,9 @@ class ChartScale {
         low_(lowHours),
         hoursSpan_(highHours - lowHours) {}
 
-  double x(const wxDateTime& instant) const { return kLeft + (Milliseconds(instant) - from_) / span_ * (kRight - kLeft); }
+  double x(const wxDateTime& instant) const {
+    return kLeft + (Milliseconds(instant) - from_) / span_ * (kRight - kLeft);
+  }
   double y(double hours) const { return kBottom - (hours - low_) / hoursSpan_ * (kBottom - kTop); }
 
  private:
@@ -102,7 +100,7 @@ void WriteHourAxis(const std::vector<double>& ticks, const ChartScale& scale, Ou
     AppendAttribute("x", kLeft - 6, out);
     AppendAttribute("y", scale.y(hours) + 4, out);
     out.append(">");
-    AppendRounded(hours, out);
+    AppendRoundedFigure(hours, out);
     out.append("</text>");
   }
   out.append("<text class=\"axis-title\" transform=\"translate(16 ");
@@ -153,7 +151,7 @@ void WriteBars(const TimeChart& chart, const ChartScale& scale, OutputWriter& ou
       AppendAttribute("x", left + width / 2, out);
       AppendAttribute("y", top - 4, out);
       out.append(">");
-      AppendRounded(bar.hours, out);
+      AppendRoundedFigure(bar.hours, out);
       out.append("</text>");
     }
     out.endLine();
@@ -168,7 +166,7 @@ void WriteTotal(double total, const ChartScale& scale, OutputWriter& out) {
   AppendAttribute("x", kRight - 4, out);
   AppendAttribute("y", scale.y(total) - 6, out);
   out.append(">total ");
-  AppendRounded(total, out);
+  AppendRoundedFigure(total, out);
   out.append(" h</text>");
   out.endLine();
 }

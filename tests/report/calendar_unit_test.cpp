@@ -14,8 +14,8 @@ namespace {
 
 
 wxDateTime Local(int year, wxDateTime::Month month, int day, int hour = 0, int minute = 0) {
-  return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), month, year, static_cast<wxDateTime::wxDateTime_t>(hour),
-                    static_cast<wxDateTime::wxDateTime_t>(minute));
+  using Part = wxDateTime::wxDateTime_t;
+  return wxDateTime(static_cast<Part>(day), month, year, static_cast<Part>(hour), static_cast<Part>(minute));
 }
 
 std::string Iso(const wxDateTime& instant) { return std::string(IsoLocalTime(instant).instant()); }

@@ -34,7 +34,8 @@ TEST(HourTicks, CoverTheRangeAndZeroInRoundSteps) {
   for (const auto& c : cases) {
     const std::vector<double> ticks = HourTicks(c.low, c.high);
     ASSERT_EQ(ticks.size(), c.ticks.size()) << c.low << " to " << c.high;
-    for (size_t index = 0; index < ticks.size(); ++index) EXPECT_NEAR(ticks[index], c.ticks[index], 1e-9 * std::max(1.0, std::abs(c.high)));
+    const double tolerance = 1e-9 * std::max(1.0, std::abs(c.high));
+    for (size_t index = 0; index < ticks.size(); ++index) EXPECT_NEAR(ticks[index], c.ticks[index], tolerance);
   }
 }
 

@@ -71,8 +71,8 @@ def chromium(url, work, *flags):
         sys.exit("chromium failed on %s\n%s" % (url, run.stderr.decode(errors="replace")))
     with open(net_log, encoding="utf-8") as log:
         events = json.load(log)["events"]
-    requests = [event["params"]["url"] for event in events
-                if "url" in event.get("params", {}) and event["params"].get("initiator", "not an origin") != "not an origin"]
+    requests = [event["params"]["url"] for event in events if "url" in event.get("params", {})
+                and event["params"].get("initiator", "not an origin") != "not an origin"]
     return run.stdout.decode("utf-8"), [request for request in requests if request != url]
 
 

@@ -137,7 +137,8 @@ TEST(HtmlReport, ShowsHostileNamesAndNotesAsText) {
            // A note's lines, split at carriage returns, each on a line.
            "<div class=\"notes\">&quot;&gt;&lt;img src=x onerror=alert(1)&gt;\na &amp; b ]]&gt; &#39;q&#39;</div>",
            // The chart's titles carry the names as well.
-           "<title>&quot;&gt;&lt;img src=x onerror=alert(1)&gt;: 2 h, completed 2026-03-10 09:30; 2 h done in all</title>",
+           "<title>&quot;&gt;&lt;img src=x onerror=alert(1)&gt;: 2 h, completed 2026-03-10 09:30; 2 h done in all"
+           "</title>",
        }) {
     EXPECT_TRUE(Has(page, piece)) << piece;
   }

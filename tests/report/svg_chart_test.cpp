@@ -53,8 +53,8 @@ TEST(TimeChart, LabelsTheAxes) {
   TimeChart chart = TenDays();
   chart.bars.push_back({Day(4), Day(5), 9, "nine"});
   const std::string svg = Svg(chart);
-  for (const char* label : {">9</text>", ">0</text>", ">2</text>", ">10</text>", ">Hours</text>", ">Completed on</text>",
-                            ">2026-09-01</text>", ">2026-09-05</text>"}) {
+  for (const char* label : {">9</text>", ">0</text>", ">2</text>", ">10</text>", ">Hours</text>",
+                            ">Completed on</text>", ">2026-09-01</text>", ">2026-09-05</text>"}) {
     EXPECT_NE(svg.find(label), std::string::npos) << label;
   }
   // The last date's label ends at its mark rather than running off the edge.

@@ -10,7 +10,7 @@ namespace varnolt::report {
 namespace {
 
 constexpr double kMaxHourSteps = 6;
-constexpr double kMaxDateTicks = 8;
+constexpr double kMaxDateTicks = 9;
 constexpr double kMillisecondsPerDay = 86400e3;
 
 double RoundStep(double span) {

@@ -18,7 +18,7 @@ struct DateTick {
   std::string label;  // "2026-09-07", "2026-09" at the start of a month, "2026" of a year
 };
 
-// The marks from `from` to `to`, both included, at most 8, on round dates:
+// The marks from `from` to `to`, both included, at most 9, on round dates:
 // every day or second day, every Monday or second Monday, the first day of
 // every month or of every 2nd, 3rd or 6th month, or the first day of a year
 // counted in 1, 2 or 5 times a power of ten.

@@ -23,7 +23,7 @@ const std::string_view kOpening =
 
 // The sections follow one another in the page as they are written, tasks
 // before the chart, which needs them all; the chart is shown first.
-const std::string_view kStyle = R"(</title>
+const std::string_view kStyle = R"css(</title>
 <style>
 :root {
   color-scheme: light dark;
@@ -72,6 +72,7 @@ summary::-webkit-details-marker { display: none; }
 summary.row::before { content: "\25B8"; }
 details[open] > summary.row::before { content: "\25BE"; }
 .name { grid-column: 2; font-weight: 600; overflow-wrap: anywhere; white-space: pre-wrap; }
+.name:empty::before { content: "(no name)"; font-weight: 400; font-style: italic; color: var(--muted); }
 .share { grid-column: 3; white-space: nowrap; font-variant-numeric: tabular-nums; }
 .pct { display: inline-block; min-width: 5.2em; text-align: right; }
 .figures { grid-column: 2 / 4; color: var(--muted); font-size: .87rem; font-variant-numeric: tabular-nums; }
@@ -111,7 +112,7 @@ figure { margin: 0; }
 </style>
 </head>
 <body>
-)";
+)css";
 
 }  // namespace
 

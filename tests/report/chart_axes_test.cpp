@@ -60,6 +60,9 @@ TEST(DateTicks, TakeTheShortestRoundStepThatFits) {
         "2026-09-21"}},
       {"ten days: every second day", Day(2026, wxDateTime::Sep, 14), Day(2026, wxDateTime::Sep, 24),
        {"2026-09-14", "2026-09-16", "2026-09-18", "2026-09-20", "2026-09-22", "2026-09-24"}},
+      {"sixteen days: every second day, nine marks", Day(2026, wxDateTime::Sep, 1), Day(2026, wxDateTime::Sep, 17),
+       {"2026-09-01", "2026-09-03", "2026-09-05", "2026-09-07", "2026-09-09", "2026-09-11", "2026-09-13",
+        "2026-09-15", "2026-09-17"}},
       {"seven weeks: Mondays", Day(2026, wxDateTime::Sep, 1), Day(2026, wxDateTime::Oct, 16),
        {"2026-09-07", "2026-09-14", "2026-09-21", "2026-09-28", "2026-10-05", "2026-10-12"}},
       {"three months: every second Monday", Day(2026, wxDateTime::Aug, 4), Day(2026, wxDateTime::Nov, 6),
@@ -78,7 +81,7 @@ TEST(DateTicks, TakeTheShortestRoundStepThatFits) {
   for (const auto& c : cases) {
     const std::vector<DateTick> ticks = DateTicks(c.from, c.to);
     EXPECT_EQ(LabelsOf(ticks), c.labels) << c.what;
-    EXPECT_LE(ticks.size(), 8u) << c.what;
+    EXPECT_LE(ticks.size(), 9u) << c.what;
   }
 }
 

@@ -170,6 +170,16 @@ TEST(ReportOptions, HistoryOfANamedPeriodAcrossEveryTopLevelTask) {
                                    "2026-W39     2         7           7  " + std::string(37, '#')}})));
 }
 
+// The page draws the rows of the history, the empty week included: one
+// bar a week, titled with its hours and tasks.
+TEST(ReportOptions, HistoryReachesThePage) {
+  const ProgramRun run = RunWith({"-f", kThreeTops, "--all", "--history=week", "-o", "html"});
+  EXPECT_EQ(run.exitCode, 0);
+  for (const char* bar : {"<title>2026-W37: 5 h in 2 tasks</title>", "<title>2026-W38: 0 h in 0 tasks</title>",
+                          "<title>2026-W39: 7 h in 2 tasks</title>"})
+    EXPECT_NE(run.out.find(bar), std::string::npos) << bar;
+}
+
 TEST(ReportOptions, UsageTextKeepsItsRowsAndListsTheNewOptionsAfterThem) {
   const ProgramRun run = RunWith({"-h"});
   EXPECT_EQ(run.exitCode, 0);

@@ -87,7 +87,8 @@ void WriteChart(std::string_view heading, const TimeChart& chart, const std::str
 
 // The burn-up of the indented report, from the first completion's day to
 // the end of the last one's.
-void WriteBurnUp(const ReportContext& context, const std::vector<Completion>& completions, OutputWriter& out) {
+// The completions' titles move into the chart's points.
+void WriteBurnUp(const ReportContext& context, std::vector<Completion>& completions, OutputWriter& out) {
   const std::string_view heading = "Burn-up";
   if (completions.empty()) return WriteEmpty(heading, "No task is completed yet.", out);
   TimeChart chart;
@@ -96,9 +97,10 @@ void WriteBurnUp(const ReportContext& context, const std::vector<Completion>& co
   chart.title = "Hours of completed tasks over time";
   chart.total = TotalHours(context);
   double done = 0;
-  for (const Completion& completion : completions) {
+  for (Completion& completion : completions) {
     done += completion.hours;
-    chart.points.push_back({completion.at, done, completion.title + "; " + RoundedFigure(done) + " h done in all"});
+    chart.points.push_back(
+        {completion.at, done, std::move(completion.title) + "; " + RoundedFigure(done) + " h done in all"});
   }
   std::string caption = "The own hours of each completed task, added up at the moment it was completed: " +
                         WorkText(done, static_cast<uint32_t>(completions.size()));

@@ -16,7 +16,7 @@ class OutputWriter;
 struct Completion {
   wxDateTime at;
   double hours = 0;   // the task's own hours
-  std::string title;  // escaped: what the chart shows of the task
+  std::string title;  // escaped: what the burn-up shows of the task; empty for the other charts
 };
 
 // Writes the chart section of the page. The indented report gets a burn-up:

@@ -124,13 +124,18 @@ void HtmlReport::writeTops() {
 void HtmlReport::writeTask(const analysis::OutlineEntry& entry) {
   anyTask_ = true;
   tasks_.add(entry);
-  if (entry.figures.completedOn.IsValid()) keepCompletion(entry);
+  // A history brings the chart its own rows.
+  if (entry.figures.completedOn.IsValid() && context_.history == analysis::HistoryUnit::None) keepCompletion(entry);
 }
 
+// Only the burn-up shows a task's name, in the title of its point.
 void HtmlReport::keepCompletion(const analysis::OutlineEntry& entry) {
   const double hours = entry.figures.hoursNeeded;
-  std::string title(text_.escape(analysis::TaskName(entry.task)));
-  title += ": " + RoundedFigure(hours) + " h, completed " + DateAndMinute(entry.figures.completedOn);
+  std::string title;
+  if (!context_.flat) {
+    title = text_.escape(analysis::TaskName(entry.task));
+    title += ": " + RoundedFigure(hours) + " h, completed " + DateAndMinute(entry.figures.completedOn);
+  }
   completions_.push_back({entry.figures.completedOn, hours, std::move(title)});
 }
 

@@ -1,11 +1,23 @@
 #include "html_text.h"
 
+#include <array>
 #include <cstdint>
 
 namespace varnolt::report {
 namespace {
 
 const std::string_view kReplacement = "\xef\xbf\xbd";  // U+FFFD
+
+// The bytes that ReplacementAt may replace; all others go as they are, and
+// most texts hold none of these.
+constexpr std::array<bool, 256> MarkBytesToLookAt() {
+  std::array<bool, 256> look{};
+  for (int byte = 0; byte < 0x20; ++byte) look[byte] = byte != '\t' && byte != '\n' && byte != '\r';
+  for (const char byte : {'<', '>', '&', '"', '\'', '\x7f'}) look[static_cast<uint8_t>(byte)] = true;
+  look[0xc2] = true;  // the lead byte of the C1 controls
+  return look;
+}
+constexpr std::array<bool, 256> kLookAt = MarkBytesToLookAt();
 
 // What a byte of valid UTF-8 at `at` stands for on the page, with the
 // number of bytes it replaces; an empty text for a byte that goes as it is.
@@ -41,18 +53,18 @@ std::string_view HtmlText::escapeAs(std::string_view text, TextEncoding encoding
   AppendUtf8(text, encoding, utf8_);
   escaped_.clear();
   size_t plain = 0;  // the start of the run not yet copied
-  for (size_t at = 0; at < utf8_.size();) {
+  for (size_t at = 0; at < utf8_.size(); ++at) {
+    if (!kLookAt[static_cast<uint8_t>(utf8_[at])]) continue;
     size_t length = 1;
     const std::string_view replacement = ReplacementAt(utf8_, at, length);
-    if (replacement.empty()) {
-      ++at;
-      continue;
-    }
+    if (replacement.empty()) continue;
     escaped_.append(utf8_, plain, at - plain);
     escaped_ += replacement;
-    at += length;
-    plain = at;
+    at += length - 1;
+    plain = at + 1;
   }
+  // A text with nothing to replace needs no copy.
+  if (plain == 0) return utf8_;
   escaped_.append(utf8_, plain, std::string::npos);
   return escaped_;
 }

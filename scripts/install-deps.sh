@@ -12,7 +12,8 @@ packages=(
   clang                           # the fuzz targets
   mandoc groff-base               # the manual page's checks
   file lintian                    # the package's dependencies and its check
-  faketime tzdata python3         # runs on a faked day; zones read by the program and by zoneinfo
+  python3 jq                      # clients that read the CSV and JSON back
+  faketime tzdata                 # runs on a faked day; the zones of the program and of zoneinfo
 )
 bench_packages=(
   libxml2-utils libpugixml-dev time  # the yardsticks and the peak memory

@@ -17,7 +17,7 @@ namespace {
 const size_t kNameLength = 60;
 
 std::string ReadName(const XmlElement& task) {
-  const std::string_view text = varnolt::analysis::TaskName(task);
+  const std::string_view text = TaskName(task);
   std::string name(text.substr(0, kNameLength));
   // A carriage return would break the name line; the length stays the same.
   std::replace(name.begin(), name.end(), '\r', '-');
@@ -26,7 +26,7 @@ std::string ReadName(const XmlElement& task) {
 
 LineList ReadNotes(const XmlElement& task) {
   LineList notes;
-  varnolt::analysis::ForEachNoteLine(task, [&](std::string_view line) { notes.emplace_back(line); });
+  ForEachNoteLine(task, [&](std::string_view line) { notes.emplace_back(line); });
   return notes;
 }
 
@@ -40,7 +40,7 @@ TaskRecord::TaskRecord(const XmlElement& task, const TaskFigures& figures, bool 
       notes(flat ? ReadNotes(task) : LineList()),
       subHoursRemaining(figures.subHoursRemaining),
       subHoursSpent(figures.subHoursSpent) {
-  const varnolt::analysis::SubtreeHours hours = varnolt::analysis::SubtreeHoursOf(figures);
+  const SubtreeHours hours = SubtreeHoursOf(figures);
   hoursSpent = hours.spent;
   hoursRemaining = hours.remaining;
   hoursTotal = hours.total;

@@ -57,10 +57,10 @@ bool ColumnsInRange(wxCmdLineParser& parser) {
 
 // An unknown format is refused the way the parser refuses a malformed
 // value: the usage text, then what was wrong.
-bool FormatKnown(wxCmdLineParser& parser, varnolt::report::ReportFormat& format) {
+bool FormatKnown(wxCmdLineParser& parser, report::ReportFormat& format) {
   wxString text;
   if (!parser.Found("o", &text)) return true;
-  const std::optional<varnolt::report::ReportFormat> known = varnolt::report::ParseReportFormat(BytesFromText(text));
+  const std::optional<report::ReportFormat> known = report::ParseReportFormat(BytesFromText(text));
   if (known) {
     format = *known;
     return true;

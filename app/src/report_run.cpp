@@ -12,6 +12,7 @@
 #include "report/outline_walk.h"
 #include "report/output_writer.h"
 #include "report/report_context.h"
+#include "xml/char_lengths.h"
 #include "xml/element.h"
 #include "xml/loader.h"
 
@@ -23,6 +24,8 @@ using analysis::TaskDefaults;
 using report::FormatDate;
 using report::kDateTextLength;
 using report::OutputWriter;
+using report::ReportContext;
+using report::TextEncoding;
 using report::WalkOutline;
 using xml::DescribeLoadFailure;
 using xml::loadXmlDocument;
@@ -30,9 +33,6 @@ using xml::XmlElement;
 using xml::XmlLoadResult;
 
 namespace {
-
-using report::ReportContext;
-using report::TextEncoding;
 
 const char kExchange[] = "varnolt-exchange";
 
@@ -52,7 +52,7 @@ void LogFilterLine(const char* text, const wxDateTime& date) {
 // Until the load tells which character table it took, the table left in
 // force by the load is the one its document was read with.
 TextEncoding DocumentEncoding() {
-  return xml::SingleByteTableInForce() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+  return xml::activeCharLengths == &xml::SingleByteLengths ? TextEncoding::Windows1252 : TextEncoding::Utf8;
 }
 
 ReportContext ContextOf(const RunSettings& settings, bool flat) {

@@ -1,6 +1,7 @@
 #include "csv_report.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "analysis/subtree_hours.h"
 #include "analysis/task_texts.h"
@@ -9,16 +10,31 @@
 #include "value_text.h"
 
 namespace varnolt::report {
-
-using analysis::OutlineEntry;
-using analysis::TaskFigures;
 namespace {
 
 const std::string_view kTaskHeader =
     "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed";
 const std::string_view kHistoryHeader = "period,first_day,tasks,hours,cumulative_hours";
 
-bool NeedsQuotes(std::string_view field) { return field.find_first_of(",\"\r\n") != std::string_view::npos; }
+// What each byte asks of a field: a quoted field for the comma, the quote
+// and the line ends, a conversion for the bytes beyond ASCII.
+enum ByteNeed : uint8_t { Nothing = 0, Quotes = 1, Conversion = 2 };
+
+struct ByteNeeds {
+  uint8_t need[256];
+  constexpr ByteNeeds() : need() {
+    for (int c = 0x80; c < 0x100; ++c) need[c] = Conversion;
+    need[static_cast<uint8_t>(',')] = need[static_cast<uint8_t>('"')] = Quotes;
+    need[static_cast<uint8_t>('\r')] = need[static_cast<uint8_t>('\n')] = Quotes;
+  }
+};
+constexpr ByteNeeds kByteNeeds;
+
+uint8_t NeedsOf(std::string_view text) {
+  uint8_t needs = Nothing;
+  for (const char c : text) needs |= kByteNeeds.need[static_cast<uint8_t>(c)];
+  return needs;
+}
 
 }  // namespace
 
@@ -27,8 +43,8 @@ CsvReport::CsvReport(OutputWriter& out, const ReportContext& context) : out_(out
   endRow();
 }
 
-void CsvReport::writeTask(const OutlineEntry& entry) {
-  const TaskFigures& figures = entry.figures;
+void CsvReport::writeTask(const analysis::OutlineEntry& entry) {
+  const analysis::TaskFigures& figures = entry.figures;
   AppendCount(entry.level, out_);
   out_.append(",");
   writeDocumentText(analysis::TaskName(entry.task));
@@ -68,7 +84,7 @@ void CsvReport::finish(const std::vector<analysis::HistoryRow>& history) {
 }
 
 void CsvReport::writeField(std::string_view text) {
-  if (!NeedsQuotes(text)) return out_.append(text);
+  if (!(NeedsOf(text) & Quotes)) return out_.append(text);
   out_.append("\"");
   for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"')) {
     out_.append(text.substr(0, quote + 1));
@@ -80,6 +96,8 @@ void CsvReport::writeField(std::string_view text) {
 }
 
 void CsvReport::writeDocumentText(std::string_view text) {
+  // Most texts are plain ASCII: they go as they are.
+  if (NeedsOf(text) == Nothing) return out_.append(text);
   text_.clear();
   AppendUtf8(text, context_.encoding, text_);
   writeField(text_);

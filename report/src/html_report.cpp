@@ -8,8 +8,6 @@
 #include "value_text.h"
 
 namespace varnolt::report {
-
-using analysis::OutlineEntry;
 namespace {
 
 // The page may load nothing at all, not even from itself.
@@ -40,7 +38,7 @@ HtmlReport::HtmlReport(OutputWriter& out, const ReportContext& context) : out_(o
   out_.endLine();
 }
 
-void HtmlReport::writeTask(const OutlineEntry& entry) {
+void HtmlReport::writeTask(const analysis::OutlineEntry& entry) {
   out_.append("<li>level ");
   AppendCount(entry.level, out_);
   out_.append(": ");

@@ -9,9 +9,6 @@
 #include "value_text.h"
 
 namespace varnolt::report {
-
-using analysis::OutlineEntry;
-using analysis::TaskFigures;
 namespace {
 
 const char kHexDigits[] = "0123456789abcdef";
@@ -32,6 +29,17 @@ std::string_view ShortEscape(char c) {
 }
 
 bool IsRawInString(char c) { return static_cast<uint8_t>(c) >= 0x20 && c != '"' && c != '\\'; }
+
+// The bytes that stand for themselves in a string of any document text:
+// ASCII but control characters, quote and backslash.
+struct PlainBytes {
+  bool plain[256];
+  constexpr PlainBytes() : plain() {
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  }
+  constexpr bool operator[](uint8_t c) const { return plain[c]; }
+};
+constexpr PlainBytes kPlainInString;
 
 const char* FormName(bool flat) { return flat ? "flat" : "indented"; }
 
@@ -103,65 +111,51 @@ void JsonReport::writeTotals(const analysis::SubtreeHours& hours) {
   out_.append("}");
 }
 
-void JsonReport::writeTask(const OutlineEntry& entry) {
+void JsonReport::writeTask(const analysis::OutlineEntry& entry) {
   // Each task entered after another one is at that one's level or above:
   // the tasks between are done, with all their sub-tasks.
   if (!context_.flat) {
     while (listStarted_.size() > size_t{entry.level} + 1) closeTask();
   }
   startItem();
-  const TaskFigures& figures = entry.figures;
-  out_.append("{");
-  writeKey("level");
+  const analysis::TaskFigures& figures = entry.figures;
+  out_.append("{\"level\":");
   AppendCount(entry.level, out_);
-  out_.append(",");
-  writeKey("name");
+  out_.append(",\"name\":");
   writeString(analysis::TaskName(entry.task), context_.encoding);
-  out_.append(",");
-  writeKey("notes");
-  out_.append("[");
+  out_.append(",\"notes\":[");
   bool firstLine = true;
   analysis::ForEachNoteLine(entry.task, [&](std::string_view line) {
     if (!firstLine) out_.append(",");
     firstLine = false;
     writeString(line, context_.encoding);
   });
-  out_.append("],");
-  writeKey("hours_needed");
+  out_.append("],\"hours_needed\":");
   writeFigure(figures.hoursNeeded);
-  out_.append(",");
-  writeKey("importance");
+  out_.append(",\"importance\":");
   writeFigure(figures.importance);
-  out_.append(",");
-  writeKey("completed_at");
-  writeInstant(figures.completedOn);
-  out_.append(",");
-  writeKey("completed_on");
   if (figures.completedOn.IsValid()) {
-    out_.append("\"");
-    out_.append(IsoLocalTime(figures.completedOn).date());
+    const IsoLocalTime time(figures.completedOn);
+    out_.append(",\"completed_at\":\"");
+    out_.append(time.instant());
+    out_.append("\",\"completed_on\":\"");
+    out_.append(time.date());
     out_.append("\"");
   } else {
-    out_.append("null");
+    out_.append(",\"completed_at\":null,\"completed_on\":null");
   }
   const analysis::SubtreeHours hours = analysis::SubtreeHoursOf(figures);
-  out_.append(",");
-  writeKey("total");
+  out_.append(",\"total\":");
   writeFigure(hours.total);
-  out_.append(",");
-  writeKey("spent");
+  out_.append(",\"spent\":");
   writeFigure(hours.spent);
-  out_.append(",");
-  writeKey("remaining");
+  out_.append(",\"remaining\":");
   writeFigure(hours.remaining);
-  out_.append(",");
-  writeKey("percent_completed");
+  out_.append(",\"percent_completed\":");
   writeFigure(hours.percentCompleted);
   if (context_.flat) return out_.append("}");
   // The object stays open for the sub-tasks that follow.
-  out_.append(",");
-  writeKey("sub_tasks");
-  out_.append("[");
+  out_.append(",\"sub_tasks\":[");
   listStarted_.push_back(false);
 }
 
@@ -222,25 +216,35 @@ void JsonReport::writeKey(std::string_view key) {
 }
 
 void JsonReport::writeString(std::string_view text, TextEncoding encoding) {
-  text_.clear();
-  AppendUtf8(text, encoding, text_);
-  std::string_view rest = text_;
   out_.append("\"");
-  while (!rest.empty()) {
+  // Most texts are plain ASCII that needs no escape: they go as they are.
+  size_t plain = 0;
+  while (plain < text.size() && kPlainInString[static_cast<uint8_t>(text[plain])]) ++plain;
+  if (plain < text.size()) {
+    text_.clear();
+    AppendUtf8(text, encoding, text_);
+    writeEscaped(text_);
+  } else {
+    out_.append(text);
+  }
+  out_.append("\"");
+}
+
+void JsonReport::writeEscaped(std::string_view text) {
+  while (!text.empty()) {
     size_t raw = 0;
-    while (raw < rest.size() && IsRawInString(rest[raw])) ++raw;
-    out_.append(rest.substr(0, raw));
-    if (raw == rest.size()) break;
-    const char c = rest[raw];
+    while (raw < text.size() && IsRawInString(text[raw])) ++raw;
+    out_.append(text.substr(0, raw));
+    if (raw == text.size()) break;
+    const char c = text[raw];
     if (const std::string_view escape = ShortEscape(c); !escape.empty()) {
       out_.append(escape);
     } else {
       const char code[] = {'\\', 'u', '0', '0', kHexDigits[static_cast<uint8_t>(c) >> 4], kHexDigits[c & 0xf]};
       out_.append(std::string_view(code, sizeof code));
     }
-    rest.remove_prefix(raw + 1);
+    text.remove_prefix(raw + 1);
   }
-  out_.append("\"");
 }
 
 void JsonReport::writeFigure(double figure) {

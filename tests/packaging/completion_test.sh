@@ -42,7 +42,7 @@ check() {  # expected words... -- command line words...
 }
 
 check --colums -- --co
-check --file -- --f
+check --file --format -- --f
 check example.xml examples exports 'ex tra.xml' -- -f ex
 check example.xml examples exports 'ex tra.xml' -- --file = ex
 check '-?' -- -f x.xml '-?'
@@ -55,4 +55,7 @@ check today yesterday this-week last-week this-month last-month this-year last-y
 check this-week this-month this-year -- --period = this
 check last-week last-month last-year -- --period last
 check -- --period = 2026-
+check csv html json text -- -f x.xml -o ''
+check json -- -f x.xml --format = j
+check --format -- --fo
 exit $failed

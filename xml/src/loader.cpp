@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "ascii_case.h"
-#include "char_lengths.h"
 #include "scanner.h"
 #include "utf16_text.h"
+#include "xml/char_lengths.h"
 #include "xml/errors.h"
 #include "xml/input_file.h"
 
@@ -155,7 +155,5 @@ std::string Utf16ToEightBit(const char* units, size_t unitCount) {
   if (length != 0) EncodeUtf16AsUtf8(units, unitCount, text.data());
   return text;
 }
-
-bool SingleByteTableInForce() { return activeCharLengths == &SingleByteLengths; }
 
 }  // namespace varnolt::xml

@@ -7,10 +7,11 @@
 
 namespace varnolt::analysis {
 
-// A missing text reads as an empty one.
+// A missing text reads as an empty one, which still points somewhere: its
+// bytes may be copied like any other text's.
 inline std::string_view FirstText(const xml::XmlElement& element) {
   const char* text = element.textAt(0);
-  return text != nullptr ? std::string_view(text) : std::string_view();
+  return std::string_view(text != nullptr ? text : "");
 }
 
 // The whole text of the task's name element, as the document holds it.

@@ -18,7 +18,7 @@ struct RunSettings {
   bool pause = false;
   long columns = 75;
   bool boundsInclusive = false;  // the bounds are a period's first and last instants
-  varnolt::report::ReportFormat format = varnolt::report::ReportFormat::Text;
+  report::ReportFormat format = report::ReportFormat::Text;
 };
 
 }  // namespace varnolt::app

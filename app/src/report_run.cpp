@@ -16,6 +16,7 @@
 #include "report/outline_walk.h"
 #include "report/output_writer.h"
 #include "report/report_context.h"
+#include "xml/char_lengths.h"
 #include "xml/element.h"
 #include "xml/loader.h"
 
@@ -55,7 +56,7 @@ void LogFilterLine(const char* text, const wxDateTime& date) {
 // Until the load tells which character table it took, the table left in
 // force by the load is the one its document was read with.
 TextEncoding DocumentEncoding() {
-  return xml::SingleByteTableInForce() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+  return xml::activeCharLengths == &xml::SingleByteLengths ? TextEncoding::Windows1252 : TextEncoding::Utf8;
 }
 
 // Every "task" element directly under the outline, in document order, or

@@ -10,9 +10,6 @@
 #include "value_text.h"
 
 namespace varnolt::report {
-
-using analysis::OutlineEntry;
-using analysis::TaskFigures;
 namespace {
 
 const std::string_view kTaskHeader =

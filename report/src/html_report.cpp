@@ -11,8 +11,6 @@
 #include "report/output_writer.h"
 
 namespace varnolt::report {
-
-using analysis::OutlineEntry;
 namespace {
 
 const std::string_view kEveryTop = "Every top-level task";

@@ -9,9 +9,6 @@
 #include "value_text.h"
 
 namespace varnolt::report {
-
-using analysis::OutlineEntry;
-using analysis::TaskFigures;
 namespace {
 
 const char kHexDigits[] = "0123456789abcdef";

@@ -156,6 +156,4 @@ std::string Utf16ToEightBit(const char* units, size_t unitCount) {
   return text;
 }
 
-bool SingleByteTableInForce() { return activeCharLengths == &SingleByteLengths; }
-
 }  // namespace varnolt::xml

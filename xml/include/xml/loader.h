@@ -27,10 +27,6 @@ XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit = Defaul
 // which names the path as given, or that the file is too large to read.
 std::string DescribeLoadFailure(const std::string& path, const XmlLoadResult& load);
 
-// Whether the character table in force reads every byte as one character:
-// after a load, whether the document was read with the single-byte table.
-bool SingleByteTableInForce();
-
 // Reads a whole input and parses it with the table in force. UTF-16 text is
 // converted to UTF-8 first and parsed with the UTF-8 table, which stays in
 // force; a byte-order mark is skipped. Gives the null handle with code 12

@@ -29,9 +29,8 @@ bool IsParserCode(int32_t code) {
 }
 
 void ParseUnder(const CharLengthTable& table, const char* text) {
-  activeCharLengths = &table;
   XmlParseResult result;
-  const XmlElement document = parseXmlText(text, &result);
+  const XmlElement document = parseXmlText(text, table, &result);
   if (!IsParserCode(result.code)) std::abort();
   // Only a clean parse and the warning keep a tree.
   const bool keepsTree = result.code == NoError || result.code == UnmatchedEndTagWarning;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "xml/input_buffer.h"
+#include "xml/memory_budget.h"
 
 // The memory of one parsed document. Element records, their arrays and their
 // names come from a few large pages instead of one allocation each; texts and
@@ -20,7 +21,8 @@ class XmlArena {
   XmlArena& operator=(const XmlArena&) = delete;
   ~XmlArena();
 
-  // Room for records, pointers and arrays of them. Throws std::bad_alloc.
+  // Room for records, pointers and arrays of them. Throws XmlTooLarge or
+  // std::bad_alloc.
   void* allocateAligned(size_t bytes) {
     const uintptr_t aligned = (cursor_ + (kAlignment - 1)) & ~uintptr_t{kAlignment - 1};
     if (aligned <= limit_ && limit_ - aligned >= bytes) {
@@ -30,7 +32,8 @@ class XmlArena {
     return allocateFromNewPage(bytes);
   }
 
-  // Room for a string, which needs no alignment. Throws std::bad_alloc.
+  // Room for a string, which needs no alignment. Throws XmlTooLarge or
+  // std::bad_alloc.
   char* allocateText(size_t bytes) {
     if (limit_ - cursor_ >= bytes) {
       char* text = reinterpret_cast<char*>(cursor_);
@@ -50,9 +53,13 @@ class XmlArena {
   char* offsetBase() const { return offsetBase_; }
   size_t textSize() const { return text_.size(); }
   // A value that stands outside the text, for records that keep offsets,
-  // and its number among them. Throws std::bad_alloc.
+  // and its number among them. Throws XmlTooLarge or std::bad_alloc.
   uint32_t detachValue(char* value);
   char* detachedValue(uint32_t number) const { return detached_[number]; }
+
+  // While the document is built, the pages it takes and its list of
+  // detached values are counted in `budget`; nullptr counts nothing.
+  void countPagesIn(XmlMemoryBudget* budget) { budget_ = budget; }
 
   void handleCreated() { ++handles_; }
   // True when the last handle to a record of the arena is gone: nothing
@@ -73,6 +80,7 @@ class XmlArena {
   InputBuffer text_;
   char* offsetBase_ = nullptr;
   std::vector<char*> detached_;
+  XmlMemoryBudget* budget_ = nullptr;
   Page* pages_ = nullptr;
   uintptr_t cursor_ = 0;
   uintptr_t limit_ = 0;

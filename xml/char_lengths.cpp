@@ -24,4 +24,3 @@ constexpr CharLengthTable MakeSingleByteLengths() {
 
 const CharLengthTable Utf8Lengths = MakeUtf8Lengths();
 const CharLengthTable SingleByteLengths = MakeSingleByteLengths();
-const CharLengthTable* activeCharLengths = &Utf8Lengths;

@@ -2,7 +2,8 @@
 
 #include <climits>
 #include <cstring>
-#include <new>
+
+#include "xml/memory_budget.h"
 
 // Records do not hold their arena: a document has few names and one nameless
 // root, so the arena is kept in front of each name and in front of the root,
@@ -16,7 +17,7 @@ XmlArena* arenaOf(const XmlElementData* data) {
 }
 
 int32_t countField(size_t count) {
-  if (count > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
+  if (count > static_cast<size_t>(INT32_MAX)) throw XmlTooLarge{};
   return static_cast<int32_t>(count);
 }
 

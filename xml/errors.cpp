@@ -1,6 +1,5 @@
 #include "xml/errors.h"
 
-#include "xml/char_lengths.h"
 #include "xml/scanner.h"
 
 namespace {
@@ -39,9 +38,9 @@ const char* xmlErrorMessage(int32_t code) {
   return kMessages[code];
 }
 
-XmlTextPosition locateError(const char* text, size_t offset) {
+XmlTextPosition locateError(const char* text, size_t offset, const CharLengthTable& table) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  const int8_t* charLengths = activeCharLengths->lengths;
+  const int8_t* charLengths = table.lengths;
   XmlTextPosition place{1, 1};
   size_t at = 0;
   while (at < offset && bytes[at] != 0) {

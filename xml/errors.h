@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "xml/char_lengths.h"
+
 // The codes of the XML reader; xmlErrorMessage gives their texts.
 enum XmlError : int32_t {
   NoError = 0,                  // the text parsed without remark
@@ -34,8 +36,9 @@ const char* xmlErrorMessage(int32_t code);
 
 struct XmlTextPosition {
   int32_t line;    // from 1
-  int32_t column;  // from 1, in characters of the table in force
+  int32_t column;  // from 1, in characters of the table that the text was read with
 };
 
-// Line and column of the character at a byte offset of the text.
-XmlTextPosition locateError(const char* text, size_t offset);
+// Line and column of the character at a byte offset of the text, stepping
+// through its characters with `charLengths`.
+XmlTextPosition locateError(const char* text, size_t offset, const CharLengthTable& charLengths);

@@ -7,17 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace {
 
 // What a pipe holds by default: a smaller first step would only mean more steps.
 constexpr size_t kFirstStreamCapacity = size_t{64} << 10;
-
-size_t pageSize() {
-  static const auto size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return size;
-}
 
 // A regular file, a FIFO or a pipe, open for reading and closed when the
 // holder goes. Directories, terminals and other devices count as files that
@@ -87,7 +83,7 @@ InputRead endedWith(InputStatus status) {
 InputRead readRegularFile(InputFile& file, size_t sizeLimit) {
   if (file.size() > sizeLimit) return endedWith(InputStatus::TooLarge);
   InputRead read;
-  if (!read.text.reserve(file.size())) return endedWith(InputStatus::TooLarge);
+  if (!read.text.reserve(file.size())) throw std::bad_alloc();
   const int64_t got = file.read(read.text.data(), file.size());
   if (got < 0) return endedWith(InputStatus::Unreadable);
   read.text.resize(static_cast<size_t>(got));
@@ -109,7 +105,7 @@ size_t grownCapacity(size_t held, size_t sizeLimit) {
 InputRead readStream(InputFile& file, size_t sizeLimit) {
   InputRead read;
   InputBuffer& text = read.text;
-  if (!text.reserve(std::min(kFirstStreamCapacity, sizeLimit))) return endedWith(InputStatus::TooLarge);
+  if (!text.reserve(std::min(kFirstStreamCapacity, sizeLimit))) throw std::bad_alloc();
   size_t held = 0;
   for (;;) {
     const size_t end = std::min(text.capacity(), sizeLimit);
@@ -118,7 +114,7 @@ InputRead readStream(InputFile& file, size_t sizeLimit) {
         if (!streamEndsHere(file)) return endedWith(InputStatus::TooLarge);
         break;
       }
-      if (!text.reserve(grownCapacity(held, sizeLimit))) return endedWith(InputStatus::TooLarge);
+      if (!text.reserve(grownCapacity(held, sizeLimit))) throw std::bad_alloc();
       continue;
     }
     const int64_t got = file.read(text.data() + held, end - held);
@@ -137,10 +133,4 @@ InputRead readInput(const std::string& path, size_t sizeLimit) {
   InputFile file(path);
   if (!file.isOpen()) return endedWith(InputStatus::Unreadable);
   return file.isStream() ? readStream(file, sizeLimit) : readRegularFile(file, sizeLimit);
-}
-
-size_t defaultInputSizeLimit() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  if (pages <= 0) return SIZE_MAX;
-  return static_cast<size_t>(pages) / 2 * pageSize();
 }

@@ -8,6 +8,7 @@
 #include "xml/char_lengths.h"
 #include "xml/errors.h"
 #include "xml/input_file.h"
+#include "xml/memory_budget.h"
 #include "xml/scanner.h"
 #include "xml/utf16_text.h"
 
@@ -25,6 +26,9 @@ bool startsWithBytes(const char* text, size_t count, const char* prefix, size_t 
 }
 
 std::string parseErrorMessage(const std::string& path, const XmlParseResult& result) {
+  // The caption goes in front of a message that begins with the same words,
+  // with nothing between them: the words twice are how a parse error has
+  // always been reported, and what readers of the log look for.
   std::string message = "XML Parsing error";
   message += "XML Parsing error inside file '";
   message += path;
@@ -39,74 +43,70 @@ std::string parseErrorMessage(const std::string& path, const XmlParseResult& res
 }
 
 // The encoding guess looks at the start of what was read.
-void chooseCharLengths(const InputBuffer& text) {
+const CharLengthTable& chooseCharLengths(const InputBuffer& text) {
   const size_t count = text.size() < kSampleSize ? text.size() : kSampleSize;
-  activeCharLengths = looksLikeUtf8(text.data(), count) ? &Utf8Lengths : &SingleByteLengths;
+  return looksLikeUtf8(text.data(), count) ? Utf8Lengths : SingleByteLengths;
 }
 
-XmlElement failLoad(XmlParseResult* result, XmlError code) {
-  if (result != nullptr) result->code = code;
-  return XmlElement();
-}
-
-// The units after a byte-order mark, as UTF-8 text.
-InputBuffer utf8FromUtf16(const InputBuffer& raw) {
+// The units after a byte-order mark, as UTF-8 text. The raw bytes and the
+// converted ones are held together while the text is converted.
+InputBuffer utf8FromUtf16(const InputBuffer& raw, size_t memoryLimit) {
   const char* units = raw.data();
   size_t count = raw.size() / 2;
   if (startsWithBytes(units, raw.size(), "\xFF\xFE", 2) || startsWithBytes(units, raw.size(), "\xEF\xFF", 2)) {
     units += 2;
     --count;
   }
-  const std::string converted = wideToAnsi(units, count);
+  const size_t length = wideCharToMultiByte(units, count, nullptr);
+  const size_t held = raw.size() + 1;
+  if (held > memoryLimit || length + 1 > memoryLimit - held) throw XmlTooLarge{};
   InputBuffer text;
-  if (!text.reserve(converted.size())) throw std::bad_alloc();
-  std::memcpy(text.data(), converted.data(), converted.size());
-  text.resize(converted.size());
+  if (!text.reserve(length)) throw std::bad_alloc();
+  wideCharToMultiByte(units, count, text.data());
+  text.resize(length);
   return text;
 }
 
 // The one call of the parser: the text of the buffer, as the parser takes it.
-XmlElement parseBuffer(InputBuffer text, XmlParseResult* result) {
+XmlElement parseText(InputBuffer text, size_t memoryLimit, XmlLoadResult& load) {
   size_t start = 0;
   if (isTextUnicode(text.data(), text.size())) {
-    text = utf8FromUtf16(text);
+    text = utf8FromUtf16(text, memoryLimit);
     // Whatever the sample suggested, the converted text is UTF-8: stepping
     // through it by bytes would count columns unlike the same text saved as
     // UTF-8.
-    activeCharLengths = &Utf8Lengths;
+    load.charLengths = &Utf8Lengths;
   } else if (startsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
     start = 3;
   }
-  return parseXmlBuffer(std::move(text), start, result);
-}
-
-XmlElement parseInput(InputRead read, XmlParseResult* result) {
-  if (result != nullptr) {
-    result->line = 0;
-    result->column = 0;
-  }
-  switch (read.status) {
-    case InputStatus::Read:
-      break;
-    case InputStatus::Unreadable:
-      return failLoad(result, FileNotFound);
-    case InputStatus::TooLarge:
-      throw std::bad_alloc();
-  }
-  if (read.text.size() == 0) return failLoad(result, NoXmlData);
-  return parseBuffer(std::move(read.text), result);
+  return parseXmlBuffer(std::move(text), start, *load.charLengths, memoryLimit, &load.parse);
 }
 
 }  // namespace
 
-XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit) {
-  InputRead read = readInput(path, sizeLimit);
-  if (read.status == InputStatus::Read) chooseCharLengths(read.text);
+XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit) {
   XmlLoadResult load;
+  InputRead read = readInput(path, memoryLimit);
+  switch (read.status) {
+    case InputStatus::Read:
+      break;
+    case InputStatus::Unreadable:
+      load.parse.code = FileNotFound;
+      return load;
+    case InputStatus::TooLarge:
+      load.tooLarge = true;
+      return load;
+  }
+  load.charLengths = &chooseCharLengths(read.text);
+  if (read.text.size() == 0) {
+    load.parse.code = NoXmlData;
+    return load;
+  }
   try {
-    XmlElement document = parseInput(std::move(read), &load.parse);
+    XmlElement document = parseText(std::move(read.text), memoryLimit, load);
     if (load.parse.code == NoError) load.document = std::move(document);
-  } catch (const std::bad_alloc&) {
+  } catch (const XmlTooLarge&) {
+    load.parse = XmlParseResult{};
     load.tooLarge = true;
   }
   return load;
@@ -115,10 +115,6 @@ XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit) {
 std::string describeLoadFailure(const std::string& path, const XmlLoadResult& load) {
   if (load.tooLarge) return "File '" + path + "' is too large to read, terminating";
   return parseErrorMessage(path, load.parse);
-}
-
-XmlElement parseXmlFile(const std::string& path, XmlParseResult* result, size_t sizeLimit) {
-  return parseInput(readInput(path, sizeLimit), result);
 }
 
 bool looksLikeUtf8(const char* sample, size_t count) {
@@ -145,11 +141,4 @@ bool looksLikeUtf8(const char* sample, size_t count) {
   if (*at != '"' && *at != '\'') return true;
   at = skipBlanks(at + 1);
   return startsWithIgnoringCase(at, "utf-8", 5) || startsWithIgnoringCase(at, "utf8", 4);
-}
-
-std::string wideToAnsi(const char* units, size_t unitCount) {
-  const size_t length = wideCharToMultiByte(units, unitCount, nullptr);
-  std::string text(length, '\0');
-  if (length != 0) wideCharToMultiByte(units, unitCount, text.data());
-  return text;
 }

@@ -1,10 +1,10 @@
 #include "xml/parser.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
 
-#include "xml/char_lengths.h"
 #include "xml/element_data.h"
 #include "xml/errors.h"
 #include "xml/parse_loop.h"
@@ -36,7 +36,7 @@ void reportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlPar
 
 }  // namespace
 
-XmlElement parseXmlText(const char* text, XmlParseResult* result) {
+XmlElement parseXmlText(const char* text, const CharLengthTable& charLengths, XmlParseResult* result) {
   if (text == nullptr) {
     if (result != nullptr) *result = {NoElements, 0, 0};
     return XmlElement();
@@ -46,14 +46,15 @@ XmlElement parseXmlText(const char* text, XmlParseResult* result) {
   if (!copy.reserve(size)) throw std::bad_alloc();
   std::memcpy(copy.data(), text, size);
   copy.resize(size);
-  return parseXmlBuffer(std::move(copy), 0, result);
+  return parseXmlBuffer(std::move(copy), 0, charLengths, SIZE_MAX, result);
 }
 
-XmlElement parseXmlBuffer(InputBuffer buffer, size_t start, XmlParseResult* result) {
-  XmlScanner scanner(buffer.data() + start);
+XmlElement parseXmlBuffer(InputBuffer buffer, size_t start, const CharLengthTable& charLengths, size_t memoryLimit,
+                          XmlParseResult* result) {
+  XmlScanner scanner(buffer.data() + start, charLengths);
   XmlElement root;
   {
-    XmlTreeBuilder tree(std::move(buffer), start);
+    XmlTreeBuilder tree(std::move(buffer), start, memoryLimit);
     parseElementBody(tree, scanner);
     reportOutcome(scanner, tree, result);
     // After an error the builder drops the tree read so far.

@@ -33,7 +33,7 @@ wxDateTime Day(int day) { return wxDateTime(static_cast<wxDateTime::wxDateTime_t
 
 std::string Report(const char* xml, const wxDateTime& start, const wxDateTime& end, int32_t columns) {
   XmlParseResult result;
-  const XmlElement task = parseXmlText(xml, &result);
+  const XmlElement task = parseXmlText(xml, Utf8Lengths, &result);
   EXPECT_EQ(result.code, 0);
   MemoryOutput output;
   const bool flat = start.IsValid() || end.IsValid();
@@ -140,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WalkOutline, UnreadableTimeStampWritesNothing) {
   XmlParseResult result;
-  const XmlElement task =
-      parseXmlText("<task><name>Top</name><task><task completed='2026-03-10 09:30:00'/></task></task>", &result);
+  const XmlElement task = parseXmlText(
+      "<task><name>Top</name><task><task completed='2026-03-10 09:30:00'/></task></task>", Utf8Lengths, &result);
   MemoryOutput output;
   try {
     WalkOutline(task, TaskDefaults{1.0, 2.0}, false, wxDefaultDateTime, wxDefaultDateTime, 75, output.writer());

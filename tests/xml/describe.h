@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "xml/char_lengths.h"
 #include "xml/element.h"
 #include "xml/element_data.h"
 
@@ -57,17 +56,3 @@ inline std::string Describe(const XmlElement& top) {
   }
   return out;
 }
-
-// Puts a character-length table in force for the life of the guard.
-class CharLengthsInForce {
- public:
-  explicit CharLengthsInForce(const CharLengthTable& table) : previous_(activeCharLengths) {
-    activeCharLengths = &table;
-  }
-  CharLengthsInForce(const CharLengthsInForce&) = delete;
-  CharLengthsInForce& operator=(const CharLengthsInForce&) = delete;
-  ~CharLengthsInForce() { activeCharLengths = previous_; }
-
- private:
-  const CharLengthTable* previous_;
-};

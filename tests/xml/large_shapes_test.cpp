@@ -82,7 +82,7 @@ TEST(LargeShapes, AMillionChildrenOfOneElement) {
   text += "</r>";
   XmlParseResult result;
   XmlElement document;
-  const size_t growth = PeakGrowth([&] { document = parseXmlText(text.c_str(), &result); });
+  const size_t growth = PeakGrowth([&] { document = parseXmlText(text.c_str(), Utf8Lengths, &result); });
   EXPECT_EQ(result.code, 0);
   ASSERT_EQ(document.childCount(), kChildren);
   EXPECT_STREQ(document.childAt(0).valueOf("i"), "0");
@@ -98,7 +98,7 @@ TEST(LargeShapes, OneTextOf50Megabytes) {
   const std::string document = "<a>\n" + text.written + "\n</a>";
   XmlParseResult result;
   XmlElement parsed;
-  const size_t growth = PeakGrowth([&] { parsed = parseXmlText(document.c_str(), &result); });
+  const size_t growth = PeakGrowth([&] { parsed = parseXmlText(document.c_str(), Utf8Lengths, &result); });
   EXPECT_EQ(result.code, 0);
   ASSERT_EQ(parsed.textCount(), 1);
   EXPECT_EQ(std::strlen(parsed.textAt(0)), text.decoded.size());
@@ -112,7 +112,7 @@ TEST(LargeShapes, OneAttributeValueOf50Megabytes) {
   const std::string document = "<a v=\"" + text.written + "\"/>";
   XmlParseResult result;
   XmlElement parsed;
-  const size_t growth = PeakGrowth([&] { parsed = parseXmlText(document.c_str(), &result); });
+  const size_t growth = PeakGrowth([&] { parsed = parseXmlText(document.c_str(), Utf8Lengths, &result); });
   EXPECT_EQ(result.code, 0);
   ASSERT_NE(parsed.valueOf("v"), nullptr);
   EXPECT_TRUE(parsed.valueOf("v") == text.decoded);
@@ -125,7 +125,7 @@ TEST(LargeShapes, ErrorAfterALongDecodedTextIsPlacedByTheWrittenText) {
   const LongText text = MakeLongText();
   const std::string document = "<a>\n" + text.written + "\n</a><b>\n</c>";
   XmlParseResult result;
-  EXPECT_TRUE(parseXmlText(document.c_str(), &result).isNull());
+  EXPECT_TRUE(parseXmlText(document.c_str(), Utf8Lengths, &result).isNull());
   EXPECT_EQ(result.code, 7);
   EXPECT_EQ(result.line, 4);
   EXPECT_EQ(result.column, 5);

@@ -27,9 +27,8 @@ class ParseText : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseText, GivesTreeCodeAndPosition) {
   const ParseCase& expected = GetParam();
-  CharLengthsInForce table(*expected.table);
   XmlParseResult result;
-  const XmlElement document = parseXmlText(expected.text.c_str(), &result);
+  const XmlElement document = parseXmlText(expected.text.c_str(), *expected.table, &result);
   EXPECT_EQ(Describe(document), expected.tree);
   EXPECT_EQ(result.code, expected.code);
   EXPECT_EQ(result.line, expected.line);
@@ -112,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseTextWithoutText, GivesCodeElevenAtLineZero) {
   XmlParseResult result{NoError, 4, 4};
-  EXPECT_TRUE(parseXmlText(nullptr, &result).isNull());
+  EXPECT_TRUE(parseXmlText(nullptr, Utf8Lengths, &result).isNull());
   EXPECT_EQ(result.code, 11);
   EXPECT_EQ(result.line, 0);
   EXPECT_EQ(result.column, 0);
@@ -120,7 +119,7 @@ TEST(ParseTextWithoutText, GivesCodeElevenAtLineZero) {
 
 TEST(ParseTextWithoutRemark, LeavesLineAndColumnAlone) {
   XmlParseResult result{UnexpectedToken, 4, 4};
-  EXPECT_FALSE(parseXmlText("<a/>", &result).isNull());
+  EXPECT_FALSE(parseXmlText("<a/>", Utf8Lengths, &result).isNull());
   EXPECT_EQ(result.code, 0);
   EXPECT_EQ(result.line, 4);
   EXPECT_EQ(result.column, 4);
@@ -149,7 +148,7 @@ TEST(ParseTextNames, ManyDistinctAndRepeatedNamesAndValuesStayExact) {
   text += "</r>";
   tree += "]";
   XmlParseResult result;
-  EXPECT_EQ(Describe(parseXmlText(text.c_str(), &result)), tree);
+  EXPECT_EQ(Describe(parseXmlText(text.c_str(), Utf8Lengths, &result)), tree);
   EXPECT_EQ(result.code, 0);
 }
 

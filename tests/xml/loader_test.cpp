@@ -249,6 +249,60 @@ TEST_F(Loader, InputOverTheMemoryLimitIsTooLarge) {
   EXPECT_EQ(describeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
 }
 
+// Texts whose documents cost many times their bytes, a normal outline, and
+// UTF-16 text, which is held twice while it is converted. A limit counts the
+// whole: the text and everything the document and its parse take.
+struct LimitCase {
+  const char* name;
+  std::string bytes;
+  size_t limitPerByte;  // the limit as a multiple of the input's size
+  bool fits;
+};
+
+void PrintTo(const LimitCase& limit, std::ostream* os) { *os << limit.name; }
+
+std::string Repeated(const std::string& head, const std::string& piece, const std::string& tail) {
+  std::string text = head;
+  while (text.size() < (size_t{1} << 20)) text += piece;
+  return text + tail;
+}
+
+std::string MegabyteOutline() {
+  std::string text = "<?xml version=\"1.0\"?>\n<varnolt-exchange><outline>\n";
+  for (int i = 0; text.size() < (size_t{1} << 20); ++i) {
+    text += "<task effort=\"" + std::to_string(i % 9) + "\" completed=\"2026-01-0" + std::to_string(i % 9 + 1) +
+            "T10:00:00\"><name>Task number " + std::to_string(i) + "</name><note>Some words of a note</note></task>\n";
+  }
+  return text + "</outline></varnolt-exchange>\n";
+}
+
+class MemoryLimitOfTheLoad : public Loader, public testing::WithParamInterface<LimitCase> {};
+
+TEST_P(MemoryLimitOfTheLoad, HoldsForTheWholeOfTheDocument) {
+  const std::string path = Write("shape.xml", GetParam().bytes);
+  const XmlLoadResult load = loadXmlDocument(path, GetParam().limitPerByte * GetParam().bytes.size());
+  EXPECT_EQ(load.tooLarge, !GetParam().fits);
+  if (GetParam().fits) {
+    EXPECT_FALSE(load.document.isNull());
+  } else {
+    EXPECT_TRUE(load.document.isNull());
+    EXPECT_EQ(describeLoadFailure(path, load), "File '" + path + "' is too large to read, terminating");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MemoryLimitOfTheLoad,
+    testing::Values(LimitCase{"OpenElements", Repeated("", "<a>", ""), 8, false},
+                    LimitCase{"EmptyElements", Repeated("<r>", "<a/>", "</r>"), 8, false},
+                    LimitCase{"BareAttributes", Repeated("<a", " b", "/>"), 8, false},
+                    LimitCase{"BareAttributesOnLinesOfTheirOwn", Repeated("<a", " b\n", "/>"), 8, false},
+                    LimitCase{"Outline", MegabyteOutline(), 8, true},
+                    LimitCase{"Utf16HeldTwiceWhileConverted",
+                              "\xFF\xFE" + Utf16Bytes(u"<a>" + std::u16string(1 << 19, u'x') + u"</a>"), 1, false},
+                    LimitCase{"Utf16WithRoomForBoth",
+                              "\xFF\xFE" + Utf16Bytes(u"<a>" + std::u16string(1 << 19, u'x') + u"</a>"), 2, true}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
+
 TEST_F(Loader, StreamThatNeverEndsStopsAtTheSizeLimit) {
   std::string lines;
   for (int i = 0; i < 32768; ++i) lines += "y\n";
@@ -349,6 +403,21 @@ TEST_F(Loader, DeclaredEncodingChoosesTheSingleByteTable) {
 
 TEST_F(Loader, SampleUnder25BytesIsReadWithTheSingleByteTable) {
   EXPECT_EQ(Outcome(Write("short.xml", "<a>\xC3</a>")), "code 0 at 0:0 single-byte a{\"\xC3\"}");
+}
+
+TEST_F(Loader, LoadsSideBySideEachSayTheirOwnTable) {
+  const std::string latin = Write("latin.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xC3</b>");
+  const std::string utf8 = Write("utf8.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\xC3\xA9</b>");
+  const XmlLoadResult first = loadXmlDocument(latin);
+  const XmlLoadResult second = loadXmlDocument(utf8);
+  EXPECT_EQ(first.charLengths, &SingleByteLengths);
+  EXPECT_EQ(second.charLengths, &Utf8Lengths);
+  EXPECT_EQ(first.parse.code, UnmatchedEndTag);
+  EXPECT_EQ(second.parse.code, UnmatchedEndTag);
+  // The one byte of the first and the two of the second are one column each.
+  EXPECT_EQ(first.parse.column, 9);
+  EXPECT_EQ(second.parse.column, 9);
+  EXPECT_EQ(describeLoadFailure(latin, first), Message(latin, "Error: Unmatched end tag", 2, 9));
 }
 
 TEST_F(Loader, EncodingWordBeyond200BytesIsNotSeen) {

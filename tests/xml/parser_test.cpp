@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/xml/describe.h"
+#include "xml/scanner.h"
 
 namespace {
 
@@ -108,6 +109,54 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LeadByteEndsAtTerminator", "<a>\xE0", "a", 1, 1, 5, kUtf8},
         ParseCase{"MultiByteNameAndColumn", "<\xC3\xA9>\xE2\x82\xAC</x>", "null", 7, 1, 9, kUtf8}),
     CaseName);
+
+// The table is the parse's own: documents parsed under either table, held
+// side by side, keep what their own table made of the same text, and so do
+// two scanners that take turns over one text.
+TEST(ParseTextTables, ParsesSideBySideEachKeepTheirOwnTable) {
+  const char lead[] = "<a>\xC3</a>";
+  const char wide[] = "<\xC3\xA9>\xE2\x82\xAC</x>";
+  XmlParseResult leadUtf8;
+  XmlParseResult leadSingle;
+  XmlParseResult wideUtf8;
+  XmlParseResult wideSingle;
+  const XmlElement first = parseXmlText(lead, Utf8Lengths, &leadUtf8);
+  const XmlElement second = parseXmlText(lead, SingleByteLengths, &leadSingle);
+  EXPECT_TRUE(parseXmlText(wide, Utf8Lengths, &wideUtf8).isNull());
+  EXPECT_TRUE(parseXmlText(wide, SingleByteLengths, &wideSingle).isNull());
+  // The lead byte takes the "<" of the end tag with it under UTF-8 only.
+  EXPECT_EQ(Describe(first), "a");
+  EXPECT_EQ(leadUtf8.code, UnmatchedEndTagWarning);
+  EXPECT_EQ(leadUtf8.column, 8);
+  EXPECT_EQ(Describe(second), "a{\"\xC3\"}");
+  EXPECT_EQ(leadSingle.code, NoError);
+  // Two and three bytes are one column each under UTF-8.
+  EXPECT_EQ(wideUtf8.code, UnmatchedEndTag);
+  EXPECT_EQ(wideUtf8.column, 9);
+  EXPECT_EQ(wideSingle.code, UnmatchedEndTag);
+  EXPECT_EQ(wideSingle.column, 12);
+
+  const char tokens[] = "\xC3<b '\xC3' x";
+  XmlScanner byCharacters(tokens, Utf8Lengths);
+  XmlScanner byBytes(tokens, SingleByteLengths);
+  std::string utf8Tokens;
+  std::string byteTokens;
+  const auto spell = [&tokens](const XmlTokenRead& token) {
+    const std::string text(tokens + token.start, token.length);
+    if (token.kind == XmlToken::Word) return "Word:" + text + " ";
+    if (token.kind == XmlToken::Quoted) return "Quoted:" + text + " ";
+    return token.kind == XmlToken::EndOfInput ? std::string("End") : text + " ";
+  };
+  for (bool ended = false; !ended;) {
+    const XmlTokenRead fromCharacters = readToken(byCharacters);
+    const XmlTokenRead fromBytes = readToken(byBytes);
+    if (utf8Tokens.empty() || utf8Tokens.back() != 'd') utf8Tokens += spell(fromCharacters);
+    if (byteTokens.empty() || byteTokens.back() != 'd') byteTokens += spell(fromBytes);
+    ended = fromCharacters.kind == XmlToken::EndOfInput && fromBytes.kind == XmlToken::EndOfInput;
+  }
+  EXPECT_EQ(utf8Tokens, "Word:\xC3<b Word:'\xC3' Word:x End");
+  EXPECT_EQ(byteTokens, "Word:\xC3 < Word:b Quoted:'\xC3' Word:x End");
+}
 
 TEST(ParseTextWithoutText, GivesCodeElevenAtLineZero) {
   XmlParseResult result{NoError, 4, 4};

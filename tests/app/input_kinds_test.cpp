@@ -10,7 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+using support::WithoutTimeStamps;
 
 namespace {
 
@@ -96,3 +104,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -8,8 +8,8 @@
 #include <regex>
 #include <string>
 
-#include "tests/support/run_program.h"
-#include "tests/support/test_file.h"
+#include "support/run_program.h"
+#include "support/test_file.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VARNOLT_UNDER_ASAN 1
@@ -18,6 +18,16 @@
 #define VARNOLT_UNDER_ASAN 1
 #endif
 #endif
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LastLine;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+using support::TestFile;
+using support::WithoutTimeStamps;
 
 namespace {
 
@@ -109,3 +119,5 @@ TEST_F(SmallAddressSpaceRun, OutOfMemoryLineTellsTheLocalTimeAsTheLogDoes) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -13,8 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "analysis/fatal_message.h"
-#include "tests/report/memory_output.h"
+#include "base/fatal_message.h"
+#include "memory_output.h"
+
+namespace varnolt::report {
 
 namespace {
 
@@ -178,3 +180,5 @@ TEST(OutputWriter, ShortAndInterruptedWritesGoOn) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

@@ -1,4 +1,4 @@
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 extern char** environ;
+
+namespace varnolt::support {
 
 namespace {
 
@@ -155,8 +157,8 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
 
   std::vector<std::string> argvText{VARNOLT_BINARY};
   if (options.addressSpaceKilobytes != 0) {
-    argvText = {"/bin/sh", "-c", "ulimit -v " + std::to_string(options.addressSpaceKilobytes) + " && exec \"$0\" \"$@\"",
-                VARNOLT_BINARY};
+    const std::string limit = std::to_string(options.addressSpaceKilobytes);
+    argvText = {"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\"", VARNOLT_BINARY};
   }
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv = Pointers(argvText);
@@ -235,3 +237,5 @@ std::string LastLine(const std::string& text) {
 }
 
 std::string FixturePath(const std::string& name) { return std::string(VARNOLT_FIXTURES) + name; }
+
+}  // namespace varnolt::support

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "element_access.h"
+#include "element_data.h"
 #include "xml/element.h"
-#include "xml/element_data.h"
+
+namespace varnolt::xml {
 
 // A one-line picture of a tree, written without recursion:
 // name(attributes){texts, then clear sections}[children]. "?" marks a
@@ -16,7 +19,7 @@ inline std::string Describe(const XmlElement& top) {
     int32_t nextChild;  // -1 until the element itself is written
   };
   std::string out;
-  std::vector<Open> open{{top.elementData(), -1}};
+  std::vector<Open> open{{XmlElementAccess::recordOf(top), -1}};
   while (!open.empty()) {
     Open& current = open.back();
     const XmlElementData* element = current.element;
@@ -25,7 +28,7 @@ inline std::string Describe(const XmlElement& top) {
       if (element->declarationFlag != 0) out += '?';
       out += element->elementName != nullptr ? element->elementName : "#root";
       for (int32_t i = 0; i < element->attributeCount; ++i) {
-        const XmlNameValue attribute = attributeAt(element, i);
+        const XmlNameValue attribute = AttributeAt(element, i);
         out += i == 0 ? "(" : " ";
         out += attribute.name;
         if (attribute.value != nullptr) out += std::string("=\"") + attribute.value + "\"";
@@ -56,3 +59,5 @@ inline std::string Describe(const XmlElement& top) {
   }
   return out;
 }
+
+}  // namespace varnolt::xml

@@ -14,9 +14,12 @@
 #include <string>
 #include <thread>
 
-#include "tests/xml/describe.h"
-#include "tests/xml/utf16_bytes.h"
+#include "describe.h"
+#include "support/xml_error_print.h"
+#include "utf16_bytes.h"
 #include "xml/char_lengths.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -103,7 +106,7 @@ class StandardInputFrom {
 // read the text with and the tree.
 std::string Outcome(const std::string& path) {
   const XmlLoadResult load = loadXmlDocument(path);
-  return (load.tooLarge ? "too large" : "code " + std::to_string(load.parse.code)) + " at " +
+  return (load.tooLarge ? "too large" : "code " + std::to_string(static_cast<int32_t>(load.parse.code))) + " at " +
          std::to_string(load.parse.line) + ":" + std::to_string(load.parse.column) +
          (load.charLengths == &Utf8Lengths ? " utf-8 " : " single-byte ") + Describe(load.document);
 }
@@ -130,7 +133,7 @@ class Loader : public testing::Test {
     const XmlLoadResult load = loadXmlDocument(path);
     if (load.succeeded()) return "loaded " + Describe(load.document);
     EXPECT_TRUE(load.document.isNull()) << path;
-    return describeLoadFailure(path, load);
+    return DescribeLoadFailure(path, load);
   }
 
  private:
@@ -246,7 +249,7 @@ TEST_F(Loader, InputOverTheMemoryLimitIsTooLarge) {
   const XmlLoadResult load = loadXmlDocument(pipe.path(), document.size() - 1);
   EXPECT_TRUE(load.tooLarge);
   EXPECT_TRUE(load.document.isNull());
-  EXPECT_EQ(describeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
+  EXPECT_EQ(DescribeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
 }
 
 // Texts whose documents cost many times their bytes, a normal outline, and
@@ -286,7 +289,7 @@ TEST_P(MemoryLimitOfTheLoad, HoldsForTheWholeOfTheDocument) {
     EXPECT_FALSE(load.document.isNull());
   } else {
     EXPECT_TRUE(load.document.isNull());
-    EXPECT_EQ(describeLoadFailure(path, load), "File '" + path + "' is too large to read, terminating");
+    EXPECT_EQ(DescribeLoadFailure(path, load), "File '" + path + "' is too large to read, terminating");
   }
 }
 
@@ -412,12 +415,12 @@ TEST_F(Loader, LoadsSideBySideEachSayTheirOwnTable) {
   const XmlLoadResult second = loadXmlDocument(utf8);
   EXPECT_EQ(first.charLengths, &SingleByteLengths);
   EXPECT_EQ(second.charLengths, &Utf8Lengths);
-  EXPECT_EQ(first.parse.code, UnmatchedEndTag);
-  EXPECT_EQ(second.parse.code, UnmatchedEndTag);
+  EXPECT_EQ(first.parse.code, XmlError::UnmatchedEndTag);
+  EXPECT_EQ(second.parse.code, XmlError::UnmatchedEndTag);
   // The one byte of the first and the two of the second are one column each.
   EXPECT_EQ(first.parse.column, 9);
   EXPECT_EQ(second.parse.column, 9);
-  EXPECT_EQ(describeLoadFailure(latin, first), Message(latin, "Error: Unmatched end tag", 2, 9));
+  EXPECT_EQ(DescribeLoadFailure(latin, first), Message(latin, "Error: Unmatched end tag", 2, 9));
 }
 
 TEST_F(Loader, EncodingWordBeyond200BytesIsNotSeen) {
@@ -426,3 +429,5 @@ TEST_F(Loader, EncodingWordBeyond200BytesIsNotSeen) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

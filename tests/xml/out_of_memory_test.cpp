@@ -11,7 +11,7 @@
 #include <new>
 #include <string>
 
-#include "tests/support/test_file.h"
+#include "support/test_file.h"
 #include "xml/loader.h"
 
 namespace {
@@ -38,6 +38,10 @@ void* operator new(size_t size) {
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 
+namespace varnolt::xml {
+
+using support::TestFile;
+
 namespace {
 
 // A document that takes several pages, grows every staging stack and the
@@ -58,7 +62,7 @@ std::string LoadFailingAt(const std::string& path, long allocation) {
   try {
     const XmlLoadResult load = loadXmlDocument(path);
     allocationsBeforeFailure = -1;
-    outcome = load.tooLarge ? "too large" : "code " + std::to_string(load.parse.code);
+    outcome = load.tooLarge ? "too large" : "code " + std::to_string(static_cast<int32_t>(load.parse.code));
   } catch (const std::bad_alloc&) {
     allocationsBeforeFailure = -1;
     outcome = "out of memory";
@@ -82,3 +86,5 @@ TEST(OutOfMemoryInALoad, EachFailedAllocationIsReportedAsSuch) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "xml/input_buffer.h"
+
+namespace varnolt::xml {
+
+// How reading an input whole ended.
+enum class InputStatus {
+  Read,        // the bytes are in the buffer, possibly none
+  Unreadable,  // the path names nothing that opens as an input, or reading failed
+  TooLarge,    // the input holds more bytes than the limit
+};
+
+struct InputRead {
+  InputStatus status = InputStatus::Unreadable;
+  InputBuffer text;  // the bytes read, with status Read
+};
+
+// Reads a regular file, or a FIFO or pipe to its end, into one buffer. A
+// regular file is read up to the size it had when it was opened. A FIFO
+// that no writer holds open reads as empty, without waiting. Throws
+// std::bad_alloc when the memory for the bytes cannot be had.
+InputRead ReadInput(const std::string& path, size_t sizeLimit);
+
+}  // namespace varnolt::xml

@@ -1,0 +1,146 @@
+#include "xml/loader.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "ascii_case.h"
+#include "input_file.h"
+#include "scanner.h"
+#include "utf16_text.h"
+#include "xml/errors.h"
+
+namespace varnolt::xml {
+
+namespace {
+
+constexpr size_t kSampleSize = 200;
+
+const char* PastBlanks(const char* at) {
+  while (IsBlankByte(static_cast<unsigned char>(*at))) ++at;
+  return at;
+}
+
+bool StartsWithBytes(const char* text, size_t count, const char* prefix, size_t length) {
+  return count >= length && std::memcmp(text, prefix, length) == 0;
+}
+
+std::string ParseErrorMessage(const std::string& path, const XmlParseResult& result) {
+  // The caption goes in front of a message that begins with the same words,
+  // with nothing between them: the words twice are how a parse error has
+  // always been reported, and what readers of the log look for.
+  std::string message = "XML Parsing error";
+  message += "XML Parsing error inside file '";
+  message += path;
+  message += "'.\n";
+  message += xmlErrorMessage(result.code);
+  message += "\nAt line ";
+  message += std::to_string(result.line);
+  message += ", column ";
+  message += std::to_string(result.column);
+  message += ".\n";
+  return message;
+}
+
+// The encoding guess looks at the start of what was read.
+const CharLengthTable& ChooseCharLengths(const InputBuffer& text) {
+  const size_t count = text.size() < kSampleSize ? text.size() : kSampleSize;
+  return looksLikeUtf8(text.data(), count) ? Utf8Lengths : SingleByteLengths;
+}
+
+// The units after a byte-order mark, as UTF-8 text. The raw bytes and the
+// converted ones are held together while the text is converted.
+InputBuffer Utf8FromUtf16(const InputBuffer& raw, size_t memoryLimit) {
+  const char* units = raw.data();
+  size_t count = raw.size() / 2;
+  if (StartsWithBytes(units, raw.size(), "\xFF\xFE", 2) || StartsWithBytes(units, raw.size(), "\xEF\xFF", 2)) {
+    units += 2;
+    --count;
+  }
+  const size_t length = EncodeUtf16AsUtf8(units, count, nullptr);
+  const size_t held = raw.size() + 1;
+  if (held > memoryLimit || length + 1 > memoryLimit - held) throw XmlTooLarge{};
+  InputBuffer text;
+  if (!text.reserve(length)) throw std::bad_alloc();
+  EncodeUtf16AsUtf8(units, count, text.data());
+  text.resize(length);
+  return text;
+}
+
+// The one call of the parser: the text of the buffer, as the parser takes it.
+XmlElement ParseText(InputBuffer text, size_t memoryLimit, XmlLoadResult& load) {
+  size_t start = 0;
+  if (LooksLikeUtf16(text.data(), text.size())) {
+    text = Utf8FromUtf16(text, memoryLimit);
+    // Whatever the sample suggested, the converted text is UTF-8: stepping
+    // through it by bytes would count columns unlike the same text saved as
+    // UTF-8.
+    load.charLengths = &Utf8Lengths;
+  } else if (StartsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
+    start = 3;
+  }
+  return ParseXmlBuffer(std::move(text), start, *load.charLengths, memoryLimit, &load.parse);
+}
+
+}  // namespace
+
+XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit) {
+  XmlLoadResult load;
+  InputRead read = ReadInput(path, memoryLimit);
+  switch (read.status) {
+    case InputStatus::Read:
+      break;
+    case InputStatus::Unreadable:
+      load.parse.code = XmlError::FileNotFound;
+      return load;
+    case InputStatus::TooLarge:
+      load.tooLarge = true;
+      return load;
+  }
+  load.charLengths = &ChooseCharLengths(read.text);
+  if (read.text.size() == 0) {
+    load.parse.code = XmlError::NoXmlData;
+    return load;
+  }
+  try {
+    XmlElement document = ParseText(std::move(read.text), memoryLimit, load);
+    if (load.parse.code == XmlError::NoError) load.document = std::move(document);
+  } catch (const XmlTooLarge&) {
+    load.parse = XmlParseResult{};
+    load.tooLarge = true;
+  }
+  return load;
+}
+
+std::string DescribeLoadFailure(const std::string& path, const XmlLoadResult& load) {
+  if (load.tooLarge) return "File '" + path + "' is too large to read, terminating";
+  return ParseErrorMessage(path, load.parse);
+}
+
+bool looksLikeUtf8(const char* sample, size_t count) {
+  if (count < 25) return false;
+  if (LooksLikeUtf16(sample, count)) return false;
+  if (StartsWithBytes(sample, count, "\xEF\xBB\xBF", 3)) return true;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(sample);
+  for (size_t at = 0; at < count && bytes[at] != 0;) {
+    const auto length = static_cast<size_t>(Utf8Lengths.lengths[bytes[at]]);
+    for (size_t i = 1; i < length && at + i < count; ++i) {
+      if ((bytes[at + i] & 0xC0) != 0x80) return false;
+    }
+    at += length;
+  }
+  char text[kSampleSize + 1];
+  const size_t length = count < kSampleSize ? count : kSampleSize;
+  std::memcpy(text, sample, length);
+  text[length] = 0;
+  const char* word = std::strstr(text, "encoding");
+  if (word == nullptr) return true;
+  const char* at = PastBlanks(word + 8);
+  if (*at != '=') return true;
+  at = PastBlanks(at + 1);
+  if (*at != '"' && *at != '\'') return true;
+  at = PastBlanks(at + 1);
+  return StartsWithIgnoringCase(at, "utf-8", 5) || StartsWithIgnoringCase(at, "utf8", 4);
+}
+
+}  // namespace varnolt::xml

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "support/run_program.h"
@@ -51,11 +51,20 @@ std::string Repeated(const std::string& piece, size_t bytes) {
   return text;
 }
 
+// Whether a log line begins with the time of day, "HH:MM:SS: ".
+bool BeginsWithTimeOfDay(const std::string& line) {
+  if (line.size() < 10 || line.compare(8, 2, ": ") != 0 || line[2] != ':' || line[5] != ':') return false;
+  for (const size_t digit : {0, 1, 3, 4, 6, 7}) {
+    if (!std::isdigit(static_cast<unsigned char>(line[digit]))) return false;
+  }
+  return true;
+}
+
 void ExpectOutOfMemoryEnd(const ProgramRun& run) {
   EXPECT_EQ(run.exitCode, 4) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(WithoutTimeStamps(run.err), "Varnolt Analyzer version 1.2\nError: Out of memory, terminating\n");
-  EXPECT_TRUE(std::regex_match(LastLine(run.err), std::regex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]: .*"))) << run.err;
+  EXPECT_TRUE(BeginsWithTimeOfDay(LastLine(run.err))) << run.err;
   EXPECT_GE(run.seconds, 5.0);
 }
 

@@ -26,9 +26,10 @@ bool StartsWithBytes(const char* text, size_t count, const char* prefix, size_t 
 }
 
 std::string ParseErrorMessage(const std::string& path, const XmlParseResult& result) {
-  // The caption goes in front of a message that begins with the same words,
-  // with nothing between them: the words twice are how a parse error has
-  // always been reported, and what readers of the log look for.
+  // A caption, as it would stand over the message as its title, joined to
+  // the message with nothing between; the message begins with the same
+  // words, so they come twice. That is how a parse error has always read,
+  // and what scripts that read the log match.
   std::string message = "XML Parsing error";
   message += "XML Parsing error inside file '";
   message += path;

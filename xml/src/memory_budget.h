@@ -33,9 +33,10 @@ class XmlMemoryBudget {
 // Appends to a list whose room the budget counts. The list grows by
 // doubling, as it would by itself, but only once the budget has room for
 // the old block and the new one together, which both exist while the
-// entries move.
+// entries move. Out of line: lists are appended to now and then, and the
+// paths of the callers stay short.
 template <typename T>
-void PushCounted(std::vector<T>& list, const T& entry, XmlMemoryBudget& budget) {
+[[gnu::noinline]] void PushCounted(std::vector<T>& list, const T& entry, XmlMemoryBudget& budget) {
   if (list.size() == list.capacity()) {
     const size_t room = list.capacity() == 0 ? 16 : 2 * list.capacity();
     if (room > SIZE_MAX / sizeof(T)) throw XmlTooLarge{};

@@ -1,9 +1,10 @@
 // The whole report run from an arbitrary document, with an arbitrary column
-// count and date bounds; the report itself is discarded.
+// count, date bounds and format; the report itself is discarded.
 //
 // An input is a header of 13 bytes followed by the document:
 //   bytes 0-3   the column count, a signed 32-bit little-endian number;
 //   byte 4      bit 0 set: a start date is given; bit 1 set: an end date is;
+//               bits 2 and 3: the format, 0 text, 1 CSV, 2 JSON, 3 HTML;
 //   bytes 5-8   the start date, signed 32-bit little-endian seconds from
 //               2026-01-01 00:00:00 UTC;
 //   bytes 9-12  the end date, the same way.
@@ -22,16 +23,19 @@
 #include "base/fatal_message.h"
 #include "documented_failures.h"
 #include "memory_file.h"
+#include "report/report_format.h"
 
 namespace varnolt::fuzz {
 
 using app::RunReport;
 using app::RunSettings;
+using report::ReportFormat;
 
 namespace {
 
 constexpr size_t kHeaderSize = 13;
 constexpr int64_t kDateOrigin = 1767225600;  // 2026-01-01 00:00:00 UTC
+constexpr ReportFormat kFormats[] = {ReportFormat::Text, ReportFormat::Csv, ReportFormat::Json, ReportFormat::Html};
 
 int32_t ReadInt32(const uint8_t* bytes) {
   const uint32_t value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
@@ -66,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.columns = ReadInt32(data);
   if (data[4] & 1) settings.startDate = ReadDate(data + 5);
   if (data[4] & 2) settings.endDate = ReadDate(data + 9);
+  settings.format = kFormats[data[4] >> 2 & 3];
   try {
     RunReport(settings);
   } catch (const varnolt::FatalMessage& fatal) {

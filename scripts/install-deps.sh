@@ -12,6 +12,7 @@ packages=(
   clang                           # the fuzz targets
   mandoc groff-base               # the manual page's checks
   file lintian                    # the package's dependencies and its check
+  python3 jq                      # clients that read the CSV and JSON back
 )
 bench_packages=(
   libxml2-utils libpugixml-dev time  # the yardsticks and the peak memory

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/exit_code.h"
 #include "app/exit_status.h"
 #include "byte_text.h"
+#include "report/report_format.h"
 
 namespace varnolt::app {
 
@@ -27,6 +29,8 @@ const wxCmdLineEntryDesc kOptions[] = {
     {wxCMD_LINE_SWITCH, "p", "pause", "pause at the end of the program", wxCMD_LINE_VAL_NONE, 0},
     {wxCMD_LINE_OPTION, "c", "colums", "number of colums on the console screen (for text formatting)",
      wxCMD_LINE_VAL_NUMBER, 0},
+    {wxCMD_LINE_OPTION, "o", "format", "report format: text (the default), csv, json or html", wxCMD_LINE_VAL_STRING,
+     0},
     {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
 };
 
@@ -42,6 +46,21 @@ bool ColumnsInRange(wxCmdLineParser& parser) {
   if (!parser.Found("c", &columns) || (columns >= INT32_MIN && columns <= INT32_MAX)) return true;
   parser.Usage();
   wxMessageOutput::Get()->Printf("'%ld' is out of range for option 'c'.\n", columns);
+  return false;
+}
+
+// An unknown format is refused the way the parser refuses a malformed
+// value: the usage text, then what was wrong.
+bool FormatKnown(wxCmdLineParser& parser, report::ReportFormat& format) {
+  wxString text;
+  if (!parser.Found("o", &text)) return true;
+  const std::optional<report::ReportFormat> known = report::ParseReportFormat(BytesFromText(text));
+  if (known) {
+    format = *known;
+    return true;
+  }
+  parser.Usage();
+  wxMessageOutput::Get()->Printf("'%s' is not a format for option 'o': use text, csv, json or html.\n", text);
   return false;
 }
 
@@ -91,7 +110,8 @@ RunSettings ParseCommandLine(int argc, char** argv) {
     wxLogMessage("%s", "Help was given, terminating.");
     throw ExitCode{ExitStatus::Success};
   }
-  if (parsed != 0 || !ColumnsInRange(parser)) Fail("Incorrect command line syntax, aborting", ExitStatus::SyntaxError);
+  if (parsed != 0 || !ColumnsInRange(parser) || !FormatKnown(parser, settings.format))
+    Fail("Incorrect command line syntax, aborting", ExitStatus::SyntaxError);
 
   settings.pause = parser.Found("p");
   if (!FindFilePath(parser, settings.filePath))

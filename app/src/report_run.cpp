@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include <wx/log.h>
 
@@ -10,15 +11,21 @@
 #include "report/format_date.h"
 #include "report/outline_walk.h"
 #include "report/output_writer.h"
+#include "report/report_context.h"
+#include "xml/char_lengths.h"
 #include "xml/element.h"
 #include "xml/loader.h"
 
 namespace varnolt::app {
 
+using analysis::ComputeTaskFigures;
+using analysis::OutlineFigures;
 using analysis::TaskDefaults;
 using report::FormatDate;
 using report::kDateTextLength;
 using report::OutputWriter;
+using report::ReportContext;
+using report::TextEncoding;
 using report::WalkOutline;
 using xml::DescribeLoadFailure;
 using xml::loadXmlDocument;
@@ -42,6 +49,22 @@ void LogFilterLine(const char* text, const wxDateTime& date) {
   wxLogMessage("%s", text + std::string(dateText, static_cast<size_t>(end - dateText)));
 }
 
+// The document's texts are in the encoding of the table it was read with.
+TextEncoding DocumentEncoding(const XmlLoadResult& load) {
+  return load.charLengths == &xml::SingleByteLengths ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+}
+
+ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding encoding) {
+  ReportContext context;
+  context.inputPath = settings.filePath;
+  context.startDate = settings.startDate;
+  context.endDate = settings.endDate;
+  context.flat = flat;
+  context.encoding = encoding;
+  context.columns = static_cast<int32_t>(settings.columns);
+  return context;
+}
+
 }  // namespace
 
 void RunReport(const RunSettings& settings) {
@@ -57,16 +80,21 @@ void RunReport(const RunSettings& settings) {
 
   const XmlElement outline = FindOutline(document);
   if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};
-  // An outline without tasks is empty: there is nothing to report.
-  const XmlElement task = outline.childNamed("task");
-  if (task.isNull()) return;
+
+  ReportContext context = ContextOf(settings, flat, DocumentEncoding(load));
+  // An outline without tasks is empty: there are no tasks to report, and
+  // the text report is then empty too.
+  std::vector<OutlineFigures> tops;
+  const TaskDefaults topLevel{1.0, 2.0};
+  if (const XmlElement task = outline.childNamed("task"); !task.isNull()) {
+    tops.push_back(ComputeTaskFigures(task, topLevel));
+    context.tops.push_back(*tops.back().begin());
+  }
 
   // No log line comes while the report is buffered: the walk logs nothing,
   // and everything is written out before the run goes on.
   OutputWriter report(STDOUT_FILENO);
-  const TaskDefaults topLevel{1.0, 2.0};
-  WalkOutline(task, topLevel, flat, settings.startDate, settings.endDate, static_cast<int32_t>(settings.columns),
-              report);
+  WalkOutline(tops, context, settings.format, report);
   report.flush();
 }
 

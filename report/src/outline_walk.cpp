@@ -1,39 +1,42 @@
 #include "report/outline_walk.h"
 
 #include "analysis/date_filter.h"
-#include "analysis/task_record.h"
-#include "framed_block.h"
-#include "summary_lines.h"
+#include "csv_report.h"
+#include "html_report.h"
+#include "json_report.h"
+#include "text_report.h"
 
 namespace varnolt::report {
 
-using analysis::ComputeTaskFigures;
 using analysis::IsReported;
 using analysis::OutlineEntry;
-using analysis::TaskDefaults;
-using analysis::TaskRecord;
-using xml::XmlElement;
+using analysis::OutlineFigures;
 
 namespace {
 
-const int64_t kIndentPerLevel = 3;
-
-void WriteTask(const OutlineEntry& entry, bool flat, int32_t columns, OutputWriter& out) {
-  // Name and notes are read only for the tasks that are printed, notes only
-  // where they are shown.
-  const TaskRecord record(entry.task, entry.figures, flat);
-  const int64_t indent = flat ? 0 : kIndentPerLevel * int64_t{entry.level};
-  FramedBlock block(out, static_cast<uint32_t>(indent), columns);
-  BuildSummaryLines(record, !flat, block);
-  block.close();
+template <typename Report>
+void WriteReport(const std::vector<OutlineFigures>& tops, const ReportContext& context, Report&& report) {
+  for (const OutlineFigures& top : tops) {
+    for (const OutlineEntry& entry : top) {
+      if (IsReported(entry.figures.completedOn, context.startDate, context.endDate)) report.writeTask(entry);
+    }
+  }
+  report.finish({});
 }
 
 }  // namespace
 
-void WalkOutline(const XmlElement& task, const TaskDefaults& defaults, bool flat, const wxDateTime& startDate,
-                 const wxDateTime& endDate, int32_t columns, OutputWriter& out) {
-  for (const OutlineEntry& entry : ComputeTaskFigures(task, defaults)) {
-    if (IsReported(entry.figures.completedOn, startDate, endDate)) WriteTask(entry, flat, columns, out);
+void WalkOutline(const std::vector<OutlineFigures>& tops, const ReportContext& context, ReportFormat format,
+                 OutputWriter& out) {
+  switch (format) {
+    case ReportFormat::Text:
+      return WriteReport(tops, context, TextReport(out, context));
+    case ReportFormat::Csv:
+      return WriteReport(tops, context, CsvReport(out, context));
+    case ReportFormat::Json:
+      return WriteReport(tops, context, JsonReport(out, context));
+    case ReportFormat::Html:
+      return WriteReport(tops, context, HtmlReport(out, context));
   }
 }
 

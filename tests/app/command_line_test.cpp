@@ -76,6 +76,15 @@ TEST_F(CommandLine, ColumnCountsAtTheEdgesOf32Bits) {
   EXPECT_EQ(Parse({"-f", "x", "--colums=0"}).columns, 0);
 }
 
+TEST_F(CommandLine, ReportFormats) {
+  using report::ReportFormat;
+  EXPECT_EQ(Parse({"-f", "x"}).format, ReportFormat::Text);
+  EXPECT_EQ(Parse({"-f", "x", "-o", "text"}).format, ReportFormat::Text);
+  EXPECT_EQ(Parse({"-f", "x", "-o", "csv"}).format, ReportFormat::Csv);
+  EXPECT_EQ(Parse({"-f", "x", "--format=json"}).format, ReportFormat::Json);
+  EXPECT_EQ(Parse({"-f", "x", "--format", "html"}).format, ReportFormat::Html);
+}
+
 TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
   const struct {
     std::vector<std::string> args;
@@ -85,6 +94,8 @@ TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
       {{"--colums=2147483648"}, ExitStatus::SyntaxError},
       {{"--colums=-2147483649"}, ExitStatus::SyntaxError},
       {{"-c", "7x"}, ExitStatus::SyntaxError},
+      {{"-f", "x", "-o", "xml"}, ExitStatus::SyntaxError},
+      {{"-f", "x", "-o", ""}, ExitStatus::SyntaxError},
       {{}, ExitStatus::MissingInput},
       {{"-f", "x", "-s", "someday"}, ExitStatus::MissingInput},
   };

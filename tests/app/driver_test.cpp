@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"BadEnd", {"-f", "x.xml", "-s", "03/15/2007", "-e", "never"}, 2,
                 ": Error: Can't parse end date, terminating", false},
         Outcome{"ColumnsNotWhole", {"-f", "x.xml", "-c", "7.5"}, 1, kSyntax, true},
-        Outcome{"ColumnsBeyond32Bits", {"-f", "x.xml", "-c", "4294967371"}, 1, kSyntax, true}),
+        Outcome{"ColumnsBeyond32Bits", {"-f", "x.xml", "-c", "4294967371"}, 1, kSyntax, true},
+        Outcome{"UnknownFormat", {"-f", "x.xml", "-o", "xml"}, 1, kSyntax, true},
+        Outcome{"FormatNamedInCapitals", {"-f", "x.xml", "--format=JSON"}, 1, kSyntax, true},
+        Outcome{"FormatWithoutValue", {"-f", "x.xml", "-o"}, 1, kSyntax, true}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
 
 const std::string kExample = FixturePath("../examples/outline.xml");

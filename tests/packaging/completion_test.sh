@@ -42,7 +42,7 @@ check() {  # expected words... -- command line words...
 }
 
 check --colums -- --co
-check --file -- --f
+check --file --format -- --f
 check example.xml examples exports 'ex tra.xml' -- -f ex
 check example.xml examples exports 'ex tra.xml' -- --file = ex
 check '-?' -- -f x.xml '-?'
@@ -51,4 +51,7 @@ check -- --colums = ''
 check -- -s ''
 check -c -- -f x.xml -c
 check --pause -- -s 01/01/2026 --p
+check csv html json text -- -f x.xml -o ''
+check json -- -f x.xml --format = j
+check --format -- --fo
 exit $failed

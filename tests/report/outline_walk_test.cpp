@@ -14,6 +14,8 @@
 
 namespace varnolt::report {
 
+using analysis::ComputeTaskFigures;
+using analysis::OutlineFigures;
 using analysis::TaskDefaults;
 using xml::parseXmlText;
 using xml::Utf8Lengths;
@@ -46,8 +48,14 @@ std::string Report(const char* xml, const wxDateTime& start, const wxDateTime& e
   const XmlElement task = parseXmlText(xml, Utf8Lengths, &result);
   EXPECT_EQ(result.code, XmlError::NoError);
   MemoryOutput output;
-  const bool flat = start.IsValid() || end.IsValid();
-  WalkOutline(task, TaskDefaults{1.0, 2.0}, flat, start, end, columns, output.writer());
+  ReportContext context;
+  context.startDate = start;
+  context.endDate = end;
+  context.flat = start.IsValid() || end.IsValid();
+  context.columns = columns;
+  std::vector<OutlineFigures> tops;
+  tops.push_back(ComputeTaskFigures(task, TaskDefaults{1.0, 2.0}));
+  WalkOutline(tops, context, ReportFormat::Text, output.writer());
   return output.text();
 }
 
@@ -153,8 +161,11 @@ TEST(WalkOutline, UnreadableTimeStampWritesNothing) {
   const XmlElement task = parseXmlText(
       "<task><name>Top</name><task><task completed='2026-03-10 09:30:00'/></task></task>", Utf8Lengths, &result);
   MemoryOutput output;
+  // Every format writes its beginning at once: the figures come first.
   try {
-    WalkOutline(task, TaskDefaults{1.0, 2.0}, false, wxDefaultDateTime, wxDefaultDateTime, 75, output.writer());
+    std::vector<OutlineFigures> tops;
+    tops.push_back(ComputeTaskFigures(task, TaskDefaults{1.0, 2.0}));
+    WalkOutline(tops, ReportContext{}, ReportFormat::Json, output.writer());
     ADD_FAILURE() << "no fatal message";
   } catch (const FatalMessage& fatal) {
     EXPECT_EQ(fatal.text, "Can't parse completion date, terminating");

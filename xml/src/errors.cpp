@@ -1,6 +1,7 @@
 #include "xml/errors.h"
 
 #include "scanner.h"
+#include "xml/char_lengths.h"
 
 namespace varnolt::xml {
 

@@ -11,6 +11,7 @@
 #include "scanner.h"
 #include "text_edits.h"
 #include "tree_builder.h"
+#include "xml/char_lengths.h"
 #include "xml/errors.h"
 
 namespace varnolt::xml {

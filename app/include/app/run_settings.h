@@ -4,6 +4,8 @@
 
 #include <wx/datetime.h>
 
+#include "report/report_format.h"
+
 namespace varnolt::app {
 
 // What the command line asked for. A date is set exactly when it is valid.
@@ -15,6 +17,7 @@ struct RunSettings {
   bool verbose = false;  // accepted, changes nothing
   bool pause = false;
   long columns = 75;
+  report::ReportFormat format = report::ReportFormat::Text;
 };
 
 }  // namespace varnolt::app

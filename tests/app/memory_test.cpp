@@ -8,16 +8,9 @@
 #include <cctype>
 #include <string>
 
+#include "support/address_sanitizer.h"
 #include "support/run_program.h"
 #include "support/test_file.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VARNOLT_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNOLT_UNDER_ASAN 1
-#endif
-#endif
 
 namespace varnolt::app {
 

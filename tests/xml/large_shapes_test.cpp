@@ -11,19 +11,12 @@
 #include <fstream>
 #include <string>
 
+#include "support/address_sanitizer.h"
 #include "support/xml_error_print.h"
 #include "xml/element.h"
 #include "xml/parser.h"
 
 namespace varnolt::xml {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VARNOLT_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNOLT_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 

@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <wx/log.h>
 
+#include "analysis/outline_totals.h"
 #include "base/fatal_message.h"
 #include "report/format_date.h"
 #include "report/outline_walk.h"
@@ -54,14 +58,37 @@ TextEncoding DocumentEncoding(const XmlLoadResult& load) {
   return load.charLengths == &xml::SingleByteLengths ? TextEncoding::Windows1252 : TextEncoding::Utf8;
 }
 
+// Every "task" element directly under the outline, in document order, or
+// the first alone; its name compared as for the first.
+template <typename Visit>
+void ForEachTopTask(const XmlElement& outline, bool all, Visit&& visit) {
+  if (!all) {
+    if (const XmlElement task = outline.childNamed("task"); !task.isNull()) visit(task);
+    return;
+  }
+  const int32_t count = outline.childCount();
+  for (int32_t index = 0; index < count; ++index) {
+    if (const XmlElement child = outline.childAt(index); child.isNamed("task")) visit(child);
+  }
+}
+
+// A depth beyond the deepest level that a task can have reports every level.
+std::optional<uint32_t> DepthOf(const std::optional<long>& depth) {
+  if (!depth) return std::nullopt;
+  return static_cast<uint32_t>(std::min<long>(*depth, UINT32_MAX));
+}
+
 ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding encoding) {
   ReportContext context;
   context.inputPath = settings.filePath;
   context.startDate = settings.startDate;
   context.endDate = settings.endDate;
+  context.boundsInclusive = settings.boundsInclusive;
   context.flat = flat;
   context.encoding = encoding;
   context.columns = static_cast<int32_t>(settings.columns);
+  context.depth = DepthOf(settings.depth);
+  context.history = settings.history;
   return context;
 }
 
@@ -84,17 +111,21 @@ void RunReport(const RunSettings& settings) {
   ReportContext context = ContextOf(settings, flat, DocumentEncoding(load));
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
-  std::vector<OutlineFigures> tops;
+  std::vector<OutlineFigures> read;
   const TaskDefaults topLevel{1.0, 2.0};
-  if (const XmlElement task = outline.childNamed("task"); !task.isNull()) {
-    tops.push_back(ComputeTaskFigures(task, topLevel));
-    context.tops.push_back(*tops.back().begin());
-  }
+  ForEachTopTask(outline, settings.allTopTasks, [&](const XmlElement& task) {
+    OutlineFigures figures = ComputeTaskFigures(task, topLevel);
+    context.tops.push_back(*figures.begin());
+    // The walk reads the figures of every other top again when it comes to
+    // it, so that an outline of many top tasks holds those of one at a time.
+    if (read.empty()) read.push_back(std::move(figures));
+  });
+  if (settings.allTopTasks) context.allTotals = analysis::SumOverTops(context.tops);
 
   // No log line comes while the report is buffered: the walk logs nothing,
   // and everything is written out before the run goes on.
   OutputWriter report(STDOUT_FILENO);
-  WalkOutline(tops, context, settings.format, report);
+  WalkOutline(read, topLevel, context, settings.format, report);
   report.flush();
 }
 

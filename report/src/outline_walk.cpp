@@ -1,6 +1,7 @@
 #include "report/outline_walk.h"
 
 #include "analysis/date_filter.h"
+#include "analysis/history.h"
 #include "csv_report.h"
 #include "html_report.h"
 #include "json_report.h"
@@ -8,35 +9,53 @@
 
 namespace varnolt::report {
 
-using analysis::IsReported;
 using analysis::OutlineEntry;
 using analysis::OutlineFigures;
+using analysis::TaskDefaults;
 
 namespace {
 
+bool InReport(const OutlineEntry& entry, const ReportContext& context) {
+  if (context.depth && entry.level > *context.depth) return false;
+  return analysis::IsReported(entry.figures.completedOn, context.startDate, context.endDate, context.boundsInclusive);
+}
+
 template <typename Report>
-void WriteReport(const std::vector<OutlineFigures>& tops, const ReportContext& context, Report&& report) {
-  for (const OutlineFigures& top : tops) {
+void WriteReport(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults, const ReportContext& context,
+                 Report&& report) {
+  const bool withHistory = context.history != analysis::HistoryUnit::None;
+  analysis::HistoryTally history(context.history);
+  const auto writeTop = [&](const OutlineFigures& top) {
     for (const OutlineEntry& entry : top) {
-      if (IsReported(entry.figures.completedOn, context.startDate, context.endDate)) report.writeTask(entry);
+      if (!InReport(entry, context)) continue;
+      report.writeTask(entry);
+      if (withHistory && entry.figures.completedOn.IsValid())
+        history.add(entry.figures.completedOn, entry.figures.hoursNeeded);
+    }
+  };
+  for (size_t index = 0; index < context.tops.size(); ++index) {
+    if (index < read.size()) {
+      writeTop(read[index]);
+    } else {
+      writeTop(analysis::ComputeTaskFigures(context.tops[index].task, defaults));
     }
   }
-  report.finish({});
+  report.finish(withHistory ? history.rows() : std::vector<analysis::HistoryRow>());
 }
 
 }  // namespace
 
-void WalkOutline(const std::vector<OutlineFigures>& tops, const ReportContext& context, ReportFormat format,
-                 OutputWriter& out) {
+void WalkOutline(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults, const ReportContext& context,
+                 ReportFormat format, OutputWriter& out) {
   switch (format) {
     case ReportFormat::Text:
-      return WriteReport(tops, context, TextReport(out, context));
+      return WriteReport(read, defaults, context, TextReport(out, context));
     case ReportFormat::Csv:
-      return WriteReport(tops, context, CsvReport(out, context));
+      return WriteReport(read, defaults, context, CsvReport(out, context));
     case ReportFormat::Json:
-      return WriteReport(tops, context, JsonReport(out, context));
+      return WriteReport(read, defaults, context, JsonReport(out, context));
     case ReportFormat::Html:
-      return WriteReport(tops, context, HtmlReport(out, context));
+      return WriteReport(read, defaults, context, HtmlReport(out, context));
   }
 }
 

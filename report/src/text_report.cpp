@@ -2,7 +2,9 @@
 
 #include "analysis/task_record.h"
 #include "framed_block.h"
+#include "history_table.h"
 #include "summary_lines.h"
+#include "totals_line.h"
 
 namespace varnolt::report {
 namespace {
@@ -24,6 +26,9 @@ void TextReport::writeTask(const analysis::OutlineEntry& entry) {
   block.close();
 }
 
-void TextReport::finish(const std::vector<analysis::HistoryRow>&) {}
+void TextReport::finish(const std::vector<analysis::HistoryRow>& history) {
+  if (context_.allTotals) WriteTotalsLine(context_.tops.size(), *context_.allTotals, out_);
+  if (context_.history != analysis::HistoryUnit::None) WriteHistoryTable(history, context_.history, context_.columns, out_);
+}
 
 }  // namespace varnolt::report

@@ -61,7 +61,7 @@ TEST(JsonReport, EmptyListsStayValid) {
 
   // An outline without any task has no totals either.
   MemoryOutput output;
-  WalkOutline({}, ContextFor("in.xml"), ReportFormat::Json, output.writer());
+  WalkOutline({}, analysis::TaskDefaults{1.0, 2.0}, ContextFor("in.xml"), ReportFormat::Json, output.writer());
   EXPECT_EQ(output.text(), kIndentedHead + "\"totals\":null,\"tasks\":[]}\n");
 }
 

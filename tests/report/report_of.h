@@ -31,11 +31,12 @@ inline std::string ReportOf(const char* xml, ReportFormat format, ReportContext 
   xml::XmlParseResult result;
   const xml::XmlElement task = xml::parseXmlText(xml, xml::Utf8Lengths, &result);
   EXPECT_EQ(result.code, xml::XmlError::NoError);
+  const analysis::TaskDefaults topLevel{1.0, 2.0};
   std::vector<analysis::OutlineFigures> tops;
-  tops.push_back(analysis::ComputeTaskFigures(task, analysis::TaskDefaults{1.0, 2.0}));
+  tops.push_back(analysis::ComputeTaskFigures(task, topLevel));
   context.tops.push_back(*tops.back().begin());
   MemoryOutput output;
-  WalkOutline(tops, context, format, output.writer());
+  WalkOutline(tops, topLevel, context, format, output.writer());
   return output.text();
 }
 

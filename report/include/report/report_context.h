@@ -23,6 +23,7 @@ struct ReportContext {
   bool flat = false;              // the flat report (a period is given) or the indented one
   TextEncoding encoding = TextEncoding::Utf8;
   int32_t columns = 75;                        // the text form only
+  std::optional<uint32_t> depth;               // the deepest level reported below each top; every level when unset
   std::vector<analysis::OutlineEntry> tops;    // each reported top-level task, level 0
   std::optional<analysis::SubtreeHours> allTotals;  // the sums over `tops`, when every top task is reported
   analysis::HistoryUnit history = analysis::HistoryUnit::None;

@@ -156,6 +156,10 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
 
   std::vector<std::string> argvText{VARNOLT_BINARY};
+  if (options.addressSpaceKilobytes != 0) {
+    const std::string limit = std::to_string(options.addressSpaceKilobytes);
+    argvText = {"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\"", VARNOLT_BINARY};
+  }
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv = Pointers(argvText);
   std::vector<std::string> environmentText = EnvironmentOf(options);
@@ -164,7 +168,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
   ProgramRun run;
   const auto start = Clock::now();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, VARNOLT_BINARY, &actions, nullptr, argv.data(), environment.data());
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   if (!options.holdInputOpen) close(in[0]);
   if (out[1] >= 0) close(out[1]);

@@ -275,7 +275,7 @@ class TaskName : public ::testing::TestWithParam<Name> {};
 // The record's name is a view of the document's text, read while it lives.
 std::string NameOf(const std::string& xml) {
   XmlParseResult result;
-  const XmlElement task = parseXmlText(xml.c_str(), &result);
+  const XmlElement task = parseXmlText(xml.c_str(), Utf8Lengths, &result);
   return std::string(TaskRecord(task, TaskFigures(), false).name);
 }
 

@@ -1,24 +1,35 @@
-// The parse of an arbitrary byte buffer, under each character table.
+// The parse of an arbitrary byte buffer, under each character table, and the
+// same parse giving its text over to the document, which must find the same
+// document and the same error.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "document_check.h"
 #include "xml/char_lengths.h"
+#include "xml/describe.h"
 #include "xml/errors.h"
+#include "xml/input_buffer.h"
 #include "xml/parser.h"
 
 namespace varnolt::fuzz {
 
 using xml::CharLengthTable;
+using xml::Describe;
+using xml::InputBuffer;
+using xml::ParseXmlBuffer;
 using xml::parseXmlText;
 using xml::SingleByteLengths;
 using xml::Utf8Lengths;
 using xml::XmlElement;
 using xml::XmlError;
 using xml::XmlParseResult;
+using xml::locateError;
+using xml::XmlTextPosition;
+using xml::XmlTextUse;
 
 namespace {
 
@@ -51,6 +62,20 @@ void ParseUnder(const CharLengthTable& table, const char* text) {
     if (result.line < 1 || result.line > lineFeeds + 1 || result.column < 1) std::abort();
   }
   CheckDocument(document);
+
+  const size_t size = std::strlen(text);
+  InputBuffer buffer;
+  if (!buffer.reserve(size)) std::abort();
+  std::memcpy(buffer.data(), text, size);
+  buffer.resize(size);
+  XmlParseResult given;
+  const XmlElement handed = ParseXmlBuffer(std::move(buffer), 0, table, SIZE_MAX, &given, XmlTextUse::GiveOver);
+  if (given.code != result.code || given.offset != result.offset || Describe(handed) != Describe(document)) std::abort();
+  if (given.code != XmlError::NoError) {
+    const XmlTextPosition place = locateError(text, given.offset, table);
+    if (place.line != result.line || place.column != result.column) std::abort();
+  }
+  CheckDocument(handed);
 }
 
 }  // namespace

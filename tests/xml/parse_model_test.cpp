@@ -16,6 +16,7 @@
 
 #include "arena.h"
 #include "describe.h"
+#include "random_texts.h"
 #include "references.h"
 #include "scanner.h"
 #include "support/xml_error_print.h"
@@ -264,40 +265,10 @@ Outcome ParseByModel(const char* text, const CharLengthTable& table) {
   return outcome;
 }
 
-// Pieces of markup, text, references and odd bytes that random texts are
-// made of.
-const char* const kPieces[] = {
-    "<a", "<b", "<A", "</a>", "</b>", "</ a >", "</a", "<?p", "?>", "?", ">", "/>", "/", "=", " ", "\n", "\t",
-    "x", "y=", "\"v\"", "'w'", "\"", "'", "&amp;", "&#65;", "&#x;", "&", "&l", "<!--", "-->", "<![CDATA[", "]]>",
-    "<pre>", "</PRE>", "<!DOCTYPE", "<", "\xC3", "\xC3\xA9", "\xE2\x82", "\xE2\x82\xAC", "\xC3 ", "\xC3<",
-};
-
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (static_cast<unsigned char>(c) >= 0x80) {
-      static const char digits[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += digits[static_cast<unsigned char>(c) >> 4];
-      out += digits[c & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 void CompareOnRandomTexts(const CharLengthTable& table, uint32_t seed) {
   std::mt19937 random(seed);
-  std::uniform_int_distribution<size_t> pieceCount(0, 16);
-  std::uniform_int_distribution<size_t> piece(0, sizeof kPieces / sizeof kPieces[0] - 1);
   for (int round = 0; round < 20000; ++round) {
-    std::string text;
-    for (size_t count = pieceCount(random); count > 0; --count) text += kPieces[piece(random)];
+    const std::string text = RandomText(random);
     const Outcome expected = ParseByModel(text.c_str(), table);
     XmlParseResult result;
     const XmlElement document = parseXmlText(text.c_str(), table, &result);

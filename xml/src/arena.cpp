@@ -21,6 +21,13 @@ void XmlArena::holdText(InputBuffer text, bool attributesAsOffsets) {
   if (attributesAsOffsets && text_.size() < kOffsetRange) offsetBase_ = text_.data();
 }
 
+void XmlArena::releasePassedText(const char* end, size_t spare) {
+  const auto base = reinterpret_cast<uintptr_t>(text_.data());
+  const uintptr_t from = textCursor_ - base + spare;
+  const auto to = static_cast<size_t>(reinterpret_cast<uintptr_t>(end) - base);
+  if (from < to) text_.releaseBytes(from, to);
+}
+
 uint32_t XmlArena::detachValue(char* value) {
   // One number less than the range: the top one marks a bare attribute.
   if (detached_.size() >= kOffsetRange - 1) throw XmlTooLarge{};

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,11 @@ namespace varnolt::xml {
 // together when the last handle to any element of the document goes, so a
 // sub-tree that a handle keeps also keeps its memory after the document
 // handle is gone.
+//
+// A parse that moves its strings to the front of the text (useTextAsRoom)
+// gives the arena the text it has passed as room as well: records go there
+// before any page is taken, so that the document and the text share their
+// memory, and what neither needs is given back.
 class XmlArena {
  public:
   XmlArena() = default;
@@ -26,6 +33,11 @@ class XmlArena {
   // Room for records, pointers and arrays of them. Throws XmlTooLarge or
   // std::bad_alloc.
   void* allocateAligned(size_t bytes) {
+    const uintptr_t inText = (textCursor_ + (kAlignment - 1)) & ~uintptr_t{kAlignment - 1};
+    if (inText < textLimit_ && textLimit_ - inText >= bytes) {
+      textCursor_ = inText + bytes;
+      return reinterpret_cast<void*>(inText);
+    }
     const uintptr_t aligned = (cursor_ + (kAlignment - 1)) & ~uintptr_t{kAlignment - 1};
     if (aligned <= limit_ && limit_ - aligned >= bytes) {
       cursor_ = aligned + bytes;
@@ -54,6 +66,7 @@ class XmlArena {
   // keep pointers.
   char* offsetBase() const { return offsetBase_; }
   size_t textSize() const { return text_.size(); }
+  const char* textEnd() const { return text_.data() + text_.size(); }
   // A value that stands outside the text, for records that keep offsets,
   // and its number among them. Throws XmlTooLarge or std::bad_alloc.
   uint32_t detachValue(char* value);
@@ -62,6 +75,30 @@ class XmlArena {
   // While the document is built, the pages it takes and its list of
   // detached values are counted in `budget`; nullptr counts nothing.
   void countPagesIn(XmlMemoryBudget* budget) { budget_ = budget; }
+
+  // From here on strings are moved to the front of the text, from `start`
+  // on, and records may follow them up to the limit that the parse raises.
+  void useTextAsRoom(char* start) { textCursor_ = textLimit_ = reinterpret_cast<uintptr_t>(start); }
+  // The text before `limit` has been read and is read no more.
+  void raiseTextRoomLimit(const char* limit) {
+    textLimit_ = std::max(textLimit_, reinterpret_cast<uintptr_t>(limit));
+  }
+  // The string of `length` bytes at `from`, moved to the front of the text
+  // and zero-terminated. It always fits: the front stays at least a byte
+  // behind every string still to be read, as each string read is followed
+  // by at least one byte more than what its move takes, its end mark.
+  char* moveStringToFront(const char* from, size_t length) {
+    char* to = reinterpret_cast<char*>(textCursor_);
+    // Most strings are a few bytes long, which a loop moves sooner than a
+    // call; forwards, as the front never stands after the string.
+    std::memmove(to, from, length);
+    to[length] = 0;
+    textCursor_ += length + 1;
+    return to;
+  }
+  // Gives back the memory of the text that lies between what the document
+  // holds there and `end`, but for `spare` bytes kept as room for records.
+  void releasePassedText(const char* end, size_t spare);
 
   void handleCreated() { ++handles_; }
   // True when the last handle to a record of the arena is gone: nothing
@@ -72,6 +109,7 @@ class XmlArena {
   // What the records and arrays need: they hold pointers and 32-bit numbers
   // only. The alignment of any type would leave a gap after most of them.
   static constexpr uintptr_t kAlignment = alignof(void*);
+  static constexpr size_t kShortString = 32;
   // Small documents stay small; the page size doubles up to a size at which
   // the count of pages stays low even for a document of hundreds of megabytes.
   static constexpr size_t kFirstPageSize = 8 * 1024;
@@ -88,6 +126,10 @@ class XmlArena {
   uintptr_t limit_ = 0;
   size_t nextPageSize_ = kFirstPageSize;
   int64_t handles_ = 0;
+  // The front of the text that the document holds, and how far it may grow;
+  // both 0 while the strings stay where they stand.
+  uintptr_t textCursor_ = 0;
+  uintptr_t textLimit_ = 0;
 };
 
 }  // namespace varnolt::xml

@@ -107,6 +107,22 @@ void InputBuffer::resize(size_t size) {
   bytes_[size_] = 0;
 }
 
+void InputBuffer::releaseBytes(size_t from, size_t to) {
+  if (!mapped() || from >= to) return;
+  const auto base = reinterpret_cast<uintptr_t>(bytes_);
+  const uintptr_t page = PageSize();
+  uintptr_t first = (base + from + page - 1) / page * page;
+  uintptr_t last = (base + std::min(to, room_)) / page * page;
+  // Huge pages can only stand where a whole aligned stretch of their size
+  // lies inside the mapping; a release inside that part keeps to their
+  // bounds, as a part of one would leave the whole of it held.
+  const uintptr_t hugeFirst = (base + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+  const uintptr_t hugeLast = (base + room_) / kHugePageSize * kHugePageSize;
+  if (first > hugeFirst && first < hugeLast) first = (first + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+  if (last > hugeFirst && last < hugeLast) last = last / kHugePageSize * kHugePageSize;
+  if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 void InputBuffer::release() {
   if (bytes_ == nullptr) return;
   if (mapped())

@@ -1,5 +1,7 @@
 #include "xml/loader.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <new>
 #include <utility>
@@ -68,19 +70,47 @@ InputBuffer Utf8FromUtf16(const InputBuffer& raw, size_t memoryLimit) {
   return text;
 }
 
+// Whether the input can be read again as it was: a regular file, not a
+// stream that has given its bytes once.
+bool CanBeReadAgain(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A parse that gave its text over to the document left its error at an
+// offset only; the line and column come from the input read once more,
+// after the document and its text are gone.
+void LocateInInputAgain(const std::string& path, size_t start, size_t memoryLimit, XmlLoadResult& load) {
+  const InputRead again = ReadInput(path, memoryLimit);
+  if (again.status != InputStatus::Read || again.text.size() < start) return;
+  const XmlTextPosition place = locateError(again.text.data() + start, load.parse.offset, *load.charLengths);
+  load.parse.line = place.line;
+  load.parse.column = place.column;
+}
+
 // The one call of the parser: the text of the buffer, as the parser takes it.
-XmlElement ParseText(InputBuffer text, size_t memoryLimit, XmlLoadResult& load) {
+// A text read from a file that can be read again is given over to the
+// document, which then takes little more memory than the text alone.
+void ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, XmlLoadResult& load) {
   size_t start = 0;
+  XmlTextUse use = CanBeReadAgain(path) ? XmlTextUse::GiveOver : XmlTextUse::KeepInPlace;
   if (LooksLikeUtf16(text.data(), text.size())) {
     text = Utf8FromUtf16(text, memoryLimit);
     // Whatever the sample suggested, the converted text is UTF-8: stepping
     // through it by bytes would count columns unlike the same text saved as
-    // UTF-8.
+    // UTF-8. Its errors are located in it: the file holds other bytes.
     load.charLengths = &Utf8Lengths;
+    use = XmlTextUse::KeepInPlace;
   } else if (StartsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
     start = 3;
   }
-  return ParseXmlBuffer(std::move(text), start, *load.charLengths, memoryLimit, &load.parse);
+  XmlElement document = ParseXmlBuffer(std::move(text), start, *load.charLengths, memoryLimit, &load.parse, use);
+  if (load.parse.code == XmlError::NoError) {
+    load.document = std::move(document);
+    return;
+  }
+  document = XmlElement();
+  if (use == XmlTextUse::GiveOver) LocateInInputAgain(path, start, memoryLimit, load);
 }
 
 }  // namespace
@@ -104,8 +134,7 @@ XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit) {
     return load;
   }
   try {
-    XmlElement document = ParseText(std::move(read.text), memoryLimit, load);
-    if (load.parse.code == XmlError::NoError) load.document = std::move(document);
+    ParseText(path, std::move(read.text), memoryLimit, load);
   } catch (const XmlTooLarge&) {
     load.parse = XmlParseResult{};
     load.tooLarge = true;

@@ -41,6 +41,9 @@ Next StopInStartTag(const XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTo
 // Closes the innermost element. An end tag that did not match it goes on
 // closing the elements around it until one of them matches.
 Next CloseUpToPendingEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  // The records of the elements closed here may take the text passed, all
+  // but the name of a pending end tag, which is read again below.
+  tree.passText(scanner.pendingEndTagLength != 0 ? scanner.pendingEndTag : scanner.position);
   const bool root = tree.rootIsInnermost();
   tree.closeInnermost();
   if (root) return Next::RootClosed;
@@ -68,7 +71,7 @@ XmlTokenRead ReadTagToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
 }
 
 void AppendBareAttribute(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& name) {
-  tree.appendAttribute(tree.string(scanner, name.start, name.length, false), nullptr);
+  tree.appendAttribute(tree.attributeName(scanner, name.start, name.length), nullptr);
 }
 
 // Stores an attribute's value token; false when its references do not decode.
@@ -80,7 +83,7 @@ bool AppendAttributeValue(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTo
     value.length -= 2;
   }
   // The name first: the edits of the text are kept in its order.
-  char* stored = tree.string(scanner, name.start, name.length, false);
+  char* stored = tree.attributeName(scanner, name.start, name.length);
   const bool decode = std::memchr(scanner.text + value.start, '&', value.length) != nullptr;
   char* decoded = tree.string(scanner, value.start, value.length, decode);
   if (decoded == nullptr) return false;

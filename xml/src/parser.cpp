@@ -28,11 +28,13 @@ XmlElement DocumentOf(XmlElement root) {
   return root;
 }
 
-void ReportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlParseResult* result) {
+void ReportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlTextUse use, XmlParseResult* result) {
   if (result == nullptr) return;
   result->code = scanner.error;
   if (scanner.error == XmlError::NoError) return;
   const size_t offset = scanner.error == XmlError::UnmatchedEndTagWarning ? scanner.mark : scanner.position;
+  result->offset = offset;
+  if (use == XmlTextUse::GiveOver) return;
   const XmlTextPosition place = LocateInEditedText(scanner.text, offset, tree.edits(), scanner.charLengths);
   result->line = place.line;
   result->column = place.column;
@@ -54,13 +56,13 @@ XmlElement parseXmlText(const char* text, const CharLengthTable& charLengths, Xm
 }
 
 XmlElement ParseXmlBuffer(InputBuffer buffer, size_t start, const CharLengthTable& charLengths, size_t memoryLimit,
-                          XmlParseResult* result) {
+                          XmlParseResult* result, XmlTextUse use) {
   XmlScanner scanner(buffer.data() + start, charLengths);
   XmlElement root;
   {
-    XmlTreeBuilder tree(std::move(buffer), start, memoryLimit);
+    XmlTreeBuilder tree(std::move(buffer), start, memoryLimit, true, use);
     parseElementBody(tree, scanner);
-    ReportOutcome(scanner, tree, result);
+    ReportOutcome(scanner, tree, use, result);
     // After an error the builder drops the tree read so far.
     if (scanner.error == XmlError::NoError || scanner.error == XmlError::UnmatchedEndTagWarning) root = tree.finish();
   }

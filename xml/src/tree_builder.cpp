@@ -29,14 +29,16 @@ bool SameBytes(const char* a, const char* b, size_t length) {
 
 }  // namespace
 
-XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLimit, bool attributesAsOffsets)
-    : budget_(memoryLimit) {
+XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLimit, bool attributesAsOffsets,
+                               XmlTextUse use)
+    : budget_(memoryLimit), reusesText_(use == XmlTextUse::GiveOver) {
   // The text and its zero byte, as they are held.
   budget_.take(buffer.size() + 1);
   auto arena = std::make_unique<XmlArena>();
   text_ = buffer.data() + start;
   arena->holdText(std::move(buffer), attributesAsOffsets);
   arena->countPagesIn(&budget_);
+  if (reusesText_) arena->useTextAsRoom(text_);
   open_.push_back({nullptr, 0, 0, 0, 0, false});
   arena_ = arena.release();
 }
@@ -45,7 +47,7 @@ XmlTreeBuilder::~XmlTreeBuilder() {
   if (!handedOut_) delete arena_;
 }
 
-char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length) {
+char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length, NameStore store) {
   // Names of a document differ in length or in their first, middle or last
   // byte often enough; the table is small and the probe compares them whole.
   const auto byteAt = [start](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(start[i])); };
@@ -54,7 +56,8 @@ char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length
   for (size_t slot = hash % SharedNames::kSlots;; slot = (slot + 1) % SharedNames::kSlots) {
     SharedNames::Entry& entry = table.slots[slot];
     if (entry.text == nullptr) {
-      char* text = CreateElementName(*arena_, start, length);
+      char* text = store == NameStore::Arena ? CreateElementName(*arena_, start, length)
+                                             : arena_->moveStringToFront(start, length);
       if (table.count < SharedNames::kSlots / 2) {
         entry = {text, length};
         ++table.count;
@@ -63,6 +66,16 @@ char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length
     }
     if (entry.length == length && SameBytes(entry.text, start, length)) return entry.text;
   }
+}
+
+char* XmlTreeBuilder::sharedAttributeName(const char* start, size_t length) {
+  const size_t place = attributes_.size() - static_cast<size_t>(innermost().attributeBase);
+  RecentName& recent = recentAttributeNames_[place % kRecentNames];
+  if (recent.length == length && recent.text != nullptr && std::memcmp(recent.text, start, length) == 0) {
+    return recent.text;
+  }
+  recent = {share(attributeNames_, start, length, NameStore::TextFront), length};
+  return recent.text;
 }
 
 void XmlTreeBuilder::terminate(size_t at) {
@@ -74,10 +87,12 @@ char* XmlTreeBuilder::decodedString(XmlScanner& scanner, size_t start, size_t le
   char* string = text_ + start;
   if (!decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
   const XmlInPlaceDecoding decoded = DecodeReferencesInPlace(string, length, plainBytes, scanner);
-  if (decoded.edited) PushCounted(edits_, decoded.edit, budget_);
+  // A text that is not kept as it was read locates no error in itself.
+  if (decoded.edited && !reusesText_) PushCounted(edits_, decoded.edit, budget_);
   if (decoded.end == nullptr) return nullptr;
   // Inside the bytes that the decoding wrote over.
   if (decoded.end < string + length) {
+    if (reusesText_) return arena_->moveStringToFront(string, static_cast<size_t>(decoded.end - string));
     *decoded.end = 0;
     return string;
   }
@@ -85,6 +100,7 @@ char* XmlTreeBuilder::decodedString(XmlScanner& scanner, size_t start, size_t le
 }
 
 char* XmlTreeBuilder::plainString(const XmlScanner& scanner, size_t start, size_t length) {
+  if (reusesText_) return arena_->moveStringToFront(text_ + start, length);
   const size_t end = start + length;
   if (end < scanner.position) {
     terminate(end);
@@ -149,8 +165,20 @@ void XmlTreeBuilder::closeInnermost() {
   }
 }
 
+void XmlTreeBuilder::releasePassedText(size_t position) {
+  // A look at every huge page's worth; what lies right behind the front is
+  // kept for the records to come, which would otherwise take fresh pages
+  // there.
+  constexpr size_t kReleaseStep = size_t{2} << 20;
+  constexpr size_t kSpareRoom = size_t{2} << 20;
+  arena_->releasePassedText(text_ + position, kSpareRoom);
+  nextRelease_ = position + kReleaseStep;
+}
+
 XmlElement XmlTreeBuilder::finish() {
   while (open_.size() != 0) closeInnermost();
+  // Once the document is whole, the text that it does not hold is dead.
+  if (reusesText_) arena_->releasePassedText(arena_->textEnd(), 0);
   // The budget goes with the builder; the document takes no more pages.
   arena_->countPagesIn(nullptr);
   handedOut_ = true;

@@ -13,6 +13,7 @@
 #include "text_edits.h"
 #include "xml/element.h"
 #include "xml/input_buffer.h"
+#include "xml/parser.h"
 
 namespace varnolt::xml {
 
@@ -29,7 +30,9 @@ struct XmlOpenElement {
 
 // Builds one document while it is parsed, out of the text it holds: texts,
 // values and attribute names stay where they stand in the text, ended by a
-// zero byte written after them and decoded where they stand. The children,
+// zero byte written after them and decoded where they stand; or, where the
+// text need not stay as it was read, they are moved to its front, and the
+// records take the text behind them that the parse has passed. The children,
 // texts, clear sections and attributes of the open elements wait on stacks
 // shared by the whole parse, each open element owning the top of each stack
 // since it opened. An element's record is made when it closes, with arrays
@@ -43,8 +46,9 @@ class XmlTreeBuilder {
   // where the text is short enough, unless told to keep pointers. The
   // buffer's bytes, the document's pages and the staging stacks together
   // hold at most `memoryLimit` bytes: whatever would take more throws
-  // XmlTooLarge.
-  XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLimit, bool attributesAsOffsets = true);
+  // XmlTooLarge. The text's bytes are used as `use` allows.
+  XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLimit, bool attributesAsOffsets = true,
+                 XmlTextUse use = XmlTextUse::KeepInPlace);
   XmlTreeBuilder(const XmlTreeBuilder&) = delete;
   XmlTreeBuilder& operator=(const XmlTreeBuilder&) = delete;
   // A document never handed out goes whole with its arena: nothing outside
@@ -57,7 +61,12 @@ class XmlTreeBuilder {
   // A zero-terminated element name in the arena. A document repeats a few
   // names over and over, so each of them is stored once and shared by its
   // elements; names are never changed after the parse.
-  char* name(const char* start, size_t length) { return share(names_, start, length); }
+  char* name(const char* start, size_t length) { return share(names_, start, length, NameStore::Arena); }
+  // An attribute's name as a string of the document. Moved to the front of
+  // the text, each is stored once and shared too, as element names are.
+  char* attributeName(const XmlScanner& scanner, size_t start, size_t length) {
+    return reusesText_ ? sharedAttributeName(text_ + start, length) : plainString(scanner, start, length);
+  }
   // The span of the text as a string of the document, decoded when it may
   // hold a reference; nullptr, with code 14 in the scanner, when one is bad.
   // A span that ends at a byte still to be read is ended once the next token
@@ -86,6 +95,14 @@ class XmlTreeBuilder {
   void appendClearSection(char* content, const XmlClearTagKind& kind) {
     clears_.push_back({content, kind.opening, kind.closing});
   }
+  // The text before `position` has been read and is read no more: records
+  // may take what strings do not, and a long enough stretch of it that
+  // neither needs goes back to the system.
+  void passText(size_t position) {
+    if (!reusesText_) return;
+    arena_->raiseTextRoomLimit(text_ + position);
+    if (position >= nextRelease_) releasePassedText(position);
+  }
   // Closes the innermost open element: its record, with its arrays, goes to
   // the children of the element around it, or becomes the document.
   void closeInnermost();
@@ -102,8 +119,10 @@ class XmlTreeBuilder {
   // Writes the zero byte that ends a string at the offset, keeping what a
   // line break there counted for.
   void terminate(size_t at);
-  // The span as it stands, ended now or once the next token is read.
+  // The span as it stands, ended now or once the next token is read; or
+  // moved to the front of the text.
   char* plainString(const XmlScanner& scanner, size_t start, size_t length);
+  void releasePassedText(size_t position);
 
   // Open addressing; once half full, further names are copied unshared,
   // which bounds the table for documents of endless distinct names.
@@ -116,7 +135,19 @@ class XmlTreeBuilder {
     Entry slots[kSlots] = {};
     size_t count = 0;
   };
-  char* share(SharedNames& table, const char* start, size_t length);
+  // Where a name is stored the first time: in the arena, or at the front of
+  // the text, whose offsets the attributes keep.
+  enum class NameStore { Arena, TextFront };
+  char* share(SharedNames& table, const char* start, size_t length, NameStore store);
+  // The elements of a document mostly name their attributes in the same
+  // order, so the name last found at each place of a start tag is looked
+  // at first.
+  struct RecentName {
+    char* text = nullptr;
+    size_t length = 0;
+  };
+  static constexpr size_t kRecentNames = 8;
+  char* sharedAttributeName(const char* start, size_t length);
 
   XmlMemoryBudget budget_;
   XmlArena* arena_;
@@ -124,6 +155,10 @@ class XmlTreeBuilder {
   XmlElementData* document_ = nullptr;  // the root's record once it closed
   bool handedOut_ = false;
   SharedNames names_;
+  SharedNames attributeNames_;
+  RecentName recentAttributeNames_[kRecentNames];
+  bool reusesText_;
+  size_t nextRelease_ = 0;  // where the text passed is next looked at for memory to give back
   std::vector<XmlTextEdit> edits_;
   size_t deferredTerminator_ = kNoDeferredTerminator;
   bool decodesInPlace_ = true;

@@ -30,6 +30,11 @@ class InputBuffer {
   // Keeps the first `size` bytes, at most the capacity, and ends them with
   // the zero byte.
   void resize(size_t size);
+  // Gives the memory of the bytes from `from` up to `to` back to the system
+  // where it is mapped, in whole pages that lie inside that span and never
+  // a part of a huge page; those bytes read as zero afterwards. A buffer on
+  // the heap keeps all of its memory.
+  void releaseBytes(size_t from, size_t to);
 
  private:
   bool mapped() const;

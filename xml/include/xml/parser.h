@@ -15,6 +15,20 @@ struct XmlParseResult {
   XmlError code = XmlError::NoError;  // NoError when the text parsed without remark
   int32_t line = 0;                   // of the error position, from 1
   int32_t column = 0;                 // of the error position, from 1
+  size_t offset = 0;                  // of the error position, in bytes from the start of the text
+};
+
+// What a parse may do with the bytes of the text it is given.
+enum class XmlTextUse {
+  // Strings stay where they stand in the text, ended and decoded in place,
+  // and an error is located in the text as it was read.
+  KeepInPlace,
+  // The document takes the text over: its strings are moved to the front
+  // and its records into the bytes behind them, and the rest goes back to
+  // the system, so that the document takes little memory beyond the text.
+  // An error is left unlocated (line and column 0) for its caller, who can
+  // read the text again, to locate at its offset.
+  GiveOver,
 };
 
 // Parses a zero-terminated text, stepping through its characters with
@@ -29,11 +43,12 @@ XmlElement parseXmlText(const char* text, const CharLengthTable& charLengths, Xm
 // The same parse of the zero-terminated text that begins `start` bytes into
 // `buffer`, without the copy: the document takes the buffer over and keeps
 // its strings in it, so the buffer's bytes change during the parse (end
-// marks and decoded references are written over the text). The buffer goes
-// with the document, or at once when the parse leaves none. Throws
-// XmlTooLarge when the text and the memory that the parse takes for the
-// document would hold more than `memoryLimit` bytes at once.
+// marks and decoded references are written over the text, or with GiveOver
+// all of it). The buffer goes with the document, or at once when the parse
+// leaves none. Throws XmlTooLarge when the text and the memory that the
+// parse takes for the document would hold more than `memoryLimit` bytes at
+// once.
 XmlElement ParseXmlBuffer(InputBuffer buffer, size_t start, const CharLengthTable& charLengths, size_t memoryLimit,
-                          XmlParseResult* result = nullptr);
+                          XmlParseResult* result = nullptr, XmlTextUse use = XmlTextUse::KeepInPlace);
 
 }  // namespace varnolt::xml

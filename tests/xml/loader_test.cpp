@@ -326,6 +326,13 @@ TEST_F(Loader, PathIsWrittenAsGivenAndTheWarningEndsTheLoad) {
   EXPECT_EQ(Load(path), Message(path, "Warning: Unmatched end tag", 1, 11));
 }
 
+// The document took the text over; the file is read again to place the
+// error, which counts from behind the mark as the parse did.
+TEST_F(Loader, ErrorBehindAByteOrderMarkIsPlacedInTheTextAfterIt) {
+  const std::string path = Write("marked.xml", "\xEF\xBB\xBF<a>\n  <b c=\"caf\xC3\xA9\">t</b>\n  <d e=>");
+  EXPECT_EQ(Load(path), Message(path, "Error: Unexpected token found", 3, 9));
+}
+
 TEST_F(Loader, Utf8ByteOrderMarkIsSkipped) {
   EXPECT_EQ(Load(Write("mark.xml", "\xEF\xBB\xBF<a x='1'>t</a>")), "loaded a(x=\"1\"){\"t\"}");
   const std::string path = Write("mark-error.xml", "\xEF\xBB\xBF<a>\n</b>");

@@ -10,11 +10,22 @@ constexpr unsigned char FoldAsciiCase(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
+// FoldAsciiCase of every byte, which a look-up gives sooner than two
+// comparisons.
+struct FoldedBytes {
+  unsigned char folded[256];
+  constexpr FoldedBytes() : folded() {
+    for (int c = 0; c < 256; ++c) folded[c] = FoldAsciiCase(static_cast<unsigned char>(c));
+  }
+};
+inline constexpr FoldedBytes kFoldedBytes;
+
 // True when the two zero-terminated texts are equal ignoring the case of A to Z.
 inline bool EqualsIgnoringCase(const char* left, const char* right) {
+  const unsigned char* fold = kFoldedBytes.folded;
   for (;; ++left, ++right) {
-    const unsigned char l = FoldAsciiCase(static_cast<unsigned char>(*left));
-    if (l != FoldAsciiCase(static_cast<unsigned char>(*right))) return false;
+    const unsigned char l = fold[static_cast<unsigned char>(*left)];
+    if (l != fold[static_cast<unsigned char>(*right)]) return false;
     if (l == 0) return true;
   }
 }

@@ -63,12 +63,7 @@ XmlElement XmlElement::childAt(int32_t index) const {
 }
 
 const char* XmlElement::valueOf(const char* name) const {
-  if (data_ == nullptr) return nullptr;
-  for (int32_t i = 0; i < data_->attributeCount; ++i) {
-    const XmlNameValue attribute = AttributeAt(data_, i);
-    if (EqualsIgnoringCase(attribute.name, name)) return attribute.value;
-  }
-  return nullptr;
+  return data_ == nullptr ? nullptr : ValueOfAttribute(data_, name);
 }
 
 int32_t XmlElement::childCount() const { return data_ == nullptr ? 0 : data_->childCount; }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "ascii_case.h"
 #include "xml/errors.h"
 
 namespace varnolt::xml {
@@ -102,6 +103,30 @@ XmlNameValue AttributeAt(const XmlElementData* data, int32_t index) {
   const XmlArena& arena = *ArenaOf(data);
   if (arena.offsetBase() == nullptr) return static_cast<const XmlNameValue*>(data->attributeArray())[index];
   return AttributeFrom(arena, static_cast<const XmlAttributeOffsets*>(data->attributeArray())[index]);
+}
+
+// A look-up reads the arena once, and a name that begins with another
+// letter, as most of the others do, is passed over after one byte.
+const char* ValueOfAttribute(const XmlElementData* data, const char* name) {
+  const auto count = static_cast<size_t>(data->attributeCount);
+  if (count == 0) return nullptr;
+  const unsigned char first = FoldAsciiCase(static_cast<unsigned char>(name[0]));
+  const auto matches = [first, name](const char* candidate) {
+    return FoldAsciiCase(static_cast<unsigned char>(candidate[0])) == first && EqualsIgnoringCase(candidate, name);
+  };
+  const XmlArena& arena = *ArenaOf(data);
+  if (arena.offsetBase() == nullptr) {
+    const auto* attributes = static_cast<const XmlNameValue*>(data->attributeArray());
+    for (size_t i = 0; i < count; ++i) {
+      if (matches(attributes[i].name)) return attributes[i].value;
+    }
+    return nullptr;
+  }
+  const auto* offsets = static_cast<const XmlAttributeOffsets*>(data->attributeArray());
+  for (size_t i = 0; i < count; ++i) {
+    if (matches(arena.offsetBase() + offsets[i].name)) return AttributeFrom(arena, offsets[i]).value;
+  }
+  return nullptr;
 }
 
 void HoldElementData(XmlElementData* data) noexcept {

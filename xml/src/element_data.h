@@ -62,6 +62,10 @@ static_assert(sizeof(XmlElementData) % alignof(XmlClearSection) == 0 &&
 // The attribute at an index from 0 to attributeCount - 1.
 XmlNameValue AttributeAt(const XmlElementData* data, int32_t index);
 
+// The value of the first attribute named `name`, ignoring the case of A to
+// Z; nullptr when there is none or it is bare.
+const char* ValueOfAttribute(const XmlElementData* data, const char* name);
+
 // A zero-terminated copy of the span in the arena, fit to be the name of
 // elements of that arena. Throws XmlTooLarge or std::bad_alloc.
 char* CreateElementName(XmlArena& arena, const char* start, size_t length);

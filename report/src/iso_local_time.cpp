@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "analysis/calendar_day.h"
+
 namespace varnolt::report {
 namespace {
 
@@ -18,21 +20,11 @@ char* WriteYear(int year, char* out) {
   return std::to_chars(out, out + 12, year).ptr;
 }
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t year, int month, int day) {
-  year -= month <= 2 ? 1 : 0;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t yearOfEra = year - era * 400;
-  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
 // The local time's distance from UTC: the local fields read as if they
 // were UTC, less the instant itself, both in whole seconds.
 int64_t OffsetSeconds(const wxDateTime& instant, const wxDateTime::Tm& local) {
   const int64_t localSeconds =
-      DaysFromCivil(local.year, local.mon + 1, local.mday) * 86400 + local.hour * 3600 + local.min * 60 + local.sec;
+      analysis::DayNumberOf({local.year, local.mon + 1, local.mday}) * 86400 + local.hour * 3600 + local.min * 60 + local.sec;
   const int64_t milliseconds = instant.GetValue().GetValue();
   const int64_t seconds = milliseconds / 1000 - (milliseconds % 1000 < 0 ? 1 : 0);
   return localSeconds - seconds;

@@ -3,39 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <string>
 
 #include "analysis/local_time.h"
 #include "report/format_date.h"
+#include "support/scoped_time_zone.h"
 
 namespace varnolt::report {
 namespace {
 
-// Sets the zone of this process for one case and puts the old one back.
-class ZoneOverride {
- public:
-  explicit ZoneOverride(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneOverride() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  ZoneOverride(const ZoneOverride&) = delete;
-  ZoneOverride& operator=(const ZoneOverride&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
+using support::ScopedTimeZone;
 
 struct Instant {
   const char* name;
@@ -50,7 +28,7 @@ void PrintTo(const Instant& instant, std::ostream* os) { *os << instant.name; }
 class IsoText : public ::testing::TestWithParam<Instant> {};
 
 TEST_P(IsoText, IsLocalTimeWithItsOffset) {
-  const ZoneOverride zone(GetParam().zone);
+  const ScopedTimeZone zone(GetParam().zone);
   const IsoLocalTime text{wxDateTime(GetParam().seconds)};
   EXPECT_EQ(text.instant(), GetParam().instant);
   EXPECT_EQ(text.date(), GetParam().date);
@@ -76,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Instant>& info) { return std::string(info.param.name); });
 
 TEST(IsoLocalTime, YearsOfFewerDigitsArePadded) {
-  const ZoneOverride zone("UTC");
+  const ScopedTimeZone zone("UTC");
   const IsoLocalTime text{wxDateTime(1, wxDateTime::Feb, 7, 3, 4, 5)};
   EXPECT_EQ(text.instant(), "0007-02-01T03:04:05+00:00");
   EXPECT_EQ(text.date(), "0007-02-01");
@@ -84,7 +62,7 @@ TEST(IsoLocalTime, YearsOfFewerDigitsArePadded) {
 
 // The formats' dates are the text report's, in every year.
 TEST(IsoLocalTime, DateIsTheTextReportsDate) {
-  const ZoneOverride zone("America/New_York");
+  const ScopedTimeZone zone("America/New_York");
   analysis::LocalTimeConverter converter;
   for (const int year : {1901, 1969, 1970, 2026, 2037, 2038, 2040, 2100}) {
     for (const int month : {1, 3, 7, 11}) {

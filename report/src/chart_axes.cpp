@@ -94,9 +94,12 @@ std::vector<double> HourTicks(double low, double high) {
   return ticks;
 }
 
+double DaysBetween(const wxDateTime& from, const wxDateTime& to) {
+  return (to - from).GetMilliseconds().ToDouble() / kMillisecondsPerDay;
+}
+
 std::vector<DateTick> DateTicks(const wxDateTime& from, const wxDateTime& to) {
-  const double spanDays = (to - from).GetMilliseconds().ToDouble() / kMillisecondsPerDay;
-  const TickStep step = StepFor(spanDays);
+  const TickStep step = StepFor(DaysBetween(from, to));
   analysis::LocalTimeConverter converter;
   std::vector<DateTick> ticks;
   for (int64_t day = FirstTickDay(from, step, converter);; day = analysis::DaysOn(day, step.unit, step.count)) {

@@ -8,6 +8,7 @@
 #include "analysis/calendar_day.h"
 #include "analysis/local_time.h"
 #include "analysis/subtree_hours.h"
+#include "chart_axes.h"
 #include "html_figures.h"
 #include "iso_local_time.h"
 #include "report/output_writer.h"
@@ -18,7 +19,6 @@ namespace {
 
 using analysis::CalendarUnit;
 
-constexpr double kMillisecondsPerDay = 86400e3;
 // Beyond these lengths of a period, weeks and then months would give bars
 // too thin to read.
 constexpr double kLongestWeeklyPeriodDays = 183;
@@ -31,10 +31,6 @@ std::string Count(uint32_t count) {
 
 std::string WorkText(double hours, uint32_t tasks) {
   return RoundedFigure(hours) + " h in " + Count(tasks) + (tasks == 1 ? " task" : " tasks");
-}
-
-double Days(const wxDateTime& from, const wxDateTime& to) {
-  return (to - from).GetMilliseconds().ToDouble() / kMillisecondsPerDay;
 }
 
 // The hours of the whole report: those of its top task, or the sums over
@@ -155,7 +151,7 @@ void WritePeriodBars(const ReportContext& context, const std::vector<Completion>
   analysis::LocalTimeConverter converter;
   wxDateTime from, to;
   PeriodBounds(context, completions, converter, from, to);
-  const CalendarUnit unit = BarUnitFor(Days(from, to));
+  const CalendarUnit unit = BarUnitFor(DaysBetween(from, to));
   TimeChart chart;
   chart.title = "Hours completed each " + std::string(UnitName(unit));
   chart.from = analysis::StartOfLocal(from, unit, converter);

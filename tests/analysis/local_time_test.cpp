@@ -16,12 +16,14 @@
 
 #include "support/scoped_time_zone.h"
 #include "support/test_file.h"
+#include "support/utc_text.h"
 
 namespace varnolt::analysis {
 
 namespace {
 
 using support::ScopedTimeZone;
+using support::UtcText;
 using support::TestFile;
 
 LocalTime LocalTimeFrom(const std::string& text) {
@@ -35,16 +37,6 @@ std::string Text(const LocalTime& time) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", time.date.year, time.date.month, time.date.day,
                 time.hour, time.minute, time.second);
-  return text;
-}
-
-// The instant as UTC text, read by the C library alone.
-std::string UtcText(const wxDateTime& instant) {
-  const time_t seconds = static_cast<time_t>(instant.GetValue().GetValue() / 1000);
-  struct tm parts;
-  gmtime_r(&seconds, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
   return text;
 }
 

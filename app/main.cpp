@@ -4,6 +4,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -23,6 +24,12 @@ namespace {
 // whole run went there. Naming that same file in TZ has it read just once.
 // A TZ that the user set stays as it is.
 void ReadLocalTimeZoneOnce() { setenv("TZ", ":/etc/localtime", 0); }
+
+// A check of the dependency's that fails would print a call stack, which it
+// gets by running a shell command built from the program's own path, and
+// may abort the run. The call that made the check goes on as the dependency
+// defines it, and the run ends as it would have ended anyway.
+void IgnoreFailedCheck(const wxString&, int, const wxString&, const wxString&, const wxString&) {}
 
 // A failing run waits before it ends, so that a console window opened just
 // for the run stays up long enough to read the message.
@@ -58,6 +65,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  wxSetAssertHandler(IgnoreFailedCheck);
   ReadLocalTimeZoneOnce();
   wxApp::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "program");
   wxInitializer library;

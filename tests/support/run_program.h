@@ -34,6 +34,7 @@ struct ProgramOptions {
   StandardOutput output = StandardOutput::Captured;
   std::string outputPath;  // for StandardOutput::File
   double timeoutSeconds = 60;  // the program is killed after this long
+  std::string binary;  // the program to run, its name the first argument; empty: the built program
 };
 
 // Runs the built program with the given arguments (without the program

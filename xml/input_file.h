@@ -18,8 +18,10 @@ struct InputRead {
 };
 
 // Reads a regular file, or a FIFO or pipe to its end, into one buffer. A
-// regular file is read up to the size it had when it was opened. A FIFO
-// that no writer holds open reads as empty, without waiting.
+// regular file is read up to the size it had when it was opened, one that
+// reports a size of 0 (as those of /proc do) to its end. A FIFO
+// that no writer holds open reads as empty, without waiting. The file that
+// standard output or standard error is does not open as an input.
 InputRead readInput(const std::string& path, size_t sizeLimit);
 
 // The most bytes that an input may hold: half the physical memory, so that

@@ -32,9 +32,10 @@ enum XmlError : int32_t {
 // The text of a code; "Unknown" for a value outside the table.
 const char* xmlErrorMessage(int32_t code);
 
+// In 64 bits: a text over 2 GiB has columns and lines past 2^31.
 struct XmlTextPosition {
-  int32_t line;    // from 1
-  int32_t column;  // from 1, in characters of the table in force
+  int64_t line;    // from 1
+  int64_t column;  // from 1, in characters of the table in force
 };
 
 // Line and column of the character at a byte offset of the text.

@@ -10,8 +10,8 @@
 // The outcome of a parse.
 struct XmlParseResult {
   XmlError code = NoError;  // NoError when the text parsed without remark
-  int32_t line = 0;    // of the error position, from 1
-  int32_t column = 0;  // of the error position, from 1
+  int64_t line = 0;    // of the error position, from 1
+  int64_t column = 0;  // of the error position, from 1
 };
 
 // Parses a zero-terminated text, stepping through its characters with the

@@ -23,6 +23,12 @@
 
 #include "xml/loader.h"
 
+namespace varnolt::bench {
+
+using xml::DescribeLoadFailure;
+using xml::loadXmlDocument;
+using xml::XmlLoadResult;
+
 namespace {
 
 // A fixed sequence, so that every run times the same file.
@@ -41,18 +47,18 @@ const char* const kWords[] = {"plan",   "order",  "check",   "paint", "wire",  "
                               "bench",  "supply", "invoice", "lamp",  "crate", "door",    "r\xC3\xA9sum\xC3\xA9",
                               "review", "sign",   "move",    "clean", "test",  "archive"};
 
-void appendWords(std::string& out, Sequence& sequence, uint32_t count) {
+void AppendWords(std::string& out, Sequence& sequence, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     if (i != 0) out += ' ';
     out += kWords[sequence.next(sizeof kWords / sizeof kWords[0])];
   }
 }
 
-void appendIndent(std::string& out, uint32_t depth) { out.append(2 * depth + 4, ' '); }
+void AppendIndent(std::string& out, uint32_t depth) { out.append(2 * depth + 4, ' '); }
 
 // One task's start tag, name and notes; its sub-tasks and end tag follow.
-void appendTaskHead(std::string& out, Sequence& sequence, uint32_t depth) {
-  appendIndent(out, depth);
+void AppendTaskHead(std::string& out, Sequence& sequence, uint32_t depth) {
+  AppendIndent(out, depth);
   out += "<task effort=\"" + std::to_string(sequence.next(16) * 0.25) + "\" importance=\"" +
          std::to_string(sequence.next(5) + 1) + "\"";
   if (sequence.next(3) == 0) {
@@ -60,29 +66,29 @@ void appendTaskHead(std::string& out, Sequence& sequence, uint32_t depth) {
            "T10:15:00\"";
   }
   out += ">\n";
-  appendIndent(out, depth + 1);
+  AppendIndent(out, depth + 1);
   out += "<name>";
-  appendWords(out, sequence, 2 + sequence.next(6));
+  AppendWords(out, sequence, 2 + sequence.next(6));
   out += "</name>\n";
   if (sequence.next(2) == 0) {
-    appendIndent(out, depth + 1);
+    AppendIndent(out, depth + 1);
     out += "<note>";
-    appendWords(out, sequence, 4 + sequence.next(12));
+    AppendWords(out, sequence, 4 + sequence.next(12));
     out += sequence.next(4) == 0 ? "&#13;" : " &amp; ";
-    appendWords(out, sequence, 3 + sequence.next(8));
+    AppendWords(out, sequence, 3 + sequence.next(8));
     out += "</note>\n";
   }
 }
 
-void appendTaskEnd(std::string& out, uint32_t depth) {
-  appendIndent(out, depth);
+void AppendTaskEnd(std::string& out, uint32_t depth) {
+  AppendIndent(out, depth);
   out += "</task>\n";
 }
 
 const char kOutlineHead[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<varnolt-exchange version=\"1.2\">\n  <outline>\n";
 
 // Closes the outline and writes the whole text to the file.
-int writeOutline(const char* path, std::string& out) {
+int WriteOutline(const char* path, std::string& out) {
   out += "  </outline>\n</varnolt-exchange>\n";
   FILE* file = std::fopen(path, "wb");
   if (file == nullptr) {
@@ -94,71 +100,71 @@ int writeOutline(const char* path, std::string& out) {
   return written && closed ? 0 : 1;
 }
 
-int generate(const char* path, long megabytes) {
+int Generate(const char* path, long megabytes) {
   const size_t size = static_cast<size_t>(megabytes) * 1000 * 1000;
   std::string out = kOutlineHead;
   out.reserve(size + 4096);
   Sequence sequence;
   uint32_t depth = 0;  // open tasks
   while (out.size() < size) {
-    appendTaskHead(out, sequence, depth);
+    AppendTaskHead(out, sequence, depth);
     ++depth;
     // Mostly shallow trees, now and then a deep branch.
     uint32_t closing = depth > 12 ? depth : sequence.next(depth + 1);
     if (sequence.next(4) == 0) closing = 0;
-    for (; closing > 0; --closing) appendTaskEnd(out, --depth);
+    for (; closing > 0; --closing) AppendTaskEnd(out, --depth);
   }
-  while (depth > 0) appendTaskEnd(out, --depth);
-  return writeOutline(path, out);
+  while (depth > 0) AppendTaskEnd(out, --depth);
+  return WriteOutline(path, out);
 }
 
 // The report covers the first top-level task only, so every task of the
 // file hangs below one. Each branch below it is 3 to 8 levels deep, and
 // every task that does not end a branch has 1 to 4 sub-tasks.
-int generateOutline(const char* path, long tasks) {
+int GenerateOutline(const char* path, long tasks) {
   std::string out = kOutlineHead;
   Sequence sequence;
-  appendTaskHead(out, sequence, 0);
+  AppendTaskHead(out, sequence, 0);
   long written = 1;
   std::vector<uint32_t> subTasksLeft;  // of each open task below the top one
   while (written < tasks) {
     const uint32_t branchDepth = 3 + sequence.next(6);
-    appendTaskHead(out, sequence, 1);
+    AppendTaskHead(out, sequence, 1);
     ++written;
     subTasksLeft.push_back(1 + sequence.next(4));
     while (!subTasksLeft.empty()) {
       const auto depth = static_cast<uint32_t>(subTasksLeft.size());
       if (subTasksLeft.back() == 0 || written >= tasks) {
         subTasksLeft.pop_back();
-        appendTaskEnd(out, depth);
+        AppendTaskEnd(out, depth);
         continue;
       }
       --subTasksLeft.back();
-      appendTaskHead(out, sequence, depth + 1);
+      AppendTaskHead(out, sequence, depth + 1);
       ++written;
       subTasksLeft.push_back(depth + 1 < branchDepth ? 1 + sequence.next(4) : 0);
     }
   }
-  appendTaskEnd(out, 0);
-  return writeOutline(path, out);
+  AppendTaskEnd(out, 0);
+  return WriteOutline(path, out);
 }
 
 // Without indentation: indenting each level would make the file grow with
 // the square of the depth.
-int generateChain(const char* path, long depth) {
+int GenerateChain(const char* path, long depth) {
   std::string out = kOutlineHead;
   Sequence sequence;
-  for (long level = 0; level < depth; ++level) appendTaskHead(out, sequence, 0);
-  for (long level = 0; level < depth; ++level) appendTaskEnd(out, 0);
-  return writeOutline(path, out);
+  for (long level = 0; level < depth; ++level) AppendTaskHead(out, sequence, 0);
+  for (long level = 0; level < depth; ++level) AppendTaskEnd(out, 0);
+  return WriteOutline(path, out);
 }
 
-int parse(const char* path) {
+int Parse(const char* path) {
   const auto start = std::chrono::steady_clock::now();
   {
     const XmlLoadResult load = loadXmlDocument(path);
     if (!load.succeeded()) {
-      std::fprintf(stderr, "%s\n", describeLoadFailure(path, load).c_str());
+      std::fprintf(stderr, "%s\n", DescribeLoadFailure(path, load).c_str());
       return 1;
     }
   }
@@ -167,7 +173,7 @@ int parse(const char* path) {
   return 0;
 }
 
-int runCommand(char** command) {
+int RunCommand(char** command) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) {
@@ -200,13 +206,15 @@ int runCommand(char** command) {
 }
 
 }  // namespace
+}  // namespace varnolt::bench
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "generate") return generate(argv[2], std::atol(argv[3]));
-  if (argc == 4 && std::string(argv[1]) == "outline") return generateOutline(argv[2], std::atol(argv[3]));
-  if (argc == 4 && std::string(argv[1]) == "chain") return generateChain(argv[2], std::atol(argv[3]));
-  if (argc == 3 && std::string(argv[1]) == "parse") return parse(argv[2]);
-  if (argc >= 3 && std::string(argv[1]) == "run") return runCommand(argv + 2);
+  using namespace varnolt::bench;
+  if (argc == 4 && std::string(argv[1]) == "generate") return Generate(argv[2], std::atol(argv[3]));
+  if (argc == 4 && std::string(argv[1]) == "outline") return GenerateOutline(argv[2], std::atol(argv[3]));
+  if (argc == 4 && std::string(argv[1]) == "chain") return GenerateChain(argv[2], std::atol(argv[3]));
+  if (argc == 3 && std::string(argv[1]) == "parse") return Parse(argv[2]);
+  if (argc >= 3 && std::string(argv[1]) == "run") return RunCommand(argv + 2);
   std::fprintf(stderr,
                "usage: %s generate FILE MEGABYTES | outline FILE TASKS | chain FILE DEPTH | parse FILE | run COMMAND...\n",
                argv[0]);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace varnolt::fuzz {
+
 // A file in memory that the loader opens by its path like any other, so that
 // every input reaches it through the same open, size and read as a file on
 // disk, without leaving files behind.
@@ -38,3 +40,5 @@ class MemoryFile {
   int descriptor_;
   std::string path_;
 };
+
+}  // namespace varnolt::fuzz

@@ -5,23 +5,34 @@
 #include <cstring>
 #include <memory>
 
-#include "fuzz/document_check.h"
-#include "xml/char_lengths.h"
+#include "char_lengths.h"
+#include "document_check.h"
 #include "xml/errors.h"
 #include "xml/parser.h"
 
+namespace varnolt::fuzz {
+
+using xml::activeCharLengths;
+using xml::CharLengthTable;
+using xml::parseXmlText;
+using xml::SingleByteLengths;
+using xml::Utf8Lengths;
+using xml::XmlElement;
+using xml::XmlError;
+using xml::XmlParseResult;
+
 namespace {
 
-bool IsParserCode(int32_t code) {
+bool IsParserCode(XmlError code) {
   switch (code) {
-    case NoError:
-    case UnmatchedEndTagWarning:
-    case MissingStartTagName:
-    case MissingEndTagName:
-    case UnmatchedEndTag:
-    case UnmatchedClearTagEnd:
-    case UnexpectedToken:
-    case UnknownCharacterEntity:
+    case XmlError::NoError:
+    case XmlError::UnmatchedEndTagWarning:
+    case XmlError::MissingStartTagName:
+    case XmlError::MissingEndTagName:
+    case XmlError::UnmatchedEndTag:
+    case XmlError::UnmatchedClearTagEnd:
+    case XmlError::UnexpectedToken:
+    case XmlError::UnknownCharacterEntity:
       return true;
     default:
       return false;
@@ -34,9 +45,9 @@ void ParseUnder(const CharLengthTable& table, const char* text) {
   const XmlElement document = parseXmlText(text, &result);
   if (!IsParserCode(result.code)) std::abort();
   // Only a clean parse and the warning keep a tree.
-  const bool keepsTree = result.code == NoError || result.code == UnmatchedEndTagWarning;
+  const bool keepsTree = result.code == XmlError::NoError || result.code == XmlError::UnmatchedEndTagWarning;
   if (document.isNull() == keepsTree) std::abort();
-  if (result.code != NoError) {
+  if (result.code != XmlError::NoError) {
     const char* end = text + std::strlen(text);
     const auto lineFeeds = static_cast<int32_t>(std::count(text, end, '\n'));
     if (result.line < 1 || result.line > lineFeeds + 1 || result.column < 1) std::abort();
@@ -45,8 +56,10 @@ void ParseUnder(const CharLengthTable& table, const char* text) {
 }
 
 }  // namespace
+}  // namespace varnolt::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace varnolt::fuzz;
   // Exactly as long as the text and its terminator, so that a read past the
   // terminator is caught.
   const std::unique_ptr<char[]> text(new char[size + 1]);

@@ -17,11 +17,16 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "analysis/fatal_message.h"
 #include "app/report_run.h"
 #include "app/run_settings.h"
-#include "fuzz/memory_file.h"
-#include "tests/realfiles/documented_failures.h"
+#include "base/fatal_message.h"
+#include "documented_failures.h"
+#include "memory_file.h"
+
+namespace varnolt::fuzz {
+
+using app::RunReport;
+using app::RunSettings;
 
 namespace {
 
@@ -39,6 +44,7 @@ wxDateTime ReadDate(const uint8_t* bytes) {
 }
 
 }  // namespace
+}  // namespace varnolt::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!wxInitialize()) std::abort();
@@ -51,6 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace varnolt::fuzz;
   if (size < kHeaderSize) return 0;
   static MemoryFile file;
   file.write(data + kHeaderSize, size - kHeaderSize);
@@ -61,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[4] & 2) settings.endDate = ReadDate(data + 9);
   try {
     RunReport(settings);
-  } catch (const FatalMessage& fatal) {
+  } catch (const varnolt::FatalMessage& fatal) {
     if (!IsDocumentedFailure(fatal.text, file.path())) std::abort();
   }
   return 0;

@@ -1,11 +1,13 @@
 // Completion stamps read as the dependency's own parser reads them, in a
 // zone with daylight-saving changes (the test runs under America/New_York).
-#include "analysis/completion_stamp.h"
+#include "completion_stamp.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+
+namespace varnolt::analysis {
 
 namespace {
 
@@ -68,3 +70,5 @@ TEST(ReadCompletionStamp, RepeatedHourIsOneOfItsTwoInstants) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::analysis

@@ -1,5 +1,5 @@
 // Effort and importance figures read exactly as atof reads them.
-#include "analysis/decimal_number.h"
+#include "decimal_number.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <cstring>
 #include <random>
 #include <string>
+
+namespace varnolt::analysis {
 
 namespace {
 
@@ -45,3 +47,5 @@ TEST(ReadDecimal, AsAtofReadsRandomTexts) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::analysis

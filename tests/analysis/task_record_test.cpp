@@ -1,6 +1,7 @@
 // Task records built from small documents: own hours, sums over the
 // sub-tree, what a sub-task inherits, names and notes.
 #include "analysis/task_record.h"
+#include "support/xml_error_print.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "analysis/fatal_message.h"
 #include "analysis/task_figures.h"
+#include "base/fatal_message.h"
 #include "xml/parser.h"
+
+namespace varnolt::analysis {
+
+using xml::parseXmlText;
+using xml::XmlElement;
+using xml::XmlError;
+using xml::XmlParseResult;
 
 namespace {
 
@@ -19,7 +27,7 @@ namespace {
 std::vector<TaskRecord> RecordsOf(const std::string& xml) {
   XmlParseResult result;
   const XmlElement top = parseXmlText(xml.c_str(), &result);
-  EXPECT_EQ(result.code, 0) << xml;
+  EXPECT_EQ(result.code, XmlError::NoError) << xml;
   std::vector<TaskRecord> records;
   for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0}))
     records.emplace_back(entry.task, entry.figures, true);
@@ -108,7 +116,7 @@ TEST(ComputeTaskFigures, EveryTaskInPreOrderWithItsLevel) {
       "<task><name>a</name><task><name>b</name><task><name>c</name></task></task><Task/>"
       "<task><name>d</name></task></task>",
       &result);
-  ASSERT_EQ(result.code, 0);
+  ASSERT_EQ(result.code, XmlError::NoError);
   std::vector<std::string> names;
   std::vector<uint32_t> levels;
   for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0})) {
@@ -149,7 +157,7 @@ TEST(ComputeTaskFigures, EachTaskGetsTheSumsOfItsOwnSubTasks) {
       "<task effort='128'><name>t8</name></task>"
       "<task effort='256' completed='2026-01-01T00:00:00'><name>t9</name></task></task></task>",
       &result);
-  ASSERT_EQ(result.code, 0);
+  ASSERT_EQ(result.code, XmlError::NoError);
   std::vector<SumsOfTask> sums;
   for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0})) {
     sums.push_back({entry.task.childNamed("name").textAt(0), entry.level, entry.figures.subHoursSpent,
@@ -215,7 +223,7 @@ TEST_P(BadStamp, StopsTheWholeTree) {
                           "'/></task></task></task>";
   XmlParseResult result;
   const XmlElement top = parseXmlText(xml.c_str(), &result);
-  ASSERT_EQ(result.code, 0);
+  ASSERT_EQ(result.code, XmlError::NoError);
   try {
     ComputeTaskFigures(top, TaskDefaults{1.0, 2.0});
     ADD_FAILURE() << "no message for " << GetParam();
@@ -278,3 +286,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Notes>& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+}  // namespace varnolt::analysis

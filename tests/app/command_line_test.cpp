@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/exit_code.h"
+#include "support/exit_status_print.h"
+
+namespace varnolt::app {
 
 namespace {
 
@@ -76,19 +79,19 @@ TEST_F(CommandLine, ColumnCountsAtTheEdgesOf32Bits) {
 TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
   const struct {
     std::vector<std::string> args;
-    int code;
+    ExitStatus code;
   } cases[] = {
-      {{"-h"}, 0},
-      {{"--colums=2147483648"}, 1},
-      {{"--colums=-2147483649"}, 1},
-      {{"-c", "7x"}, 1},
-      {{}, 2},
-      {{"-f", "x", "-s", "someday"}, 2},
+      {{"-h"}, ExitStatus::Success},
+      {{"--colums=2147483648"}, ExitStatus::SyntaxError},
+      {{"--colums=-2147483649"}, ExitStatus::SyntaxError},
+      {{"-c", "7x"}, ExitStatus::SyntaxError},
+      {{}, ExitStatus::MissingInput},
+      {{"-f", "x", "-s", "someday"}, ExitStatus::MissingInput},
   };
   for (const auto& c : cases) {
     try {
       Parse(c.args);
-      ADD_FAILURE() << "no exit code thrown for case ending in " << c.code;
+      ADD_FAILURE() << "no exit code thrown for case ending in " << testing::PrintToString(c.code);
     } catch (const ExitCode& exit) {
       EXPECT_EQ(exit.status, c.code);
     }
@@ -96,3 +99,5 @@ TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

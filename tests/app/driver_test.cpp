@@ -4,7 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LastLine;
+using support::ProgramRun;
+using support::RunProgram;
+using support::WithoutTimeStamps;
 
 namespace {
 
@@ -116,3 +124,5 @@ TEST(Driver, UnreadableFileIsAFatalMessageWithThePathUnchanged) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -10,7 +10,14 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
+
+namespace varnolt::app {
+
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+using support::WithoutTimeStamps;
 
 namespace {
 
@@ -92,3 +99,5 @@ INSTANTIATE_TEST_SUITE_P(EmptyLongName, FailedChecks,
                          });
 
 }  // namespace
+
+}  // namespace varnolt::app

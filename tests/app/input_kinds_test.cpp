@@ -13,10 +13,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
-#include "tests/support/test_file.h"
+#include "support/run_program.h"
+#include "support/test_file.h"
 
 extern char** environ;
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+using support::StandardOutput;
+using support::TestFile;
+using support::WithoutTimeStamps;
 
 namespace {
 
@@ -168,3 +178,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -15,8 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
-#include "tests/support/test_file.h"
+#include "support/run_program.h"
+#include "support/test_file.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LastLine;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+using support::StandardOutput;
+using support::TestFile;
 
 namespace {
 
@@ -273,3 +283,5 @@ TEST(Output, ClosedPipeWithItsSignalIgnoredIsAWriteFailure) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

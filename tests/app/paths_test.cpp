@@ -9,7 +9,14 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
 
 namespace {
 
@@ -116,3 +123,5 @@ INSTANTIATE_TEST_SUITE_P(Locales, MissingFileMessage, ::testing::ValuesIn(kLocal
                          });
 
 }  // namespace
+
+}  // namespace varnolt::app

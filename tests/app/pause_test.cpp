@@ -4,7 +4,14 @@
 
 #include <string>
 
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
 
 namespace {
 
@@ -44,3 +51,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace varnolt::app

@@ -7,8 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
-#include "tests/support/test_file.h"
+#include "support/run_program.h"
+#include "support/test_file.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LogLines;
+using support::ProgramRun;
+using support::RunProgram;
+using support::TestFile;
 
 namespace {
 
@@ -313,3 +321,5 @@ TEST(Report, ChainOfAHundredThousandNestedTasks) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

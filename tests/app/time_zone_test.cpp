@@ -10,7 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LogLines;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
 
 namespace {
 
@@ -98,3 +106,5 @@ TEST(TimeZone, TodayIsTheDayOfTheUsersZone) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::app

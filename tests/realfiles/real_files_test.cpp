@@ -14,10 +14,14 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "analysis/fatal_message.h"
 #include "app/report_run.h"
 #include "app/run_settings.h"
-#include "tests/realfiles/documented_failures.h"
+#include "base/fatal_message.h"
+#include "documented_failures.h"
+
+namespace varnolt::app {
+
+using fuzz::IsDocumentedFailure;
 
 namespace {
 
@@ -120,6 +124,7 @@ TEST(RealFiles, EveryXmlFileBelowUsrShareEndsAsAReportOrADocumentedFailure) {
 }
 
 }  // namespace
+}  // namespace varnolt::app
 
 // The report run needs the support library, as the program's main starts it.
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 // Figures against the text of an output stream with its default settings.
-#include "report/figure_text.h"
+#include "figure_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+
+namespace varnolt::report {
 
 namespace {
 
@@ -112,3 +114,5 @@ TEST(WriteFigure, IsTheStreamTextForAMillionShortFigures) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

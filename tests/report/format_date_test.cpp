@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace varnolt::report {
+
 namespace {
 
 std::string DateText(const wxDateTime& date) {
@@ -33,3 +35,5 @@ TEST(FormatDate, MonthDayAndTwoDigitYear) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

@@ -1,11 +1,13 @@
-#include "report/framed_block.h"
+#include "framed_block.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/report/memory_output.h"
+#include "memory_output.h"
+
+namespace varnolt::report {
 
 namespace {
 
@@ -97,3 +99,5 @@ TEST(FramedBlock, IndentOfAMillionSpaces) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

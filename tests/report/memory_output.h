@@ -7,6 +7,8 @@
 
 #include "report/output_writer.h"
 
+namespace varnolt::report {
+
 // A writer over a file that lives in memory, and what was written to it.
 class MemoryOutput {
  public:
@@ -34,3 +36,5 @@ class MemoryOutput {
   int descriptor_;
   OutputWriter writer_;
 };
+
+}  // namespace varnolt::report

@@ -1,15 +1,24 @@
 // The walk in process, through the writer into memory: which tasks a
 // period reports, indents, notes and column counts.
 #include "report/outline_walk.h"
+#include "support/xml_error_print.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "analysis/fatal_message.h"
-#include "tests/report/memory_output.h"
+#include "base/fatal_message.h"
+#include "memory_output.h"
 #include "xml/parser.h"
+
+namespace varnolt::report {
+
+using analysis::TaskDefaults;
+using xml::parseXmlText;
+using xml::XmlElement;
+using xml::XmlError;
+using xml::XmlParseResult;
 
 namespace {
 
@@ -34,7 +43,7 @@ wxDateTime Day(int day) { return wxDateTime(static_cast<wxDateTime::wxDateTime_t
 std::string Report(const char* xml, const wxDateTime& start, const wxDateTime& end, int32_t columns) {
   XmlParseResult result;
   const XmlElement task = parseXmlText(xml, &result);
-  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.code, XmlError::NoError);
   MemoryOutput output;
   const bool flat = start.IsValid() || end.IsValid();
   WalkOutline(task, TaskDefaults{1.0, 2.0}, flat, start, end, columns, output.writer());
@@ -153,3 +162,5 @@ TEST(WalkOutline, UnreadableTimeStampWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

@@ -13,8 +13,10 @@
 #include <string>
 #include <thread>
 
-#include "analysis/fatal_message.h"
-#include "tests/report/memory_output.h"
+#include "base/fatal_message.h"
+#include "memory_output.h"
+
+namespace varnolt::report {
 
 namespace {
 
@@ -208,3 +210,5 @@ TEST(OutputWriter, NonBlockingDescriptorIsWaitedOn) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

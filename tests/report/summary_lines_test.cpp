@@ -1,4 +1,4 @@
-#include "report/summary_lines.h"
+#include "summary_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "report/framed_block.h"
-#include "tests/report/memory_output.h"
+#include "framed_block.h"
+#include "memory_output.h"
+
+namespace varnolt::report {
+
+using analysis::TaskRecord;
 
 namespace {
 
@@ -95,3 +99,5 @@ TEST(BuildSummaryLines, EveryFigureOfTheFiguresLineUsesTheSameText) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::report

@@ -1,4 +1,4 @@
-#include "tests/support/run_program.h"
+#include "support/run_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 extern char** environ;
+
+namespace varnolt::support {
 
 namespace {
 
@@ -232,3 +234,5 @@ std::string LastLine(const std::string& text) {
 }
 
 std::string FixturePath(const std::string& name) { return std::string(VARNOLT_FIXTURES) + name; }
+
+}  // namespace varnolt::support

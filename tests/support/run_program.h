@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace varnolt::support {
+
 // The outcome of one run of the built program.
 struct ProgramRun {
   int exitCode = -1;  // -1 when the program did not exit normally
@@ -54,3 +56,5 @@ std::string LastLine(const std::string& text);
 
 // The path of a file below tests/, for example "app/fixtures/tree.xml".
 std::string FixturePath(const std::string& name);
+
+}  // namespace varnolt::support

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+namespace varnolt::support {
+
 // An input file written for one test, removed when the test ends. Its name
 // holds the test's name and the process id, so that parallel runs of the
 // suite never share one.
@@ -28,3 +30,5 @@ class TestFile {
  private:
   std::string path_;
 };
+
+}  // namespace varnolt::support

@@ -9,12 +9,15 @@
 #include <string>
 #include <utility>
 
-#include "tests/xml/describe.h"
-#include "xml/char_lengths.h"
+#include "char_lengths.h"
+#include "describe.h"
+#include "parse_loop.h"
+#include "scanner.h"
+#include "support/xml_error_print.h"
+#include "tree_builder.h"
 #include "xml/input_buffer.h"
-#include "xml/parse_loop.h"
-#include "xml/scanner.h"
-#include "xml/tree_builder.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -28,7 +31,7 @@ std::string ParseInForm(const std::string& text, bool attributesAsOffsets) {
   {
     XmlTreeBuilder tree(std::move(buffer), 0, attributesAsOffsets);
     parseElementBody(tree, scanner);
-    EXPECT_EQ(scanner.error, NoError) << text;
+    EXPECT_EQ(scanner.error, XmlError::NoError) << text;
     root = tree.finish();
   }
   return Describe(root);
@@ -54,3 +57,5 @@ TEST(AttributeForms, ReadBackTheSameAttributes) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

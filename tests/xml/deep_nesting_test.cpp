@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "element_access.h"
+#include "element_data.h"
+#include "support/xml_error_print.h"
 #include "xml/element.h"
-#include "xml/element_data.h"
 #include "xml/parser.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -31,7 +35,7 @@ TEST(DeepNesting, ClosedDocumentParsesAndIsReleased) {
   const std::string text = Repeat("<a>", kDepth) + Repeat("</a>", kDepth);
   XmlParseResult result;
   XmlElement document = parseXmlText(text.c_str(), &result);
-  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.code, XmlError::NoError);
   EXPECT_EQ(DepthBelow(document), kDepth - 1);
   document = XmlElement();
   EXPECT_TRUE(document.isNull());
@@ -41,7 +45,7 @@ TEST(DeepNesting, DocumentLeftOpenEndsWithTheWarningAtTheEnd) {
   const std::string text = Repeat("<a>", kDepth);
   XmlParseResult result;
   const XmlElement document = parseXmlText(text.c_str(), &result);
-  EXPECT_EQ(result.code, 1);
+  EXPECT_EQ(result.code, XmlError::UnmatchedEndTagWarning);
   EXPECT_EQ(result.line, 1);
   EXPECT_EQ(result.column, 3 * kDepth + 1);
   EXPECT_EQ(DepthBelow(document), kDepth - 1);
@@ -51,7 +55,7 @@ TEST(DeepNesting, EndTagMatchingNoneOfAMillionOpenElements) {
   const std::string text = Repeat("<a>", kDepth) + "</b>";
   XmlParseResult result;
   EXPECT_TRUE(parseXmlText(text.c_str(), &result).isNull());
-  EXPECT_EQ(result.code, 7);
+  EXPECT_EQ(result.code, XmlError::UnmatchedEndTag);
   EXPECT_EQ(result.column, 3 * kDepth + 5);
 }
 
@@ -63,8 +67,10 @@ TEST(DeepNesting, SubTreeKeptFromTheMiddleOutlivesTheDocument) {
     middle = document;
     for (int32_t level = 0; level < kDepth / 2; ++level) middle = middle.childAt(0);
   }
-  EXPECT_EQ(middle.elementData()->parentData, nullptr);
+  EXPECT_EQ(XmlElementAccess::recordOf(middle)->parentData, nullptr);
   EXPECT_EQ(DepthBelow(middle), kDepth - 1 - kDepth / 2);
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "xml/char_lengths.h"
+#include "char_lengths.h"
+#include "element_access.h"
+#include "element_data.h"
 #include "xml/element.h"
-#include "xml/element_data.h"
+
+namespace varnolt::xml {
 
 // A one-line picture of a tree, written without recursion:
 // name(attributes){texts, then clear sections}[children]. "?" marks a
@@ -17,7 +20,7 @@ inline std::string Describe(const XmlElement& top) {
     int32_t nextChild;  // -1 until the element itself is written
   };
   std::string out;
-  std::vector<Open> open{{top.elementData(), -1}};
+  std::vector<Open> open{{XmlElementAccess::recordOf(top), -1}};
   while (!open.empty()) {
     Open& current = open.back();
     const XmlElementData* element = current.element;
@@ -26,7 +29,7 @@ inline std::string Describe(const XmlElement& top) {
       if (element->declarationFlag != 0) out += '?';
       out += element->elementName != nullptr ? element->elementName : "#root";
       for (int32_t i = 0; i < element->attributeCount; ++i) {
-        const XmlNameValue attribute = attributeAt(element, i);
+        const XmlNameValue attribute = AttributeAt(element, i);
         out += i == 0 ? "(" : " ";
         out += attribute.name;
         if (attribute.value != nullptr) out += std::string("=\"") + attribute.value + "\"";
@@ -71,3 +74,5 @@ class CharLengthsInForce {
  private:
   const CharLengthTable* previous_;
 };
+
+}  // namespace varnolt::xml

@@ -5,14 +5,17 @@
 #include <cstring>
 #include <utility>
 
-#include "xml/element_data.h"
+#include "element_access.h"
+#include "element_data.h"
 #include "xml/parser.h"
+
+namespace varnolt::xml {
 
 namespace {
 
-int32_t CountOf(const XmlElement& element) { return element.elementData()->referenceCount; }
+int32_t CountOf(const XmlElement& element) { return XmlElementAccess::recordOf(element)->referenceCount; }
 
-const XmlElementData* ParentOf(const XmlElement& element) { return element.elementData()->parentData; }
+const XmlElementData* ParentOf(const XmlElement& element) { return XmlElementAccess::recordOf(element)->parentData; }
 
 class ElementLookups : public testing::Test {
  protected:
@@ -112,12 +115,14 @@ TEST(ElementSharing, ChildKeptAfterTheDocumentIsReleasedStaysWhole) {
   EXPECT_STREQ(kept.tagName(), "a");
   EXPECT_STREQ(kept.valueOf("x"), "1");
   EXPECT_STREQ(kept.textAt(0), "text");
-  EXPECT_STREQ(kept.elementData()->clearList()[0].content, "c");
+  EXPECT_STREQ(XmlElementAccess::recordOf(kept)->clearList()[0].content, "c");
   EXPECT_EQ(kept.childCount(), 1);
-  EXPECT_EQ(ParentOf(grandchild), kept.elementData());
+  EXPECT_EQ(ParentOf(grandchild), XmlElementAccess::recordOf(kept));
   kept = XmlElement();
   EXPECT_EQ(ParentOf(grandchild), nullptr);
   EXPECT_STREQ(grandchild.tagName(), "b");
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -2,30 +2,40 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/xml/describe.h"
+#include "describe.h"
+#include "support/xml_error_print.h"
+
+namespace varnolt::xml {
 
 namespace {
 
 struct MessageCase {
-  int32_t code;
+  XmlError code;
   const char* message;
 };
 
 class XmlErrorMessage : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(XmlErrorMessage, GivesTheTextOfTheCode) {
-  EXPECT_STREQ(xmlErrorMessage(GetParam().code), GetParam().message) << GetParam().code;
+  EXPECT_STREQ(xmlErrorMessage(GetParam().code), GetParam().message) << testing::PrintToString(GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, XmlErrorMessage,
-    testing::Values(MessageCase{0, "No error"}, MessageCase{1, "Warning: Unmatched end tag"},
-                    MessageCase{2, "Error: No XML data"}, MessageCase{5, "Error: Missing end tag name"},
-                    MessageCase{7, "Error: Unmatched end tag"}, MessageCase{12, "Error: File not found"},
-                    MessageCase{13, "Error: First Tag not found"}, MessageCase{14, "Error: Unknown character entity"},
-                    MessageCase{15, "Error: unable to convert between UNICODE and MultiByte chars"},
-                    MessageCase{21, "Error: Base64 decode output buffer is too small"}, MessageCase{22, "Unknown"},
-                    MessageCase{-1, "Unknown"}, MessageCase{INT32_MIN, "Unknown"}));
+    testing::Values(MessageCase{XmlError::NoError, "No error"},
+                    MessageCase{XmlError::UnmatchedEndTagWarning, "Warning: Unmatched end tag"},
+                    MessageCase{XmlError::NoXmlData, "Error: No XML data"},
+                    MessageCase{XmlError::MissingEndTagName, "Error: Missing end tag name"},
+                    MessageCase{XmlError::UnmatchedEndTag, "Error: Unmatched end tag"},
+                    MessageCase{XmlError::FileNotFound, "Error: File not found"},
+                    MessageCase{XmlError::FirstTagNotFound, "Error: First Tag not found"},
+                    MessageCase{XmlError::UnknownCharacterEntity, "Error: Unknown character entity"},
+                    MessageCase{XmlError::UnicodeConversionFailed,
+                                "Error: unable to convert between UNICODE and MultiByte chars"},
+                    MessageCase{XmlError::Base64BufferTooSmall, "Error: Base64 decode output buffer is too small"},
+                    MessageCase{static_cast<XmlError>(22), "Unknown"},
+                    MessageCase{static_cast<XmlError>(-1), "Unknown"},
+                    MessageCase{static_cast<XmlError>(INT32_MIN), "Unknown"}));
 
 struct PositionCase {
   const char* text;
@@ -56,3 +66,5 @@ INSTANTIATE_TEST_SUITE_P(Offsets, LocateError,
                                          PositionCase{"\xC3\nx", 3, 2, 2, &SingleByteLengths}));
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/xml/describe.h"
-#include "xml/char_lengths.h"
+#include "char_lengths.h"
+#include "describe.h"
+#include "references.h"
+#include "scanner.h"
+#include "text_edits.h"
 #include "xml/loader.h"
-#include "xml/references.h"
-#include "xml/scanner.h"
-#include "xml/text_edits.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -45,7 +47,7 @@ TEST(FarPositions, ColumnOfALineLongerThan2GiB) {
   const size_t offset = static_cast<size_t>(kTwoToThe31) + 10;
   const ZeroPages text(offset + 4096);
   ASSERT_NE(text.bytes(), nullptr);
-  const XmlTextPosition place = locateInEditedText(text.bytes(), offset, {}, Utf8Lengths.lengths);
+  const XmlTextPosition place = LocateInEditedText(text.bytes(), offset, {}, Utf8Lengths.lengths);
   EXPECT_EQ(place.line, 1);
   EXPECT_EQ(place.column, kTwoToThe31 + 11);
 }
@@ -61,7 +63,7 @@ TEST(FarPositions, InPlaceDecodingOfASpanLongerThan2GiB) {
   std::memcpy(text.bytes() + plainBytes, tail, std::strlen(tail));
   CharLengthsInForce table(Utf8Lengths);
   XmlScanner scanner(text.bytes());
-  const XmlInPlaceDecoding decoded = decodeReferencesInPlace(text.bytes(), length, plainBytes, scanner);
+  const XmlInPlaceDecoding decoded = DecodeReferencesInPlace(text.bytes(), length, plainBytes, scanner);
   ASSERT_NE(decoded.end, nullptr);
   ASSERT_TRUE(decoded.edited);
   EXPECT_EQ(decoded.edit.start, 0u);
@@ -86,7 +88,7 @@ class FarEdits : public testing::TestWithParam<EditedCase> {};
 TEST_P(FarEdits, GoIntoThePositionWhole) {
   const EditedCase& expected = GetParam();
   const XmlTextPosition place =
-      locateInEditedText(expected.text, expected.offset, expected.edits, Utf8Lengths.lengths);
+      LocateInEditedText(expected.text, expected.offset, expected.edits, Utf8Lengths.lengths);
   EXPECT_EQ(place.line, expected.line);
   EXPECT_EQ(place.column, expected.column);
 }
@@ -107,11 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FarPositions, MessageNamesTheWholePosition) {
   XmlLoadResult load;
-  load.parse = {UnmatchedEndTag, 3 * kTwoToThe31, 5 * kTwoToThe31};
-  EXPECT_EQ(describeLoadFailure("big.xml", load),
+  load.parse = {XmlError::UnmatchedEndTag, 3 * kTwoToThe31, 5 * kTwoToThe31};
+  EXPECT_EQ(DescribeLoadFailure("big.xml", load),
             "XML Parsing errorXML Parsing error inside file 'big.xml'.\n"
             "Error: Unmatched end tag\n"
             "At line 6442450944, column 10737418240.\n");
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -11,8 +11,11 @@
 #include <fstream>
 #include <string>
 
+#include "support/xml_error_print.h"
 #include "xml/element.h"
 #include "xml/parser.h"
+
+namespace varnolt::xml {
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VARNOLT_UNDER_ASAN 1
@@ -83,7 +86,7 @@ TEST(LargeShapes, AMillionChildrenOfOneElement) {
   XmlParseResult result;
   XmlElement document;
   const size_t growth = PeakGrowth([&] { document = parseXmlText(text.c_str(), &result); });
-  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.code, XmlError::NoError);
   ASSERT_EQ(document.childCount(), kChildren);
   EXPECT_STREQ(document.childAt(0).valueOf("i"), "0");
   EXPECT_STREQ(document.childAt(kChildren - 1).valueOf("i"), "999999");
@@ -99,7 +102,7 @@ TEST(LargeShapes, OneTextOf50Megabytes) {
   XmlParseResult result;
   XmlElement parsed;
   const size_t growth = PeakGrowth([&] { parsed = parseXmlText(document.c_str(), &result); });
-  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.code, XmlError::NoError);
   ASSERT_EQ(parsed.textCount(), 1);
   EXPECT_EQ(std::strlen(parsed.textAt(0)), text.decoded.size());
   EXPECT_TRUE(parsed.textAt(0) == text.decoded);
@@ -113,7 +116,7 @@ TEST(LargeShapes, OneAttributeValueOf50Megabytes) {
   XmlParseResult result;
   XmlElement parsed;
   const size_t growth = PeakGrowth([&] { parsed = parseXmlText(document.c_str(), &result); });
-  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.code, XmlError::NoError);
   ASSERT_NE(parsed.valueOf("v"), nullptr);
   EXPECT_TRUE(parsed.valueOf("v") == text.decoded);
   ExpectPeakGrowthBelow(growth, document.size() + 8 * kMegabyte);
@@ -126,9 +129,11 @@ TEST(LargeShapes, ErrorAfterALongDecodedTextIsPlacedByTheWrittenText) {
   const std::string document = "<a>\n" + text.written + "\n</a><b>\n</c>";
   XmlParseResult result;
   EXPECT_TRUE(parseXmlText(document.c_str(), &result).isNull());
-  EXPECT_EQ(result.code, 7);
+  EXPECT_EQ(result.code, XmlError::UnmatchedEndTag);
   EXPECT_EQ(result.line, 4);
   EXPECT_EQ(result.column, 5);
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -14,9 +14,12 @@
 #include <string>
 #include <thread>
 
-#include "tests/xml/describe.h"
-#include "tests/xml/utf16_bytes.h"
-#include "xml/char_lengths.h"
+#include "char_lengths.h"
+#include "describe.h"
+#include "support/xml_error_print.h"
+#include "utf16_bytes.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -103,7 +106,7 @@ class StandardInputFrom {
 // left in force and the tree.
 std::string Outcome(const std::string& path) {
   const XmlLoadResult load = loadXmlDocument(path);
-  return (load.tooLarge ? "too large" : "code " + std::to_string(load.parse.code)) + " at " +
+  return (load.tooLarge ? "too large" : "code " + std::to_string(static_cast<int32_t>(load.parse.code))) + " at " +
          std::to_string(load.parse.line) + ":" + std::to_string(load.parse.column) +
          (activeCharLengths == &Utf8Lengths ? " utf-8 " : " single-byte ") + Describe(load.document);
 }
@@ -134,7 +137,7 @@ class Loader : public testing::Test {
     const XmlLoadResult load = loadXmlDocument(path);
     if (load.succeeded()) return "loaded " + Describe(load.document);
     EXPECT_TRUE(load.document.isNull()) << path;
-    return describeLoadFailure(path, load);
+    return DescribeLoadFailure(path, load);
   }
 
  private:
@@ -159,9 +162,9 @@ TEST_F(Loader, DirectoriesTerminalsAndDevicesAreNotRead) {
   ASSERT_EQ(unlockpt(terminal), 0);
   const std::string terminalPath = ptsname(terminal);
   for (const std::string& path : {PathOf(""), terminalPath, std::string("/dev/null"), std::string("/dev/zero")}) {
-    XmlParseResult result{NoError, 7, 7};
+    XmlParseResult result{XmlError::NoError, 7, 7};
     EXPECT_TRUE(parseXmlFile(path, &result).isNull()) << path;
-    EXPECT_EQ(result.code, 12) << path;
+    EXPECT_EQ(result.code, XmlError::FileNotFound) << path;
     EXPECT_EQ(result.line, 0) << path;
     EXPECT_EQ(result.column, 0) << path;
     // The table stays as it was when nothing could be read.
@@ -258,7 +261,7 @@ TEST_F(Loader, InputOverTheSizeLimitIsTooLarge) {
   const PipeFeed pipe(document);
   const XmlLoadResult load = loadXmlDocument(pipe.path(), document.size() - 1);
   EXPECT_TRUE(load.tooLarge);
-  EXPECT_EQ(describeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
+  EXPECT_EQ(DescribeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
   XmlParseResult result;
   EXPECT_THROW(parseXmlFile(file, &result, 100), std::bad_alloc);
 }
@@ -378,3 +381,5 @@ TEST_F(Loader, EncodingWordBeyond200BytesIsNotSeen) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

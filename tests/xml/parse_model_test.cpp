@@ -14,12 +14,15 @@
 #include <utility>
 #include <vector>
 
-#include "tests/xml/describe.h"
-#include "xml/arena.h"
+#include "arena.h"
+#include "describe.h"
+#include "references.h"
+#include "scanner.h"
+#include "support/xml_error_print.h"
 #include "xml/errors.h"
 #include "xml/parser.h"
-#include "xml/references.h"
-#include "xml/scanner.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -109,7 +112,7 @@ Outcome ParseByModel(const char* text) {
     return true;
   };
   auto stop = [&](XmlError code) {
-    if (code != NoError) scanner.error = code;
+    if (code != XmlError::NoError) scanner.error = code;
     closed = false;
     returning = true;
   };
@@ -122,7 +125,7 @@ Outcome ParseByModel(const char* text) {
       if (scanner.pendingEndTagLength != 0) {
         const ModelNode& node = nodes[frames.back().node];
         if (!node.name) {
-          stop(UnmatchedEndTag);
+          stop(XmlError::UnmatchedEndTag);
           continue;
         }
         if (endTagMatches(node.name->c_str(), text + scanner.pendingEndTag)) scanner.pendingEndTagLength = 0;
@@ -135,10 +138,10 @@ Outcome ParseByModel(const char* text) {
     if (token.kind == XmlToken::EndOfInput) {
       const ModelNode& node = nodes[frame.node];
       if (!node.declaration && node.parent != kNone) {
-        scanner.error = UnmatchedEndTagWarning;
+        scanner.error = XmlError::UnmatchedEndTagWarning;
         scanner.mark = scanner.position;
       }
-      stop(NoError);
+      stop(XmlError::NoError);
       continue;
     }
     const std::string spelled(text + token.start, token.length);
@@ -174,13 +177,13 @@ Outcome ParseByModel(const char* text) {
         if (token.kind == XmlToken::Quoted) value = value.substr(1, value.size() - 2);
         const char* decoded = decodeReferences(value.c_str(), value.size(), scanner, arena);
         if (decoded == nullptr) {
-          stop(NoError);
+          stop(XmlError::NoError);
           continue;
         }
         node.attributes.push_back({name, std::string(decoded)});
         frame.state = State::ExpectingName;
       } else {
-        stop(UnexpectedToken);
+        stop(XmlError::UnexpectedToken);
       }
       continue;
     }
@@ -188,12 +191,12 @@ Outcome ParseByModel(const char* text) {
       case XmlToken::LessThan:
       case XmlToken::LessThanQuestion: {
         if (!flush(frame, true)) {
-          stop(NoError);
+          stop(XmlError::NoError);
           continue;
         }
         const XmlTokenRead name = readToken(scanner);
         if (name.kind != XmlToken::Word) {
-          stop(MissingStartTagName);
+          stop(XmlError::MissingStartTagName);
           continue;
         }
         ModelNode child;
@@ -207,17 +210,17 @@ Outcome ParseByModel(const char* text) {
       }
       case XmlToken::LessThanSlash: {
         if (!flush(frame, true)) {
-          stop(NoError);
+          stop(XmlError::NoError);
           continue;
         }
         const XmlTokenRead name = readToken(scanner);
         if (name.kind != XmlToken::Word || readToken(scanner).kind != XmlToken::GreaterThan) {
-          stop(MissingEndTagName);
+          stop(XmlError::MissingEndTagName);
           continue;
         }
         const ModelNode& node = nodes[frame.node];
         if (!endTagMatches(node.name ? node.name->c_str() : nullptr, text + name.start)) {
-          scanner.error = UnmatchedEndTagWarning;
+          scanner.error = XmlError::UnmatchedEndTagWarning;
           scanner.mark = scanner.position;
           scanner.pendingEndTag = name.start;
           scanner.pendingEndTagLength = name.length;
@@ -230,7 +233,7 @@ Outcome ParseByModel(const char* text) {
         const char* content = text + scanner.position;
         const char* closing = std::strstr(content, token.clearKind->closing);
         if (closing == nullptr) {
-          stop(UnmatchedClearTagEnd);
+          stop(XmlError::UnmatchedClearTagEnd);
           continue;
         }
         nodes[frame.node].clears.push_back(token.clearKind->opening + std::string(content, closing) +
@@ -249,12 +252,12 @@ Outcome ParseByModel(const char* text) {
   const ModelNode& root = nodes[0];
   const bool replaced =
       root.children.size() == 1 && root.attributes.empty() && root.texts.empty() && root.clears.empty();
-  const bool kept = scanner.error == NoError || scanner.error == UnmatchedEndTagWarning;
+  const bool kept = scanner.error == XmlError::NoError || scanner.error == XmlError::UnmatchedEndTagWarning;
   outcome.tree = kept ? DescribeModel(nodes, replaced ? root.children[0] : 0) : "null";
   outcome.result.code = scanner.error;
-  if (scanner.error != NoError) {
+  if (scanner.error != XmlError::NoError) {
     const XmlTextPosition place =
-        locateError(text, scanner.error == UnmatchedEndTagWarning ? scanner.mark : scanner.position);
+        locateError(text, scanner.error == XmlError::UnmatchedEndTagWarning ? scanner.mark : scanner.position);
     outcome.result.line = place.line;
     outcome.result.column = place.column;
   }
@@ -311,3 +314,5 @@ TEST(ParseAgreesWithTheTokenByTokenReading, UnderTheUtf8Table) { CompareOnRandom
 TEST(ParseAgreesWithTheTokenByTokenReading, UnderTheSingleByteTable) { CompareOnRandomTexts(SingleByteLengths, 2); }
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -4,7 +4,10 @@
 
 #include <string>
 
-#include "tests/xml/describe.h"
+#include "describe.h"
+#include "support/xml_error_print.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -12,7 +15,7 @@ struct ParseCase {
   const char* name;
   std::string text;
   std::string tree;
-  int32_t code;
+  XmlError code;
   int32_t line;
   int32_t column;
   const CharLengthTable* table;
@@ -39,62 +42,69 @@ TEST_P(ParseText, GivesTreeCodeAndPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Structure, ParseText,
     testing::Values(
-        ParseCase{"EmptyElement", "<a/>", "a", 0, 0, 0, kUtf8},
-        ParseCase{"EmptyElementWithBlank", "<a />", "a", 0, 0, 0, kUtf8},
-        ParseCase{"EmptyElementAfterAttribute", "<a x='1'/>", "a(x=\"1\")", 0, 0, 0, kUtf8},
-        ParseCase{"EndTagInOtherCase", "<a></A>", "a", 0, 0, 0, kUtf8},
-        ParseCase{"BareAndRepeatedAttributes", "<a x y=1 x=2/>", "a(x y=\"1\" x=\"2\")", 0, 0, 0, kUtf8},
-        ParseCase{"DelimitersInsideQuotes", "<a x=\"1>2\" y='a\"b'/>", "a(x=\"1>2\" y=\"a\"b\")", 0, 0, 0, kUtf8},
-        ParseCase{"SlashInsideWordValue", "<a x=a/b/>", "a(x=\"a/b\")", 0, 0, 0, kUtf8},
-        ParseCase{"ReferencesInValue", "<a x=\"&lt;&#65;\"/>", "a(x=\"<A\")", 0, 0, 0, kUtf8},
-        ParseCase{"BlanksAroundNames", "< a >t</ a >", "a{\"t\"}", 0, 0, 0, kUtf8},
-        ParseCase{"SingleElementIsTheDocument", "<a><b/><c/></a>", "a[b c]", 0, 0, 0, kUtf8},
-        ParseCase{"TwoTopLevelElements", "<a/><b/>", "#root[a b]", 0, 0, 0, kUtf8},
-        ParseCase{"TopLevelText", "x<a/>", "#root{\"x\"}[a]", 0, 0, 0, kUtf8},
-        ParseCase{"TopLevelComment", "<!--c--><a/>", "#root{<!--c-->}[a]", 0, 0, 0, kUtf8},
-        ParseCase{"LowerCaseDoctype", "<!doctype a><a/>", "#root{<!DOCTYPE a>}[a]", 0, 0, 0, kUtf8},
-        ParseCase{"EmptyText", "", "#root", 0, 0, 0, kUtf8},
-        ParseCase{"OnlyBlanks", " \t\r\n", "#root", 0, 0, 0, kUtf8},
-        ParseCase{"DeclarationHoldsDocument", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>",
-                  "?xml(version=\"1.0\" encoding=\"UTF-8\")[a]", 0, 0, 0, kUtf8},
-        ParseCase{"DeclarationWordValueLosesQuestionMark", "<?xml version=1.0?><a/>", "?xml(version=\"1.0\")[a]", 0,
-                  0, 0, kUtf8},
-        ParseCase{"DeclarationRunsToTheEnd", "<?pi ?>text<a/>", "?pi{\"text\"}[a]", 0, 0, 0, kUtf8},
-        ParseCase{"TextTrimmedAtBothEnds", "<a> \t two  words \r\n</a>", "a{\"two  words\"}", 0, 0, 0, kUtf8},
-        ParseCase{"TextBeforeClearSectionKeepsReferences", "<a>x &amp; y <!--c--> z &amp;</a>",
-                  "a{\"x &amp; y\" \"z &\" <!--c-->}", 0, 0, 0, kUtf8},
-        ParseCase{"TextAfterLastTagDropped", "<a/>tail", "a", 0, 0, 0, kUtf8},
-        ParseCase{"QuotedRunInContentIsText", "<a>say \"hi\" = 'x' /> ></a>", "a{\"say \"hi\" = 'x' /> >\"}", 0, 0, 0,
+        ParseCase{"EmptyElement", "<a/>", "a", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"EmptyElementWithBlank", "<a />", "a", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"EmptyElementAfterAttribute", "<a x='1'/>", "a(x=\"1\")", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"EndTagInOtherCase", "<a></A>", "a", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"BareAndRepeatedAttributes", "<a x y=1 x=2/>", "a(x y=\"1\" x=\"2\")", XmlError::NoError, 0, 0,
                   kUtf8},
-        ParseCase{"ClearSectionsKeepMarkup", "<a><![CDATA[x<&y]]><!----></a>", "a{<![CDATA[x<&y]]> <!---->}", 0, 0,
+        ParseCase{"DelimitersInsideQuotes", "<a x=\"1>2\" y='a\"b'/>", "a(x=\"1>2\" y=\"a\"b\")", XmlError::NoError, 0,
                   0, kUtf8},
-        ParseCase{"PreOpeningInAnyCase", "<a><pre>x</PRE></a>", "a{<PRE>x</PRE>}", 0, 0, 0, kUtf8}),
+        ParseCase{"SlashInsideWordValue", "<a x=a/b/>", "a(x=\"a/b\")", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"ReferencesInValue", "<a x=\"&lt;&#65;\"/>", "a(x=\"<A\")", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"BlanksAroundNames", "< a >t</ a >", "a{\"t\"}", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"SingleElementIsTheDocument", "<a><b/><c/></a>", "a[b c]", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"TwoTopLevelElements", "<a/><b/>", "#root[a b]", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"TopLevelText", "x<a/>", "#root{\"x\"}[a]", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"TopLevelComment", "<!--c--><a/>", "#root{<!--c-->}[a]", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"LowerCaseDoctype", "<!doctype a><a/>", "#root{<!DOCTYPE a>}[a]", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"EmptyText", "", "#root", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"OnlyBlanks", " \t\r\n", "#root", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"DeclarationHoldsDocument", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>",
+                  "?xml(version=\"1.0\" encoding=\"UTF-8\")[a]", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"DeclarationWordValueLosesQuestionMark", "<?xml version=1.0?><a/>", "?xml(version=\"1.0\")[a]",
+                  XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"DeclarationRunsToTheEnd", "<?pi ?>text<a/>", "?pi{\"text\"}[a]", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"TextTrimmedAtBothEnds", "<a> \t two  words \r\n</a>", "a{\"two  words\"}", XmlError::NoError, 0, 0,
+                  kUtf8},
+        ParseCase{"TextBeforeClearSectionKeepsReferences", "<a>x &amp; y <!--c--> z &amp;</a>",
+                  "a{\"x &amp; y\" \"z &\" <!--c-->}", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"TextAfterLastTagDropped", "<a/>tail", "a", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"QuotedRunInContentIsText", "<a>say \"hi\" = 'x' /> ></a>", "a{\"say \"hi\" = 'x' /> >\"}",
+                  XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"ClearSectionsKeepMarkup", "<a><![CDATA[x<&y]]><!----></a>", "a{<![CDATA[x<&y]]> <!---->}",
+                  XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"PreOpeningInAnyCase", "<a><pre>x</PRE></a>", "a{<PRE>x</PRE>}", XmlError::NoError, 0, 0, kUtf8}),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ParseText,
     testing::Values(
-        ParseCase{"InnerElementLeftOpen", "<a><b></a>", "a[b]", 1, 1, 11, kUtf8},
-        ParseCase{"LatestMismatchCounts", "<a><b></a><c><d></c>", "#root[a[b] c[d]]", 1, 1, 21, kUtf8},
-        ParseCase{"OpenAtTheEnd", "<a><b>", "a[b]", 1, 1, 7, kUtf8},
-        ParseCase{"StrayEndTagAtTopLevel", "<a/></x><b/>", "a", 1, 1, 9, kUtf8},
-        ParseCase{"ProcessingInstructionInsideElement", "<a><?pi x?></a>", "a[?pi(x)]", 1, 1, 16, kUtf8},
-        ParseCase{"EndTagMatchesNothing", "<a></b>", "null", 7, 1, 8, kUtf8},
-        ParseCase{"MismatchAcrossLines", "<a>\n  <b>\n</c>", "null", 7, 3, 5, kUtf8},
-        ParseCase{"MissingStartTagName", "<a>< ></a>", "null", 4, 1, 7, kUtf8},
-        ParseCase{"MissingStartTagNameAtTheEnd", "<a><", "null", 4, 1, 5, kUtf8},
-        ParseCase{"MissingEndTagName", "<a></ ></a>", "null", 5, 1, 8, kUtf8},
-        ParseCase{"EndTagWithMoreThanAName", "<a></a b>", "null", 5, 1, 9, kUtf8},
+        ParseCase{"InnerElementLeftOpen", "<a><b></a>", "a[b]", XmlError::UnmatchedEndTagWarning, 1, 11, kUtf8},
+        ParseCase{"LatestMismatchCounts", "<a><b></a><c><d></c>", "#root[a[b] c[d]]", XmlError::UnmatchedEndTagWarning,
+                  1, 21, kUtf8},
+        ParseCase{"OpenAtTheEnd", "<a><b>", "a[b]", XmlError::UnmatchedEndTagWarning, 1, 7, kUtf8},
+        ParseCase{"StrayEndTagAtTopLevel", "<a/></x><b/>", "a", XmlError::UnmatchedEndTagWarning, 1, 9, kUtf8},
+        ParseCase{"ProcessingInstructionInsideElement", "<a><?pi x?></a>", "a[?pi(x)]",
+                  XmlError::UnmatchedEndTagWarning, 1, 16, kUtf8},
+        ParseCase{"EndTagMatchesNothing", "<a></b>", "null", XmlError::UnmatchedEndTag, 1, 8, kUtf8},
+        ParseCase{"MismatchAcrossLines", "<a>\n  <b>\n</c>", "null", XmlError::UnmatchedEndTag, 3, 5, kUtf8},
+        ParseCase{"MissingStartTagName", "<a>< ></a>", "null", XmlError::MissingStartTagName, 1, 7, kUtf8},
+        ParseCase{"MissingStartTagNameAtTheEnd", "<a><", "null", XmlError::MissingStartTagName, 1, 5, kUtf8},
+        ParseCase{"MissingEndTagName", "<a></ ></a>", "null", XmlError::MissingEndTagName, 1, 8, kUtf8},
+        ParseCase{"EndTagWithMoreThanAName", "<a></a b>", "null", XmlError::MissingEndTagName, 1, 9, kUtf8},
         // The end tag repeats the element's name, which its own scan reads
         // otherwise there: "a/" gives way to "a" and "/>", and a quote
         // opens a quoted run that the quote after ">" closes.
-        ParseCase{"EndTagRepeatsNameEndingInSlash", "<a/ >x</a/>", "null", 5, 1, 12, kUtf8},
-        ParseCase{"EndTagRepeatsNameStartingWithQuote", "<\"a>x</\"a>\"", "null", 5, 1, 12, kUtf8},
-        ParseCase{"EqualSignThenGreaterThan", "<a x=>", "null", 9, 1, 7, kUtf8},
-        ParseCase{"UnclosedQuoteBeforeTag", "<a x=\"1<b/>", "null", 9, 1, 9, kUtf8},
-        ParseCase{"PreClosingInLowerCase", "<a><pre>x</pre></a>", "null", 8, 1, 9, kUtf8},
-        ParseCase{"LoneAmpersandInText", "<a>AT&T</a>", "null", 14, 1, 10, kUtf8},
-        ParseCase{"UnknownReferenceInValue", "<a x=\"&bad;\">", "null", 14, 1, 13, kUtf8}),
+        ParseCase{"EndTagRepeatsNameEndingInSlash", "<a/ >x</a/>", "null", XmlError::MissingEndTagName, 1, 12, kUtf8},
+        ParseCase{"EndTagRepeatsNameStartingWithQuote", "<\"a>x</\"a>\"", "null", XmlError::MissingEndTagName, 1, 12,
+                  kUtf8},
+        ParseCase{"EqualSignThenGreaterThan", "<a x=>", "null", XmlError::UnexpectedToken, 1, 7, kUtf8},
+        ParseCase{"UnclosedQuoteBeforeTag", "<a x=\"1<b/>", "null", XmlError::UnexpectedToken, 1, 9, kUtf8},
+        ParseCase{"PreClosingInLowerCase", "<a><pre>x</pre></a>", "null", XmlError::UnmatchedClearTagEnd, 1, 9, kUtf8},
+        ParseCase{"LoneAmpersandInText", "<a>AT&T</a>", "null", XmlError::UnknownCharacterEntity, 1, 10, kUtf8},
+        ParseCase{"UnknownReferenceInValue", "<a x=\"&bad;\">", "null", XmlError::UnknownCharacterEntity, 1, 13,
+                  kUtf8}),
     CaseName);
 
 // Under the UTF-8 table a lead byte takes the bytes after it, "<" and blanks
@@ -102,26 +112,27 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     CharacterTables, ParseText,
     testing::Values(
-        ParseCase{"LeadByteSwallowsLessThan", "<a>\xC3</a>", "a", 1, 1, 8, kUtf8},
-        ParseCase{"SingleByteBeforeLessThan", "<a>\xC3</a>", "a{\"\xC3\"}", 0, 0, 0, kSingle},
-        ParseCase{"LeadByteKeepsTrailingBlank", "<a>x\xC3 </a>", "a{\"x\xC3 \"}", 0, 0, 0, kUtf8},
-        ParseCase{"SingleByteLosesTrailingBlank", "<a>x\xC3 </a>", "a{\"x\xC3\"}", 0, 0, 0, kSingle},
-        ParseCase{"LeadByteEndsAtTerminator", "<a>\xE0", "a", 1, 1, 5, kUtf8},
-        ParseCase{"MultiByteNameAndColumn", "<\xC3\xA9>\xE2\x82\xAC</x>", "null", 7, 1, 9, kUtf8}),
+        ParseCase{"LeadByteSwallowsLessThan", "<a>\xC3</a>", "a", XmlError::UnmatchedEndTagWarning, 1, 8, kUtf8},
+        ParseCase{"SingleByteBeforeLessThan", "<a>\xC3</a>", "a{\"\xC3\"}", XmlError::NoError, 0, 0, kSingle},
+        ParseCase{"LeadByteKeepsTrailingBlank", "<a>x\xC3 </a>", "a{\"x\xC3 \"}", XmlError::NoError, 0, 0, kUtf8},
+        ParseCase{"SingleByteLosesTrailingBlank", "<a>x\xC3 </a>", "a{\"x\xC3\"}", XmlError::NoError, 0, 0, kSingle},
+        ParseCase{"LeadByteEndsAtTerminator", "<a>\xE0", "a", XmlError::UnmatchedEndTagWarning, 1, 5, kUtf8},
+        ParseCase{"MultiByteNameAndColumn", "<\xC3\xA9>\xE2\x82\xAC</x>", "null", XmlError::UnmatchedEndTag, 1, 9,
+                  kUtf8}),
     CaseName);
 
 TEST(ParseTextWithoutText, GivesCodeElevenAtLineZero) {
-  XmlParseResult result{NoError, 4, 4};
+  XmlParseResult result{XmlError::NoError, 4, 4};
   EXPECT_TRUE(parseXmlText(nullptr, &result).isNull());
-  EXPECT_EQ(result.code, 11);
+  EXPECT_EQ(result.code, XmlError::NoElements);
   EXPECT_EQ(result.line, 0);
   EXPECT_EQ(result.column, 0);
 }
 
 TEST(ParseTextWithoutRemark, LeavesLineAndColumnAlone) {
-  XmlParseResult result{UnexpectedToken, 4, 4};
+  XmlParseResult result{XmlError::UnexpectedToken, 4, 4};
   EXPECT_FALSE(parseXmlText("<a/>", &result).isNull());
-  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.code, XmlError::NoError);
   EXPECT_EQ(result.line, 4);
   EXPECT_EQ(result.column, 4);
 }
@@ -150,7 +161,9 @@ TEST(ParseTextNames, ManyDistinctAndRepeatedNamesAndValuesStayExact) {
   tree += "]";
   XmlParseResult result;
   EXPECT_EQ(Describe(parseXmlText(text.c_str(), &result)), tree);
-  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.code, XmlError::NoError);
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -1,12 +1,15 @@
-#include "xml/references.h"
+#include "references.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "tests/xml/describe.h"
-#include "xml/arena.h"
+#include "arena.h"
+#include "describe.h"
+#include "support/xml_error_print.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -27,13 +30,13 @@ TEST_P(DecodeReferences, ReplacesReferencesByTheirBytes) {
   const char* decoded = decodeReferences(expected.span, std::strlen(expected.span), scanner, arena);
   if (!expected.decodes) {
     EXPECT_EQ(decoded, nullptr) << expected.span;
-    EXPECT_EQ(scanner.error, 14) << expected.span;
+    EXPECT_EQ(scanner.error, XmlError::UnknownCharacterEntity) << expected.span;
     return;
   }
   ASSERT_NE(decoded, nullptr) << expected.span;
   EXPECT_EQ(std::string(decoded, expected.decoded.size()), expected.decoded) << expected.span;
   EXPECT_EQ(decoded[expected.decoded.size()], 0) << expected.span;
-  EXPECT_EQ(scanner.error, 0);
+  EXPECT_EQ(scanner.error, XmlError::NoError);
 }
 
 const CharLengthTable* const kUtf8 = &Utf8Lengths;
@@ -65,10 +68,12 @@ TEST(DecodeReferences, LooksOnlyInsideTheSpan) {
   XmlScanner scanner(text);
   XmlArena arena;
   EXPECT_EQ(decodeReferences(text, 4, scanner, arena), nullptr);
-  EXPECT_EQ(scanner.error, 14);
-  scanner.error = NoError;
+  EXPECT_EQ(scanner.error, XmlError::UnknownCharacterEntity);
+  scanner.error = XmlError::NoError;
   EXPECT_EQ(decodeReferences(text + 5, 4, scanner, arena), nullptr);
   EXPECT_STREQ(decodeReferences(text, 5, scanner, arena), "A");
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

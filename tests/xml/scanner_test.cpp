@@ -1,10 +1,12 @@
-#include "xml/scanner.h"
+#include "scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/xml/describe.h"
+#include "describe.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -106,3 +108,5 @@ INSTANTIATE_TEST_SUITE_P(Names, EndTagMatches,
                                          EndTagCase{"a", "a?", false}, EndTagCase{nullptr, "a>", false}));
 
 }  // namespace
+
+}  // namespace varnolt::xml

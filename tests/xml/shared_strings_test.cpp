@@ -8,8 +8,11 @@
 
 #include <string>
 
-#include "tests/xml/describe.h"
+#include "describe.h"
+#include "support/xml_error_print.h"
 #include "xml/parser.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -24,7 +27,7 @@ class SharedStrings : public testing::TestWithParam<ReadBackCase> {};
 TEST_P(SharedStrings, ReadBackExactly) {
   XmlParseResult result;
   EXPECT_EQ(Describe(parseXmlText(GetParam().text, &result)), GetParam().tree);
-  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.code, XmlError::NoError);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,3 +59,5 @@ TEST(SharedStringsInAnOutline, EachTaskKeepsItsOwnEffort) {
 }
 
 }  // namespace
+
+}  // namespace varnolt::xml

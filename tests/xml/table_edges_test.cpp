@@ -6,11 +6,14 @@
 
 #include <string>
 
-#include "tests/xml/describe.h"
-#include "tests/xml/utf16_bytes.h"
+#include "describe.h"
+#include "support/xml_error_print.h"
+#include "utf16_bytes.h"
+#include "utf16_text.h"
 #include "xml/loader.h"
 #include "xml/parser.h"
-#include "xml/utf16_text.h"
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -46,14 +49,14 @@ TEST_P(NumericReferenceEdges, DecodeInTextAndInValues) {
   const XmlElement text = parseXmlText(inText.c_str(), &textResult);
   const XmlElement value = parseXmlText(inValue.c_str(), &valueResult);
   if (!expected.decodes) {
-    EXPECT_EQ(textResult.code, 14) << inText;
-    EXPECT_EQ(valueResult.code, 14) << inValue;
+    EXPECT_EQ(textResult.code, XmlError::UnknownCharacterEntity) << inText;
+    EXPECT_EQ(valueResult.code, XmlError::UnknownCharacterEntity) << inValue;
     EXPECT_TRUE(text.isNull());
     EXPECT_TRUE(value.isNull());
     return;
   }
-  EXPECT_EQ(textResult.code, 0) << inText;
-  EXPECT_EQ(valueResult.code, 0) << inValue;
+  EXPECT_EQ(textResult.code, XmlError::NoError) << inText;
+  EXPECT_EQ(valueResult.code, XmlError::NoError) << inValue;
   ExpectDecodedAs(text.textAt(0), expected);
   ExpectDecodedAs(value.valueOf("v"), expected);
 }
@@ -114,7 +117,7 @@ TEST_P(CaseFoldingEdges, EndTagsChildNamesAndAttributeNames) {
 
   XmlParseResult result;
   const XmlElement closed = parseXmlText(("<" + written + "></" + asked + ">").c_str(), &result);
-  EXPECT_EQ(result.code, expected.same ? 0 : 7);
+  EXPECT_EQ(result.code, expected.same ? XmlError::NoError : XmlError::UnmatchedEndTag);
   EXPECT_EQ(Describe(closed), expected.same ? written : "null");
 
   const XmlElement document = parseXmlText(("<r><" + written + " " + written + "='v'/></r>").c_str());
@@ -156,7 +159,7 @@ TEST_P(Utf8LengthEdges, LeadByteTakesItsContinuationBytesInAParse) {
     CharLengthsInForce table(Utf8Lengths);
     XmlParseResult result;
     const XmlElement document = parseXmlText(text.c_str(), &result);
-    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.code, XmlError::NoError);
     ASSERT_NE(document.textAt(0), nullptr);
     EXPECT_EQ(document.textAt(0), lead + std::string(static_cast<size_t>(expected.utf8Length - 1), ' '));
   }
@@ -189,7 +192,7 @@ struct ClearCase {
   const char* name;
   const char* text;
   const char* tree;
-  int32_t code;
+  XmlError code;
   int32_t column;
 };
 
@@ -201,25 +204,26 @@ TEST_P(ClearSectionClosing, EndsAtTheWholeClosingText) {
   const XmlElement document = parseXmlText(expected.text, &result);
   EXPECT_EQ(Describe(document), expected.tree);
   EXPECT_EQ(result.code, expected.code);
-  EXPECT_EQ(result.line, expected.code == 0 ? 0 : 1);
+  EXPECT_EQ(result.line, expected.code == XmlError::NoError ? 0 : 1);
   EXPECT_EQ(result.column, expected.column);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     NearMisses, ClearSectionClosing,
     testing::Values(
-        ClearCase{"CdataOneShort", "<a><![CDATA[a]>b]]>c</a>", "a{\"c\" <![CDATA[a]>b]]>}", 0, 0},
-        ClearCase{"CdataWithoutGreaterThan", "<a><![CDATA[a]]b]]><b/></a>", "a{<![CDATA[a]]b]]>}[b]", 0, 0},
-        ClearCase{"CdataThirdBracket", "<a><![CDATA[a]]]>c</a>", "a{\"c\" <![CDATA[a]]]>}", 0, 0},
-        ClearCase{"CdataOnlyBrackets", "<a><![CDATA[]]]]>c</a>", "a{\"c\" <![CDATA[]]]]>}", 0, 0},
-        ClearCase{"CdataEmpty", "<a><![CDATA[]]>c<b/></a>", "a{\"c\" <![CDATA[]]>}[b]", 0, 0},
-        ClearCase{"CommentThirdDash", "<a><!--a--->b</a>", "a{\"b\" <!--a--->}", 0, 0},
-        ClearCase{"CommentNearMisses", "<a><!--a->b--c-->d</a>", "a{\"d\" <!--a->b--c-->}", 0, 0},
-        ClearCase{"CommentDashAndGreaterThan", "<a><!--->-->e</a>", "a{\"e\" <!--->-->}", 0, 0},
-        ClearCase{"PreNearMiss", "<a><PRE>x</PR</PRE>y</a>", "a{\"y\" <PRE>x</PR</PRE>}", 0, 0},
-        ClearCase{"CdataUnclosedBeforeEndTag", "<a><![CDATA[a]]</a>", "null", 8, 13},
-        ClearCase{"CdataUnclosedOneShort", "<a><![CDATA[a]>", "null", 8, 13},
-        ClearCase{"CommentUnclosed", "<a><!--a--</a>", "null", 8, 8}),
+        ClearCase{"CdataOneShort", "<a><![CDATA[a]>b]]>c</a>", "a{\"c\" <![CDATA[a]>b]]>}", XmlError::NoError, 0},
+        ClearCase{"CdataWithoutGreaterThan", "<a><![CDATA[a]]b]]><b/></a>", "a{<![CDATA[a]]b]]>}[b]", XmlError::NoError,
+                  0},
+        ClearCase{"CdataThirdBracket", "<a><![CDATA[a]]]>c</a>", "a{\"c\" <![CDATA[a]]]>}", XmlError::NoError, 0},
+        ClearCase{"CdataOnlyBrackets", "<a><![CDATA[]]]]>c</a>", "a{\"c\" <![CDATA[]]]]>}", XmlError::NoError, 0},
+        ClearCase{"CdataEmpty", "<a><![CDATA[]]>c<b/></a>", "a{\"c\" <![CDATA[]]>}[b]", XmlError::NoError, 0},
+        ClearCase{"CommentThirdDash", "<a><!--a--->b</a>", "a{\"b\" <!--a--->}", XmlError::NoError, 0},
+        ClearCase{"CommentNearMisses", "<a><!--a->b--c-->d</a>", "a{\"d\" <!--a->b--c-->}", XmlError::NoError, 0},
+        ClearCase{"CommentDashAndGreaterThan", "<a><!--->-->e</a>", "a{\"e\" <!--->-->}", XmlError::NoError, 0},
+        ClearCase{"PreNearMiss", "<a><PRE>x</PR</PRE>y</a>", "a{\"y\" <PRE>x</PR</PRE>}", XmlError::NoError, 0},
+        ClearCase{"CdataUnclosedBeforeEndTag", "<a><![CDATA[a]]</a>", "null", XmlError::UnmatchedClearTagEnd, 13},
+        ClearCase{"CdataUnclosedOneShort", "<a><![CDATA[a]>", "null", XmlError::UnmatchedClearTagEnd, 13},
+        ClearCase{"CommentUnclosed", "<a><!--a--</a>", "null", XmlError::UnmatchedClearTagEnd, 8}),
     CaseName<ClearCase>);
 
 struct ConversionCase {
@@ -232,7 +236,7 @@ class Utf16ConversionEdges : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Utf16ConversionEdges, WritesTheUtf8OfEachCodePoint) {
   const std::string bytes = Utf16Bytes(GetParam().units);
-  EXPECT_EQ(wideToAnsi(bytes.data(), bytes.size() / 2), GetParam().utf8);
+  EXPECT_EQ(Utf16ToEightBit(bytes.data(), bytes.size() / 2), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -265,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Utf16ConversionCount, PairIsNotCompletedBeyondTheUnitCount) {
   const std::string bytes = Utf16Bytes(std::u16string(u"a") + char16_t(0xD800) + char16_t(0xDC00));
-  EXPECT_EQ(wideToAnsi(bytes.data(), 2), "a\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToEightBit(bytes.data(), 2), "a\xEF\xBF\xBD");
 }
 
 // Twenty units without a mark: at most a quarter of them with a high byte
@@ -287,7 +291,7 @@ TEST_P(Utf16GuessThresholds, TellsUtf16FromTheShareOfItsUnits) {
   units.append(static_cast<size_t>(expected.lowByteZero), u'\0');
   units.append(20 - units.size(), u'a');
   const std::string bytes = Utf16Bytes(units);
-  EXPECT_EQ(isTextUnicode(bytes.data(), bytes.size()), expected.isUtf16);
+  EXPECT_EQ(LooksLikeUtf16(bytes.data(), bytes.size()), expected.isUtf16);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,3 +304,5 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<GuessCase>);
 
 }  // namespace
+
+}  // namespace varnolt::xml

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace varnolt::xml {
+
 // Little-endian UTF-16 units as the bytes of a file.
 inline std::string Utf16Bytes(const std::u16string& units) {
   std::string bytes;
@@ -11,3 +13,5 @@ inline std::string Utf16Bytes(const std::u16string& units) {
   }
   return bytes;
 }
+
+}  // namespace varnolt::xml

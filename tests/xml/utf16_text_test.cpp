@@ -1,8 +1,10 @@
-#include "xml/utf16_text.h"
+#include "utf16_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace varnolt::xml {
 
 namespace {
 
@@ -22,14 +24,14 @@ struct UnicodeCase {
   bool isUtf16;
 };
 
-class IsTextUnicode : public testing::TestWithParam<UnicodeCase> {};
+class Utf16Recognition : public testing::TestWithParam<UnicodeCase> {};
 
-TEST_P(IsTextUnicode, TellsUtf16FromOtherText) {
-  EXPECT_EQ(isTextUnicode(GetParam().bytes.data(), GetParam().bytes.size()), GetParam().isUtf16);
+TEST_P(Utf16Recognition, TellsUtf16FromOtherText) {
+  EXPECT_EQ(LooksLikeUtf16(GetParam().bytes.data(), GetParam().bytes.size()), GetParam().isUtf16);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Buffers, IsTextUnicode,
+    Buffers, Utf16Recognition,
     testing::Values(UnicodeCase{"LittleEndianMark", std::string("\xFF\xFE\x3C\x20", 4), true},
                     UnicodeCase{"BigEndianMarkIsNotRecognised", std::string("\xFE\xFF\0<\0a\0>", 8), false},
                     UnicodeCase{"AsciiInUtf16", std::string("<\0a\0/\0>\0", 8), true},
@@ -54,18 +56,18 @@ struct ConversionCase {
   std::string utf8;
 };
 
-class WideCharToMultiByte : public testing::TestWithParam<ConversionCase> {};
+class Utf16Encoding : public testing::TestWithParam<ConversionCase> {};
 
-TEST_P(WideCharToMultiByte, WritesUtf8OfTheMeasuredLength) {
+TEST_P(Utf16Encoding, WritesUtf8OfTheMeasuredLength) {
   const ConversionCase& expected = GetParam();
   const size_t units = expected.units.size() / 2;
-  const size_t length = wideCharToMultiByte(expected.units.data(), units, nullptr);
+  const size_t length = EncodeUtf16AsUtf8(expected.units.data(), units, nullptr);
   std::string written(length, '?');
-  EXPECT_EQ(wideCharToMultiByte(expected.units.data(), units, written.data()), length);
+  EXPECT_EQ(EncodeUtf16AsUtf8(expected.units.data(), units, written.data()), length);
   EXPECT_EQ(written, expected.utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, WideCharToMultiByte,
+INSTANTIATE_TEST_SUITE_P(Units, Utf16Encoding,
                          testing::Values(ConversionCase{std::string("A\0", 2), "A"},
                                          ConversionCase{std::string("\xE9\0", 2), "\xC3\xA9"},
                                          ConversionCase{std::string("\xAC\x20", 2), "\xE2\x82\xAC"},
@@ -76,3 +78,5 @@ INSTANTIATE_TEST_SUITE_P(Units, WideCharToMultiByte,
                                          ConversionCase{"", ""}));
 
 }  // namespace
+
+}  // namespace varnolt::xml

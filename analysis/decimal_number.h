@@ -1,6 +1,0 @@
-#pragma once
-
-// The number at the start of a text, as the C library's atof reads it:
-// leading white space skipped, the longest prefix that forms a number
-// taken, 0 when there is none.
-double ReadDecimal(const char* text);

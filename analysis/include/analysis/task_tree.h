@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <utility>
+
+#include "xml/element.h"
+
+namespace varnolt::analysis {
+
+// A sub-task is a child element named exactly "task": "Task" is not one.
+inline bool IsSubTask(const xml::XmlElement& child) {
+  const char* name = child.tagName();
+  return name != nullptr && std::strcmp(name, "task") == 0;
+}
+
+// Steps through `top` and every task below it through sub-task children,
+// depth first in document order, one task at a time, with level 0 for `top`.
+// An explicit stack stands in for recursion, so that a deep outline costs
+// memory, never call stack; a deque grows it without copying what it holds.
+class TaskTreeCursor {
+ public:
+  explicit TaskTreeCursor(const xml::XmlElement& top) : top_(top) {}
+
+  // Moves to the next task in pre-order; false once every task was visited.
+  bool advance() {
+    if (!started_) {
+      started_ = true;
+      open_.push_back({top_, 0});
+      return true;
+    }
+    while (!open_.empty()) {
+      OpenTask& current = open_.back();
+      if (current.nextChild >= current.task.childCount()) {
+        open_.pop_back();
+        continue;
+      }
+      xml::XmlElement child = current.task.childAt(current.nextChild++);
+      if (!IsSubTask(child)) continue;
+      open_.push_back({std::move(child), 0});
+      return true;
+    }
+    return false;
+  }
+  // The task moved to last, and its level; only after advance() gave true.
+  const xml::XmlElement& task() const { return open_.back().task; }
+  size_t level() const { return open_.size() - 1; }
+
+ private:
+  struct OpenTask {
+    xml::XmlElement task;
+    int32_t nextChild;
+  };
+  xml::XmlElement top_;
+  bool started_ = false;
+  std::deque<OpenTask> open_;
+};
+
+// Visits `top` and every task below it in the cursor's order: enter(task,
+// level) before a task's sub-tasks and leave() after them. The tasks left
+// between two entered ones are those at the later one's level or deeper.
+template <typename Enter, typename Leave>
+void VisitTaskTree(const xml::XmlElement& top, Enter&& enter, Leave&& leave) {
+  TaskTreeCursor cursor(top);
+  size_t open = 0;
+  while (cursor.advance()) {
+    for (; open > cursor.level(); --open) leave();
+    enter(cursor.task(), cursor.level());
+    ++open;
+  }
+  for (; open > 0; --open) leave();
+}
+
+}  // namespace varnolt::analysis

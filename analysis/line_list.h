@@ -1,8 +1,0 @@
-#pragma once
-
-#include <string>
-#include <vector>
-
-// Lines of 8-bit text, in order, such as a task's note lines. No line ends
-// in a line end, though a line may hold a line feed taken from the input.
-using LineList = std::vector<std::string>;

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/exit_status.h"
-
-// A run that ends early with its message already logged: main waits and
-// returns the code.
-struct ExitCode {
-  ExitStatus status;
-};

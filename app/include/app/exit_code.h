@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/exit_status.h"
+
+namespace varnolt::app {
+
+// A run that ends early with its message already logged: main waits and
+// returns the code.
+struct ExitCode {
+  ExitStatus status;
+};
+
+}  // namespace varnolt::app

@@ -1,0 +1,107 @@
+#include "app/command_line.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include <wx/cmdline.h>
+#include <wx/log.h>
+#include <wx/msgout.h>
+
+#include "app/exit_code.h"
+#include "app/exit_status.h"
+#include "byte_text.h"
+
+namespace varnolt::app {
+
+namespace {
+
+const wxCmdLineEntryDesc kOptions[] = {
+    {wxCMD_LINE_SWITCH, "h", "help", "show this help message", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
+    {wxCMD_LINE_SWITCH, "?", "help", "show this help message", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
+    {wxCMD_LINE_SWITCH, "v", "verbose", "be verbose", wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_SWITCH, "q", "quiet", "be quiet", wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_OPTION, "s", "start", "filter by start date (mm/dd/yyyy)", wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, "e", "end", "filter by end date (mm/dd/yyyy)", wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_OPTION, "f", "file", "path and name of varnolt file", wxCMD_LINE_VAL_STRING, 0},
+    {wxCMD_LINE_SWITCH, "p", "pause", "pause at the end of the program", wxCMD_LINE_VAL_NONE, 0},
+    {wxCMD_LINE_OPTION, "c", "colums", "number of colums on the console screen (for text formatting)",
+     wxCMD_LINE_VAL_NUMBER, 0},
+    {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+};
+
+[[noreturn]] void Fail(const char* message, ExitStatus status) {
+  wxLogError("%s", message);
+  throw ExitCode{status};
+}
+
+// The parser reads the count into a 64-bit long; a count that a 32-bit long
+// cannot hold is refused the way the parser refuses a malformed number.
+bool ColumnsInRange(wxCmdLineParser& parser) {
+  long columns = 0;
+  if (!parser.Found("c", &columns) || (columns >= INT32_MIN && columns <= INT32_MAX)) return true;
+  parser.Usage();
+  wxMessageOutput::Get()->Printf("'%ld' is out of range for option 'c'.\n", columns);
+  return false;
+}
+
+void ParseDateOption(wxCmdLineParser& parser, const char* name, wxDateTime& date, const char* failure) {
+  wxString text;
+  if (!parser.Found(name, &text)) return;
+  wxString::const_iterator end;
+  if (!date.ParseDate(text, &end)) Fail(failure, ExitStatus::MissingInput);
+}
+
+// The parser's own decoding of the arguments follows the locale and loses
+// the bytes that the locale cannot read; decoded here, the file option's
+// text gives back the very bytes that the caller passed.
+class WideArguments {
+ public:
+  WideArguments(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) texts_.push_back(TextFromBytes(argv[i]).ToStdWstring());
+    for (std::wstring& text : texts_) pointers_.push_back(text.data());
+    pointers_.push_back(nullptr);
+  }
+  int count() const { return static_cast<int>(texts_.size()); }
+  wxChar** vector() { return pointers_.data(); }
+
+ private:
+  std::vector<std::wstring> texts_;
+  std::vector<wxChar*> pointers_;
+};
+
+bool FindFilePath(wxCmdLineParser& parser, std::string& path) {
+  wxString text;
+  if (!parser.Found("f", &text)) return false;
+  path = BytesFromText(text);
+  return true;
+}
+
+}  // namespace
+
+RunSettings ParseCommandLine(int argc, char** argv) {
+  RunSettings settings;
+
+  WideArguments arguments(argc, argv);
+  wxCmdLineParser parser;
+  parser.SetCmdLine(arguments.count(), arguments.vector());
+  parser.SetDesc(kOptions);
+  const int parsed = parser.Parse(true);
+  if (parsed == -1) {
+    wxLogMessage("%s", "Help was given, terminating.");
+    throw ExitCode{ExitStatus::Success};
+  }
+  if (parsed != 0 || !ColumnsInRange(parser)) Fail("Incorrect command line syntax, aborting", ExitStatus::SyntaxError);
+
+  settings.pause = parser.Found("p");
+  if (!FindFilePath(parser, settings.filePath))
+    Fail("Need to specify varnolt file with -f switch, terminating", ExitStatus::MissingInput);
+  ParseDateOption(parser, "s", settings.startDate, "Can't parse start date, terminating");
+  ParseDateOption(parser, "e", settings.endDate, "Can't parse end date, terminating");
+  parser.Found("c", &settings.columns);
+  settings.quiet = parser.Found("q");
+  settings.verbose = parser.Found("v");
+  return settings;
+}
+
+}  // namespace varnolt::app

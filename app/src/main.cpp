@@ -1,0 +1,81 @@
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "app/command_line.h"
+#include "app/exit_code.h"
+#include "app/exit_status.h"
+#include "app/report_run.h"
+#include "base/fatal_message.h"
+#include "byte_text.h"
+#include "pause.h"
+
+namespace varnolt::app {
+namespace {
+
+// Without TZ the C library looks at /etc/localtime again at every local-time
+// conversion, three of them for each completion time stamp: a third of a
+// whole run went there. Naming that same file in TZ has it read just once.
+// A TZ that the user set stays as it is.
+void ReadLocalTimeZoneOnce() { setenv("TZ", ":/etc/localtime", 0); }
+
+// A check of the dependency's that fails would print a call stack, which it
+// gets by running a shell command built from the program's own path, and
+// may abort the run. The call that made the check goes on as the dependency
+// defines it, and the run ends as it would have ended anyway.
+void IgnoreFailedCheck(const wxString&, int, const wxString&, const wxString&, const wxString&) {}
+
+// A failing run waits before it ends, so that a console window opened just
+// for the run stays up long enough to read the message.
+void WaitBeforeFailing() { wxSleep(5); }
+
+ExitStatus FailWith(const std::string& message) {
+  WaitBeforeFailing();
+  // The message may hold the input path; it is data, never a format.
+  wxLogError("%s", TextFromBytes(message));
+  return ExitStatus::FatalMessage;
+}
+
+ExitStatus Run(int argc, char** argv) {
+  try {
+    const RunSettings settings = ParseCommandLine(argc, argv);
+    wxLogMessage("%s", "Varnolt Analyzer version 1.2");
+    RunReport(settings);
+    wxLogMessage("%s", "Program terminated");
+    if (settings.pause) PauseForUser();
+    return ExitStatus::Success;
+  } catch (const ExitCode& exit) {
+    WaitBeforeFailing();
+    return exit.status;
+  } catch (const FatalMessage& fatal) {
+    return FailWith(fatal.text);
+  } catch (const std::bad_alloc&) {
+    return FailWith("Out of memory, terminating");
+  } catch (const std::exception& failure) {
+    return FailWith(std::string("Unexpected failure (") + failure.what() + "), terminating");
+  }
+}
+
+}  // namespace
+}  // namespace varnolt::app
+
+int main(int argc, char** argv) {
+  using namespace varnolt::app;
+  wxSetAssertHandler(IgnoreFailedCheck);
+  ReadLocalTimeZoneOnce();
+  wxApp::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "program");
+  wxInitializer library;
+  if (!library.IsOk()) {
+    wxSafeShowMessage("Fatal Error", "Failed to initialize the wxWidgets library, aborting");
+    return static_cast<int>(ExitStatus::LibraryFailure);
+  }
+  WriteMessagesAsBytes();
+  return static_cast<int>(Run(argc, argv));
+}

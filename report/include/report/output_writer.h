@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace varnolt::report {
+
+// The report's way to a file descriptor. Lines are composed straight into
+// one large buffer, which is written out when it is full, at flush() and
+// when the writer goes; on a terminal every line is written as it ends, so
+// that a reader sees it at once. A descriptor left non-blocking is waited
+// on while it takes no more. Every write is checked: one that fails
+// throws the FatalMessage "Can't write the report to standard output,
+// terminating". With SIGPIPE at its default action a closed pipe ends the
+// process quietly instead, as it does every filter.
+class OutputWriter {
+ public:
+  explicit OutputWriter(int descriptor);
+  // Writes out what is still buffered. A failure there goes unreported: the
+  // writer only goes with bytes left while another failure is on its way.
+  ~OutputWriter();
+  OutputWriter(const OutputWriter&) = delete;
+  OutputWriter& operator=(const OutputWriter&) = delete;
+
+  // The short pieces of a line are copied in place; only a piece that does
+  // not fit takes the way through writeOut().
+  void append(std::string_view text) {
+    if (text.size() > kBufferSize - used_) return appendInParts(text);
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void appendRepeated(char c, size_t count) {
+    if (count > kBufferSize - used_) return appendRepeatedInParts(c, count);
+    std::memset(buffer_.get() + used_, c, count);
+    used_ += count;
+  }
+  void endLine() {
+    append(std::string_view("\n", 1));
+    if (lineByLine_) writeOut();
+  }
+  void flush() { writeOut(); }
+
+ private:
+  static constexpr size_t kBufferSize = size_t{1} << 18;
+
+  void appendInParts(std::string_view text);
+  void appendRepeatedInParts(char c, size_t count);
+  void writeOut();
+
+  int descriptor_;
+  bool lineByLine_;
+  bool failed_ = false;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+};
+
+}  // namespace varnolt::report

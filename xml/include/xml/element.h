@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+namespace varnolt::xml {
+
+struct XmlElementAccess;
+struct XmlElementData;
+
+// A handle to one element of a parsed document. Copies share the element's
+// counted data, which goes when its last handle or parent lets go of it. A
+// lookup that finds nothing gives the null handle, and every lookup on the
+// null handle gives the null handle, 0 or nullptr, so lookups chain.
+class XmlElement {
+ public:
+  XmlElement() noexcept;  // the null handle
+  XmlElement(const XmlElement& other) noexcept;
+  XmlElement(XmlElement&& other) noexcept;  // leaves the source null
+  XmlElement& operator=(const XmlElement& other) noexcept;
+  XmlElement& operator=(XmlElement&& other) noexcept;
+  ~XmlElement();  // never recurses, whatever the depth of the tree
+
+  bool isNull() const;
+  XmlElement childNamed(const char* name) const;  // first child, name compared ignoring case of A-Z
+  XmlElement childAt(int32_t index) const;        // null outside 0..childCount()-1
+  const char* valueOf(const char* name) const;    // nullptr when absent or bare; ignores case
+  int32_t childCount() const;
+  const char* tagName() const;  // nullptr for the null handle and the nameless root
+  bool isNamed(const char* name) const;  // compared as childNamed does; false for the null handle and the root
+  int32_t textCount() const;
+  const char* textAt(int32_t index) const;  // nullptr when absent
+
+ private:
+  // The record stays inside the reader.
+  friend struct XmlElementAccess;
+  XmlElementData* data_;
+};
+
+}  // namespace varnolt::xml

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "xml/input_buffer.h"
+
+namespace varnolt::xml {
+
+// The memory of one parsed document. Element records, their arrays and their
+// names come from a few large pages instead of one allocation each; texts and
+// values stay in the parsed text, which the arena holds. All of it goes
+// together when the last handle to any element of the document goes, so a
+// sub-tree that a handle keeps also keeps its memory after the document
+// handle is gone.
+class XmlArena {
+ public:
+  XmlArena() = default;
+  XmlArena(const XmlArena&) = delete;
+  XmlArena& operator=(const XmlArena&) = delete;
+  ~XmlArena();
+
+  // Room for records, pointers and arrays of them. Throws std::bad_alloc.
+  void* allocateAligned(size_t bytes) {
+    const uintptr_t aligned = (cursor_ + (kAlignment - 1)) & ~uintptr_t{kAlignment - 1};
+    if (aligned <= limit_ && limit_ - aligned >= bytes) {
+      cursor_ = aligned + bytes;
+      return reinterpret_cast<void*>(aligned);
+    }
+    return allocateFromNewPage(bytes);
+  }
+
+  // Room for a string, which needs no alignment. Throws std::bad_alloc.
+  char* allocateText(size_t bytes) {
+    if (limit_ - cursor_ >= bytes) {
+      char* text = reinterpret_cast<char*>(cursor_);
+      cursor_ += bytes;
+      return text;
+    }
+    return static_cast<char*>(allocateFromNewPage(bytes));
+  }
+
+  // The parsed text, whose bytes the document's strings are, and the form
+  // in which the records keep their attributes: as offsets into the text
+  // where they fit, which takes a text of less than kOffsetRange bytes.
+  void holdText(InputBuffer text, bool attributesAsOffsets);
+  static constexpr size_t kOffsetRange = size_t{1} << 31;
+  // Where the offsets of attributes count from; nullptr when the records
+  // keep pointers.
+  char* offsetBase() const { return offsetBase_; }
+  size_t textSize() const { return text_.size(); }
+  // A value that stands outside the text, for records that keep offsets,
+  // and its number among them. Throws std::bad_alloc.
+  uint32_t detachValue(char* value);
+  char* detachedValue(uint32_t number) const { return detached_[number]; }
+
+  void handleCreated() { ++handles_; }
+  // True when the last handle to a record of the arena is gone: nothing
+  // outside can reach the document then, and its owner deletes the arena.
+  bool handleReleased() { return --handles_ == 0; }
+
+ private:
+  // What the records and arrays need: they hold pointers and 32-bit numbers
+  // only. The alignment of any type would leave a gap after most of them.
+  static constexpr uintptr_t kAlignment = alignof(void*);
+  // Small documents stay small; the page size doubles up to a size at which
+  // the count of pages stays low even for a document of hundreds of megabytes.
+  static constexpr size_t kFirstPageSize = 8 * 1024;
+  static constexpr size_t kLargestPageSize = 4 * 1024 * 1024;
+  struct Page;
+  void* allocateFromNewPage(size_t bytes);
+
+  InputBuffer text_;
+  char* offsetBase_ = nullptr;
+  std::vector<char*> detached_;
+  Page* pages_ = nullptr;
+  uintptr_t cursor_ = 0;
+  uintptr_t limit_ = 0;
+  size_t nextPageSize_ = kFirstPageSize;
+  int64_t handles_ = 0;
+};
+
+}  // namespace varnolt::xml

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace varnolt::xml {
+
+// How many bytes a character takes, indexed by its first byte.
+struct CharLengthTable {
+  int8_t lengths[256];
+};
+
+// Lead bytes of multi-byte sequences take their continuation bytes with them.
+extern const CharLengthTable Utf8Lengths;
+// Every byte is a character of its own.
+extern const CharLengthTable SingleByteLengths;
+
+// The table that the next parse steps through characters with. The loader
+// sets it for each file before parsing; it must not change during a parse.
+extern const CharLengthTable* activeCharLengths;
+
+}  // namespace varnolt::xml

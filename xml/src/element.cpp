@@ -1,0 +1,89 @@
+#include "xml/element.h"
+
+#include "ascii_case.h"
+#include "element_access.h"
+#include "element_data.h"
+
+namespace varnolt::xml {
+
+XmlElement::XmlElement() noexcept : data_(nullptr) {}
+
+XmlElement::XmlElement(const XmlElement& other) noexcept : data_(other.data_) {
+  if (data_ != nullptr) HoldElementData(data_);
+}
+
+XmlElement::XmlElement(XmlElement&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+
+XmlElement& XmlElement::operator=(const XmlElement& other) noexcept {
+  if (this == &other) return *this;
+  if (data_ != nullptr) ReleaseElementData(data_);
+  data_ = other.data_;
+  if (data_ != nullptr) HoldElementData(data_);
+  return *this;
+}
+
+XmlElement& XmlElement::operator=(XmlElement&& other) noexcept {
+  if (this == &other) return *this;
+  if (data_ != nullptr) ReleaseElementData(data_);
+  data_ = other.data_;
+  other.data_ = nullptr;
+  return *this;
+}
+
+XmlElement::~XmlElement() {
+  if (data_ != nullptr) ReleaseElementData(data_);
+}
+
+XmlElement XmlElementAccess::adopt(XmlElementData* data) noexcept {
+  XmlElement handle;
+  handle.data_ = data;
+  AdoptElementData(data);
+  return handle;
+}
+
+bool XmlElement::isNull() const { return data_ == nullptr; }
+
+XmlElement XmlElement::childNamed(const char* name) const {
+  if (data_ == nullptr) return XmlElement();
+  for (int32_t i = 0; i < data_->childCount; ++i) {
+    XmlElementData* child = data_->childList()[i];
+    if (EqualsIgnoringCase(child->elementName, name)) {
+      ++child->referenceCount;
+      return XmlElementAccess::adopt(child);
+    }
+  }
+  return XmlElement();
+}
+
+XmlElement XmlElement::childAt(int32_t index) const {
+  if (data_ == nullptr || index < 0 || index >= data_->childCount) return XmlElement();
+  XmlElementData* child = data_->childList()[index];
+  ++child->referenceCount;
+  return XmlElementAccess::adopt(child);
+}
+
+const char* XmlElement::valueOf(const char* name) const {
+  if (data_ == nullptr) return nullptr;
+  for (int32_t i = 0; i < data_->attributeCount; ++i) {
+    const XmlNameValue attribute = AttributeAt(data_, i);
+    if (EqualsIgnoringCase(attribute.name, name)) return attribute.value;
+  }
+  return nullptr;
+}
+
+int32_t XmlElement::childCount() const { return data_ == nullptr ? 0 : data_->childCount; }
+
+const char* XmlElement::tagName() const { return data_ == nullptr ? nullptr : data_->elementName; }
+
+bool XmlElement::isNamed(const char* name) const {
+  return data_ != nullptr && data_->elementName != nullptr && EqualsIgnoringCase(data_->elementName, name);
+}
+
+int32_t XmlElement::textCount() const { return data_ == nullptr ? 0 : data_->textCount; }
+
+const char* XmlElement::textAt(int32_t index) const {
+  if (data_ == nullptr || index < 0 || index >= data_->textCount) return nullptr;
+  return data_->textList()[index];
+}
+
+}  // namespace varnolt::xml

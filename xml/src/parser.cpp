@@ -1,0 +1,68 @@
+#include "xml/parser.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "char_lengths.h"
+#include "element_access.h"
+#include "element_data.h"
+#include "parse_loop.h"
+#include "scanner.h"
+#include "text_edits.h"
+#include "tree_builder.h"
+#include "xml/errors.h"
+
+namespace varnolt::xml {
+
+namespace {
+
+// A root that holds nothing but one element gives way to it.
+XmlElement DocumentOf(XmlElement root) {
+  const XmlElementData* data = XmlElementAccess::recordOf(root);
+  if (data != nullptr && data->childCount == 1 && data->attributeCount == 0 && data->textCount == 0 &&
+      data->clearCount == 0) {
+    return root.childAt(0);
+  }
+  return root;
+}
+
+void ReportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlParseResult* result) {
+  if (result == nullptr) return;
+  result->code = scanner.error;
+  if (scanner.error == XmlError::NoError) return;
+  const size_t offset = scanner.error == XmlError::UnmatchedEndTagWarning ? scanner.mark : scanner.position;
+  const XmlTextPosition place = LocateInEditedText(scanner.text, offset, tree.edits(), scanner.charLengths);
+  result->line = place.line;
+  result->column = place.column;
+}
+
+}  // namespace
+
+XmlElement parseXmlText(const char* text, XmlParseResult* result) {
+  if (text == nullptr) {
+    if (result != nullptr) *result = {XmlError::NoElements, 0, 0};
+    return XmlElement();
+  }
+  const size_t size = std::strlen(text);
+  InputBuffer copy;
+  if (!copy.reserve(size)) throw std::bad_alloc();
+  std::memcpy(copy.data(), text, size);
+  copy.resize(size);
+  return ParseXmlBuffer(std::move(copy), 0, result);
+}
+
+XmlElement ParseXmlBuffer(InputBuffer buffer, size_t start, XmlParseResult* result) {
+  XmlScanner scanner(buffer.data() + start);
+  XmlElement root;
+  {
+    XmlTreeBuilder tree(std::move(buffer), start);
+    parseElementBody(tree, scanner);
+    ReportOutcome(scanner, tree, result);
+    // After an error the builder drops the tree read so far.
+    if (scanner.error == XmlError::NoError || scanner.error == XmlError::UnmatchedEndTagWarning) root = tree.finish();
+  }
+  return DocumentOf(std::move(root));
+}
+
+}  // namespace varnolt::xml

@@ -1,0 +1,177 @@
+#include "scanner.h"
+
+#include <cstring>
+
+#include "ascii_case.h"
+#include "byte_runs.h"
+
+namespace varnolt::xml {
+
+namespace {
+
+XmlTokenRead ReadWord(XmlScanner& scanner, size_t start, size_t next) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  const uint8_t* classes = scanner.charClasses;
+  for (;;) {
+    const unsigned char c = text[next];
+    const uint8_t charClass = classes[c];
+    if ((charClass & (kEndsWord | kMultiByte)) == 0) {
+      ++next;
+      continue;
+    }
+    if (charClass & kMultiByte) {
+      next += CharLengthAt(text + next, scanner.charLengths);
+      continue;
+    }
+    if (c == '/' && text[next + 1] != '>') {
+      ++next;
+      continue;
+    }
+    // A blank ends the word and goes with it; a delimiter is left for the
+    // next token.
+    scanner.position = (charClass & kBlank) ? next + 1 : next;
+    return {XmlToken::Word, start, next - start, nullptr};
+  }
+}
+
+XmlTokenRead ReadQuoted(XmlScanner& scanner, size_t start) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  const uint8_t* classes = scanner.charClasses;
+  const uint8_t quote = text[start] == '"' ? kDoubleQuote : kSingleQuote;
+  size_t next = start + 1;
+  for (;;) {
+    const uint8_t charClass = classes[text[next]];
+    if ((charClass & (quote | kEndsText | kMultiByte)) == 0) {
+      ++next;
+      continue;
+    }
+    if (charClass & quote) {
+      scanner.position = next + 1;
+      return {XmlToken::Quoted, start, next + 1 - start, nullptr};
+    }
+    // Without its closing quote before a "<" or the end, the quote starts a word.
+    if (charClass & kEndsText) return ReadWord(scanner, start, start + 1);
+    next += CharLengthAt(text + next, scanner.charLengths);
+  }
+}
+
+// Whether a clear-tag opening has the byte, in either case, after its "<":
+// tags that cannot open a clear section skip the comparisons.
+struct ClearOpeningSeconds {
+  bool bytes[256];
+};
+
+constexpr ClearOpeningSeconds FindClearOpeningSeconds() {
+  ClearOpeningSeconds seconds{};
+  for (const XmlClearTagKind& kind : xmlClearTagKinds) {
+    const auto second = static_cast<unsigned char>(kind.opening[1]);
+    seconds.bytes[second] = true;
+    seconds.bytes[FoldAsciiCase(second)] = true;
+    if (second >= 'a' && second <= 'z') seconds.bytes[second - ('a' - 'A')] = true;
+  }
+  return seconds;
+}
+
+constexpr ClearOpeningSeconds kClearOpeningSeconds = FindClearOpeningSeconds();
+
+// The clear-tag kind whose opening stands at `at`, or nullptr. Out of line:
+// few tags get this far, and the comparisons would cost every token the
+// registers they take.
+[[gnu::noinline]] const XmlClearTagKind* FindClearOpening(const char* at) {
+  for (const XmlClearTagKind& kind : xmlClearTagKinds) {
+    if (StartsWithIgnoringCase(at, kind.opening, static_cast<size_t>(kind.openingLength))) return &kind;
+  }
+  return nullptr;
+}
+
+XmlTokenRead ReadAfterLessThan(XmlScanner& scanner, size_t start) {
+  const char* at = scanner.text + start;
+  if (kClearOpeningSeconds.bytes[static_cast<unsigned char>(at[1])]) {
+    if (const XmlClearTagKind* kind = FindClearOpening(at)) {
+      scanner.position = start + static_cast<size_t>(kind->openingLength);
+      return {XmlToken::ClearOpening, start, static_cast<size_t>(kind->openingLength), kind};
+    }
+  }
+  if (at[1] == '/' || at[1] == '?') {
+    scanner.position = start + 2;
+    return {at[1] == '/' ? XmlToken::LessThanSlash : XmlToken::LessThanQuestion, start, 2, nullptr};
+  }
+  scanner.position = start + 1;
+  return {XmlToken::LessThan, start, 1, nullptr};
+}
+
+}  // namespace
+
+XmlScanner::XmlScanner(const char* text)
+    : text(text), length(std::strlen(text)), charLengths(activeCharLengths->lengths), hasMultiByteChars(false) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto c = static_cast<unsigned char>(byte);
+    uint8_t charClass = 0;
+    if (IsBlankByte(c)) charClass |= kBlank | kEndsWord;
+    if (c == '<' || c == '>' || c == '=' || c == '/' || c == 0) charClass |= kEndsWord;
+    if (c == '<' || c == 0) charClass |= kEndsText;
+    if (charLengths[byte] > 1) {
+      charClass |= kMultiByte;
+      hasMultiByteChars = true;
+    }
+    if (c == '"') charClass |= kDoubleQuote;
+    if (c == '\'') charClass |= kSingleQuote;
+    if (c == '&' || c == 0) charClass |= kReferenceOrEnd;
+    if (c == 0x0A) charClass |= kLineFeed;
+    charClasses[byte] = charClass;
+  }
+}
+
+XmlTokenRead ReadTokenInFull(XmlScanner& scanner) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  // Blanks take one byte under every table.
+  const size_t start = SkipBlanksInText(scanner, scanner.position);
+  switch (text[start]) {
+    case 0:
+      scanner.position = start;
+      return {XmlToken::EndOfInput, start, 0, nullptr};
+    case '<':
+      return ReadAfterLessThan(scanner, start);
+    case '"':
+    case '\'':
+      return ReadQuoted(scanner, start);
+    case '>':
+      scanner.position = start + 1;
+      return {XmlToken::GreaterThan, start, 1, nullptr};
+    case '=':
+      scanner.position = start + 1;
+      return {XmlToken::EqualSign, start, 1, nullptr};
+    case '/':
+      if (text[start + 1] == '>') {
+        scanner.position = start + 2;
+        return {XmlToken::SlashGreaterThan, start, 2, nullptr};
+      }
+      break;
+    default:
+      break;
+  }
+  // The first character of a word is taken whatever it is.
+  return ReadWord(scanner, start, start + CharLengthAt(text + start, scanner.charLengths));
+}
+
+XmlTokenRead ReadTokenAfterText(XmlScanner& scanner) {
+  const size_t start = scanner.position;
+  if (scanner.text[start] == 0) return {XmlToken::EndOfInput, start, 0, nullptr};
+  return ReadAfterLessThan(scanner, start);
+}
+
+bool endTagMatches(const char* name, const char* place) {
+  if (name == nullptr) return false;
+  // One pass: the place's terminator differs from every byte of a name, so
+  // the place is never read beyond it.
+  size_t i = 0;
+  for (; name[i] != 0; ++i) {
+    if (name[i] != place[i] &&
+        FoldAsciiCase(static_cast<unsigned char>(name[i])) != FoldAsciiCase(static_cast<unsigned char>(place[i])))
+      return false;
+  }
+  const unsigned char after = static_cast<unsigned char>(place[i]);
+  return IsBlankByte(after) || after == '/' || after == '<' || after == '>' || after == '=';
+}
+
+}  // namespace varnolt::xml

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+namespace varnolt::xml {
+
+// The bytes that a staging stack keeps its entries in, growing by doubling.
+// Large buffers are mapped from the system directly, so that the part a
+// stack no longer uses can leave the process.
+class XmlStagingBytes {
+ public:
+  XmlStagingBytes() = default;
+  XmlStagingBytes(const XmlStagingBytes&) = delete;
+  XmlStagingBytes& operator=(const XmlStagingBytes&) = delete;
+  ~XmlStagingBytes();
+
+  char* data() const { return data_; }
+  size_t capacity() const { return capacity_; }
+  // Room for at least `bytes`, keeping the first `used`. Throws std::bad_alloc.
+  void grow(size_t bytes, size_t used);
+  // Gives the whole pages from `keep` bytes up to `used` bytes back to the
+  // system, for a mapped buffer; true when they went.
+  bool releaseTail(size_t keep, size_t used) noexcept;
+
+ private:
+  char* data_ = nullptr;
+  size_t capacity_ = 0;
+};
+
+// A stack of plain entries whose memory follows its size down: when deep
+// elements close one after the other, what they staged moves to their
+// arrays in the arena, and without giving it back the process would hold
+// both at once.
+template <typename T>
+class XmlStagingStack {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  void push_back(const T& entry) { std::memcpy(&pushUnfilled(), &entry, sizeof(T)); }
+  // A new entry at the top for the caller to fill in field by field: an
+  // entry composed elsewhere and copied whole would be stored and loaded
+  // back in pieces of other sizes, which stalls the load.
+  T& pushUnfilled() {
+    if ((size_ + 1) * sizeof(T) > bytes_.capacity()) bytes_.grow((size_ + 1) * sizeof(T), size_ * sizeof(T));
+    return reinterpret_cast<T*>(bytes_.data())[size_++];
+  }
+  size_t size() const { return size_; }
+  const T* data() const { return reinterpret_cast<const T*>(bytes_.data()); }
+  void truncate(size_t size) {
+    // The stack only shrinks here, so its largest size since the last
+    // release is seen here too.
+    if (size_ > used_) used_ = size_;
+    size_ = size;
+    // Given back a good deal at a time, so that a system call comes only
+    // after thousands of entries.
+    if ((used_ - size) * sizeof(T) >= kReleasedBytes && bytes_.releaseTail(size * sizeof(T), used_ * sizeof(T)))
+      used_ = size;
+  }
+
+ private:
+  static constexpr size_t kReleasedBytes = 64 * 1024;
+  XmlStagingBytes bytes_;
+  size_t size_ = 0;
+  size_t used_ = 0;
+};
+
+}  // namespace varnolt::xml

@@ -1,0 +1,154 @@
+#include "tree_builder.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "element_access.h"
+#include "references.h"
+
+namespace varnolt::xml {
+
+namespace {
+
+// Where an open element's entries begin, kept in one of its count fields.
+int32_t StagingBase(size_t size) {
+  if (size > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
+  return static_cast<int32_t>(size);
+}
+
+// Names are a few bytes long: a loop compares them sooner than a call.
+bool SameBytes(const char* a, const char* b, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, bool attributesAsOffsets) {
+  auto arena = std::make_unique<XmlArena>();
+  text_ = buffer.data() + start;
+  arena->holdText(std::move(buffer), attributesAsOffsets);
+  open_.push_back({nullptr, 0, 0, 0, 0, false});
+  arena_ = arena.release();
+}
+
+XmlTreeBuilder::~XmlTreeBuilder() {
+  if (!handedOut_) delete arena_;
+}
+
+char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length) {
+  // Names of a document differ in length or in their first, middle or last
+  // byte often enough; the table is small and the probe compares them whole.
+  const auto byteAt = [start](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(start[i])); };
+  const size_t hash =
+      length == 0 ? 0 : (length * 31 + byteAt(0)) * 31 * 31 + byteAt(length / 2) * 31 + byteAt(length - 1);
+  for (size_t slot = hash % SharedNames::kSlots;; slot = (slot + 1) % SharedNames::kSlots) {
+    SharedNames::Entry& entry = table.slots[slot];
+    if (entry.text == nullptr) {
+      char* text = CreateElementName(*arena_, start, length);
+      if (table.count < SharedNames::kSlots / 2) {
+        entry = {text, length};
+        ++table.count;
+      }
+      return text;
+    }
+    if (entry.length == length && SameBytes(entry.text, start, length)) return entry.text;
+  }
+}
+
+void XmlTreeBuilder::terminate(size_t at) {
+  if (text_[at] == 0x0A) edits_.push_back({at, at + 1, 1, 0});
+  text_[at] = 0;
+}
+
+char* XmlTreeBuilder::decodedString(XmlScanner& scanner, size_t start, size_t length, size_t plainBytes) {
+  char* string = text_ + start;
+  if (!decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
+  const XmlInPlaceDecoding decoded = DecodeReferencesInPlace(string, length, plainBytes, scanner);
+  if (decoded.edited) edits_.push_back(decoded.edit);
+  if (decoded.end == nullptr) return nullptr;
+  // Inside the bytes that the decoding wrote over.
+  if (decoded.end < string + length) {
+    *decoded.end = 0;
+    return string;
+  }
+  return plainString(scanner, start, length);
+}
+
+char* XmlTreeBuilder::plainString(const XmlScanner& scanner, size_t start, size_t length) {
+  const size_t end = start + length;
+  if (end < scanner.position) {
+    terminate(end);
+  } else {
+    deferredTerminator_ = end;
+  }
+  return text_ + start;
+}
+
+void XmlTreeBuilder::appendChild(char* name, bool declaration) {
+  const int32_t childBase = StagingBase(children_.size());
+  const int32_t textBase = StagingBase(texts_.size());
+  const int32_t clearBase = StagingBase(clears_.size());
+  const int32_t attributeBase = StagingBase(attributes_.size());
+  XmlOpenElement& element = open_.pushUnfilled();
+  element.name = name;
+  element.childBase = childBase;
+  element.textBase = textBase;
+  element.clearBase = clearBase;
+  element.attributeBase = attributeBase;
+  element.declaration = declaration;
+}
+
+template <typename Entry>
+char* XmlTreeBuilder::settle(XmlStagingStack<Entry>& staged, int32_t base, char* into) {
+  const auto start = static_cast<size_t>(base);
+  const size_t size = staged.size() - start;
+  if (size == 0) return into;
+  // One entry of a kind is the most common case, and a call for it would
+  // cost more than the copy.
+  if (size == 1) {
+    std::memcpy(into, staged.data() + start, sizeof(Entry));
+  } else {
+    std::memcpy(into, staged.data() + start, size * sizeof(Entry));
+  }
+  staged.truncate(start);
+  return into + size * sizeof(Entry);
+}
+
+void XmlTreeBuilder::closeInnermost() {
+  const XmlOpenElement& element = innermost();
+  const XmlElementCounts counts{children_.size() - static_cast<size_t>(element.childBase),
+                                texts_.size() - static_cast<size_t>(element.textBase),
+                                attributes_.size() - static_cast<size_t>(element.attributeBase),
+                                clears_.size() - static_cast<size_t>(element.clearBase)};
+  XmlElementData* record = CreateElementData(*arena_, element.name, element.declaration, counts);
+  XmlElementData** children = record->childList();
+  // In the order in which the record finds them after it.
+  char* into = settle(children_, element.childBase, reinterpret_cast<char*>(children));
+  for (size_t i = 0; i < counts.children; ++i) children[i]->parentData = record;
+  into = settle(texts_, element.textBase, into);
+  settle(clears_, element.clearBase, into);
+  if (counts.attributes != 0) {
+    WriteAttributes(*arena_, record, attributes_.data() + element.attributeBase);
+    attributes_.truncate(static_cast<size_t>(element.attributeBase));
+  }
+  open_.truncate(open_.size() - 1);
+  if (open_.size() == 0) {
+    document_ = record;
+  } else {
+    children_.push_back(record);
+  }
+}
+
+XmlElement XmlTreeBuilder::finish() {
+  while (open_.size() != 0) closeInnermost();
+  handedOut_ = true;
+  return XmlElementAccess::adopt(document_);
+}
+
+}  // namespace varnolt::xml

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "arena.h"
+#include "clear_tags.h"
+#include "element_data.h"
+#include "scanner.h"
+#include "staging_stack.h"
+#include "text_edits.h"
+#include "xml/element.h"
+#include "xml/input_buffer.h"
+
+namespace varnolt::xml {
+
+// An element whose end is still to come: what its record will need.
+struct XmlOpenElement {
+  char* name;  // nullptr for the nameless root
+  // Where the element's entries begin on each staging stack.
+  int32_t childBase;
+  int32_t textBase;
+  int32_t clearBase;
+  int32_t attributeBase;
+  bool declaration;
+};
+
+// Builds one document while it is parsed, out of the text it holds: texts,
+// values and attribute names stay where they stand in the text, ended by a
+// zero byte written after them and decoded where they stand. The children,
+// texts, clear sections and attributes of the open elements wait on stacks
+// shared by the whole parse, each open element owning the top of each stack
+// since it opened. An element's record is made when it closes, with arrays
+// of exactly its own size right after it. Adding an entry so costs the same
+// however many an element has, and no element keeps spare room.
+class XmlTreeBuilder {
+ public:
+  // Opens the nameless root of a document read from `buffer`, whose text
+  // begins `start` bytes in and is zero-terminated. The document keeps the
+  // buffer. Its records keep their attributes as offsets into the text
+  // where the text is short enough, unless told to keep pointers.
+  XmlTreeBuilder(InputBuffer buffer, size_t start, bool attributesAsOffsets = true);
+  XmlTreeBuilder(const XmlTreeBuilder&) = delete;
+  XmlTreeBuilder& operator=(const XmlTreeBuilder&) = delete;
+  // A document never handed out goes whole with its arena: nothing outside
+  // the builder refers to it.
+  ~XmlTreeBuilder();
+
+  const XmlOpenElement& innermost() const { return open_.data()[open_.size() - 1]; }
+  bool rootIsInnermost() const { return open_.size() == 1; }
+
+  // A zero-terminated element name in the arena. A document repeats a few
+  // names over and over, so each of them is stored once and shared by its
+  // elements; names are never changed after the parse.
+  char* name(const char* start, size_t length) { return share(names_, start, length); }
+  // The span of the text as a string of the document, decoded when it may
+  // hold a reference; nullptr, with code 14 in the scanner, when one is bad.
+  // A span that ends at a byte still to be read is ended once the next token
+  // is read (writeDeferredTerminator).
+  char* string(XmlScanner& scanner, size_t start, size_t length, bool decode) {
+    return decode ? decodedString(scanner, start, length, 0) : plainString(scanner, start, length);
+  }
+  // string with decoding, where the first `plainBytes` bytes are known to
+  // be whole characters without a reference.
+  char* decodedString(XmlScanner& scanner, size_t start, size_t length, size_t plainBytes);
+  void writeDeferredTerminator() {
+    if (deferredTerminator_ == kNoDeferredTerminator) return;
+    terminate(deferredTerminator_);
+    deferredTerminator_ = kNoDeferredTerminator;
+  }
+  // From here on, decoded strings are copied into the arena: the text
+  // before the edits could no longer be told from the edited one.
+  void stopDecodingInPlace() { decodesInPlace_ = false; }
+  const std::vector<XmlTextEdit>& edits() const { return edits_; }
+
+  // Opens a child named `name` (a string of the arena) in the innermost open
+  // element.
+  void appendChild(char* name, bool declaration);
+  void appendAttribute(char* name, char* value) { attributes_.push_back({name, value}); }
+  void appendText(char* text) { texts_.push_back(text); }
+  void appendClearSection(char* content, const XmlClearTagKind& kind) {
+    clears_.push_back({content, kind.opening, kind.closing});
+  }
+  // Closes the innermost open element: its record, with its arrays, goes to
+  // the children of the element around it, or becomes the document.
+  void closeInnermost();
+  // Closes every element still open, innermost first, and hands out the root.
+  XmlElement finish();
+
+ private:
+  static constexpr size_t kNoDeferredTerminator = SIZE_MAX;
+
+  // Moves the entries staged since `base` to `into` and gives the end of
+  // what was written.
+  template <typename Entry>
+  char* settle(XmlStagingStack<Entry>& staged, int32_t base, char* into);
+  // Writes the zero byte that ends a string at the offset, keeping what a
+  // line break there counted for.
+  void terminate(size_t at);
+  // The span as it stands, ended now or once the next token is read.
+  char* plainString(const XmlScanner& scanner, size_t start, size_t length);
+
+  // Open addressing; once half full, further names are copied unshared,
+  // which bounds the table for documents of endless distinct names.
+  struct SharedNames {
+    static constexpr size_t kSlots = 512;
+    struct Entry {
+      char* text;
+      size_t length;
+    };
+    Entry slots[kSlots] = {};
+    size_t count = 0;
+  };
+  char* share(SharedNames& table, const char* start, size_t length);
+
+  XmlArena* arena_;
+  char* text_;
+  XmlElementData* document_ = nullptr;  // the root's record once it closed
+  bool handedOut_ = false;
+  SharedNames names_;
+  std::vector<XmlTextEdit> edits_;
+  size_t deferredTerminator_ = kNoDeferredTerminator;
+  bool decodesInPlace_ = true;
+  XmlStagingStack<XmlOpenElement> open_;
+  XmlStagingStack<XmlElementData*> children_;
+  XmlStagingStack<char*> texts_;
+  XmlStagingStack<XmlClearSection> clears_;
+  XmlStagingStack<XmlNameValue> attributes_;
+};
+
+}  // namespace varnolt::xml

@@ -19,14 +19,6 @@ int32_t StagingBase(size_t size) {
   return static_cast<int32_t>(size);
 }
 
-// Names are a few bytes long: a loop compares them sooner than a call.
-bool SameBytes(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, bool attributesAsOffsets) {
@@ -39,26 +31,6 @@ XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, bool attributes
 
 XmlTreeBuilder::~XmlTreeBuilder() {
   if (!handedOut_) delete arena_;
-}
-
-char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length) {
-  // Names of a document differ in length or in their first, middle or last
-  // byte often enough; the table is small and the probe compares them whole.
-  const auto byteAt = [start](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(start[i])); };
-  const size_t hash =
-      length == 0 ? 0 : (length * 31 + byteAt(0)) * 31 * 31 + byteAt(length / 2) * 31 + byteAt(length - 1);
-  for (size_t slot = hash % SharedNames::kSlots;; slot = (slot + 1) % SharedNames::kSlots) {
-    SharedNames::Entry& entry = table.slots[slot];
-    if (entry.text == nullptr) {
-      char* text = CreateElementName(*arena_, start, length);
-      if (table.count < SharedNames::kSlots / 2) {
-        entry = {text, length};
-        ++table.count;
-      }
-      return text;
-    }
-    if (entry.length == length && SameBytes(entry.text, start, length)) return entry.text;
-  }
 }
 
 void XmlTreeBuilder::terminate(size_t at) {

@@ -59,6 +59,7 @@ bench: release bench-deps
 	@bench/run.sh $(RELEASE)
 	@bench/whole_run.sh $(RELEASE)
 	@bench/report_stage.sh $(RELEASE)
+	@bench/formats.sh $(RELEASE)
 
 PREFIX ?= /usr/local
 install: release

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "char_lengths.h"
 #include "document_check.h"
+#include "xml/char_lengths.h"
 #include "xml/errors.h"
 #include "xml/parser.h"
 

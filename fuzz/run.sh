@@ -10,19 +10,21 @@ build=${1:?build directory}
 seconds=${2:?seconds per target}
 source_dir=$(cd "$(dirname "$0")" && pwd)
 
-# The report target reads a 13-byte header before the document (see
-# report_fuzzer.cpp): the column count, which dates are given, and the two
-# dates in seconds from 2026-01-01 UTC, each number 32-bit little-endian.
+# The report target reads a 14-byte header before the document (see
+# report_fuzzer.cpp): the column count, which dates are given and the format,
+# the two dates in seconds from 2026-01-01 UTC, each number 32-bit
+# little-endian, and the report choices.
 le32() {
   local value=$(( $1 & 0xFFFFFFFF ))
   printf "\\x$(printf %02x $(( value & 255 )))\\x$(printf %02x $(( value >> 8 & 255 )))"
   printf "\\x$(printf %02x $(( value >> 16 & 255 )))\\x$(printf %02x $(( value >> 24 & 255 )))"
 }
-report_header() {  # columns, flags, start, end
+report_header() {  # columns, flags, start, end, choices
   le32 "$1"
   printf "\\x$(printf %02x "$2")"
   le32 "$3"
   le32 "$4"
+  printf "\\x$(printf %02x "${5:-0}")"
 }
 
 day=86400
@@ -35,6 +37,9 @@ for document in "$source_dir"/corpus/*; do
   { report_header 75 3 $(( 59 * day )) $(( 304 * day )); cat "$document"; } > "$report_seeds/period-$name"
   { report_header 20 1 0 0; cat "$document"; } > "$report_seeds/narrow-start-$name"
   { report_header 0 2 0 $(( 151 * day )); cat "$document"; } > "$report_seeds/no-room-end-$name"
+  # Every top-level task, one level deep, with a history by week.
+  { report_header 75 0 0 0 $(( 1 | 1 << 1 | 8 | 1 << 4 )); cat "$document"; } > "$report_seeds/all-weeks-$name"
+  { report_header 40 3 $(( 59 * day )) $(( 304 * day )) $(( 2 << 1 )); cat "$document"; } > "$report_seeds/months-$name"
 done
 
 declare -A seeds=([parse_fuzzer]=$source_dir/corpus [load_fuzzer]=$source_dir/corpus [report_fuzzer]=$report_seeds)

@@ -12,6 +12,8 @@ packages=(
   clang                           # the fuzz targets
   mandoc groff-base               # the manual page's checks
   file lintian                    # the package's dependencies and its check
+  faketime tzdata python3 jq      # runs on a faked day; zones read by the program and by zoneinfo; clients of CSV and JSON
+  chromium                        # the browser that loads the HTML page in its test
 )
 bench_packages=(
   libxml2-utils libpugixml-dev time  # the yardsticks and the peak memory

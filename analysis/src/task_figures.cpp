@@ -10,10 +10,10 @@ using xml::XmlElement;
 
 namespace {
 
-wxDateTime ReadCompletion(const char* stamp) {
+wxDateTime ReadCompletion(const char* stamp, LocalTimeConverter& converter) {
   if (stamp == nullptr) return wxDefaultDateTime;
   wxDateTime completedOn;
-  if (!ReadCompletionStamp(stamp, completedOn)) throw FatalMessage{"Can't parse completion date, terminating"};
+  if (!ReadCompletionStamp(stamp, converter, completedOn)) throw FatalMessage{"Can't parse completion date, terminating"};
   return completedOn;
 }
 
@@ -29,54 +29,63 @@ double ReadImportance(const XmlElement& task, double inherited) {
   return importance != nullptr ? ReadDecimal(importance) : inherited;
 }
 
-// A task entered and not yet left by the first reading. Its sums are kept
-// in place, where the second reading finds them, from its first sub-task on.
+// A task entered and not yet left by the first reading. Its record is kept
+// in place, where the second reading finds it, from its completion or its
+// first sub-task on.
 struct OpenTask {
   size_t number;  // in pre-order
-  double hoursNeeded;
-  bool completed;
-  SubTaskSums* sums;
+  TaskDefaults values;
+  KeptFigures* record;
 };
 
+KeptFigures& RecordOf(OpenTask& task, std::vector<bool>& kept, std::deque<KeptFigures>& records) {
+  if (task.record == nullptr) {
+    task.record = &records.emplace_back();
+    kept[task.number] = true;
+  }
+  return *task.record;
+}
+
 }  // namespace
+
+TaskDefaults ReadOwnValues(const XmlElement& task, const TaskDefaults& inherited) {
+  return {ReadImportance(task, inherited.importance), ReadHoursNeeded(task, inherited.hoursNeeded)};
+}
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults) {
   OutlineFigures outline(top, defaults);
   std::deque<OpenTask> open;  // outermost first
+  LocalTimeConverter converter;
   VisitTaskTree(
       top,
       [&](const XmlElement& task, size_t) {
-        double inherited = defaults.hoursNeeded;
+        TaskDefaults inherited = defaults;
         if (!open.empty()) {
-          OpenTask& parent = open.back();
-          inherited = parent.hoursNeeded;
-          // Each task's sums take their place when its first sub-task comes,
-          // before those of any task that comes later: in pre-order.
-          if (parent.sums == nullptr) {
-            parent.sums = &outline.sums_.emplace_back();
-            outline.hasSubTasks_[parent.number] = true;
-          }
+          // Each task's record takes its place when its first sub-task
+          // comes, if not before, ahead of the records of any task that
+          // comes later: in pre-order.
+          RecordOf(open.back(), outline.kept_, outline.records_);
+          inherited = open.back().values;
         }
-        const wxDateTime completedOn = ReadCompletion(task.valueOf("completed"));
-        const bool completed = completedOn.IsValid();
-        if (completed) outline.completions_.push_back(completedOn);
-        open.push_back({outline.completed_.size(), ReadHoursNeeded(task, inherited), completed, nullptr});
-        outline.completed_.push_back(completed);
-        outline.hasSubTasks_.push_back(false);
+        const wxDateTime completedOn = ReadCompletion(task.valueOf("completed"), converter);
+        open.push_back({outline.kept_.size(), ReadOwnValues(task, inherited), nullptr});
+        outline.kept_.push_back(false);
+        if (completedOn.IsValid()) RecordOf(open.back(), outline.kept_, outline.records_).completedOn = completedOn;
       },
       [&]() {
         const OpenTask done = open.back();
         open.pop_back();
         if (open.empty()) return;
         // The sub-task's own sums go in before its own hours: another order
-        // would round the doubles differently. A task without sub-tasks has
+        // would round the doubles differently. A task without a record has
         // sums of 0, whose addition would change nothing.
-        SubTaskSums& parent = *open.back().sums;
-        if (done.sums != nullptr) {
-          parent.hoursSpent += done.sums->hoursSpent;
-          parent.hoursRemaining += done.sums->hoursRemaining;
+        SubTaskSums& parent = open.back().record->sums;
+        const bool completed = done.record != nullptr && done.record->completedOn.IsValid();
+        if (done.record != nullptr) {
+          parent.hoursSpent += done.record->sums.hoursSpent;
+          parent.hoursRemaining += done.record->sums.hoursRemaining;
         }
-        (done.completed ? parent.hoursSpent : parent.hoursRemaining) += done.hoursNeeded;
+        (completed ? parent.hoursSpent : parent.hoursRemaining) += done.values.hoursNeeded;
       });
   return outline;
 }
@@ -84,11 +93,7 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
 OutlineFigures::Iterator OutlineFigures::begin() const { return Iterator(*this); }
 
 OutlineFigures::Iterator::Iterator(const OutlineFigures& outline)
-    : outline_(outline),
-      cursor_(outline.top_),
-      defaultsByLevel_{outline.defaults_},
-      nextSums_(outline.sums_.cbegin()),
-      nextCompletion_(outline.completions_.cbegin()) {
+    : outline_(outline), cursor_(outline.top_), valuesByLevel_{outline.defaults_}, nextRecord_(outline.records_.cbegin()) {
   cursor_.advance();
   readEntry();
 }
@@ -97,28 +102,36 @@ OutlineFigures::Iterator& OutlineFigures::Iterator::operator++() {
   if (cursor_.advance()) {
     readEntry();
   } else {
+    checkAllTaken();
     done_ = true;
   }
   return *this;
 }
 
-// The own values read as the first reading read them, and what it kept.
+void OutlineFigures::Iterator::checkAllTaken() const {
+  if (nextTask_ != outline_.kept_.size() || nextRecord_ != outline_.records_.cend())
+    throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
+}
+
+// The own values read by the function that the first reading used, and
+// what it kept.
 void OutlineFigures::Iterator::readEntry() {
+  if (nextTask_ == outline_.kept_.size())
+    throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
   const XmlElement& task = cursor_.task();
   const size_t level = cursor_.level();
-  defaultsByLevel_.resize(level + 1);
-  const TaskDefaults& inherited = defaultsByLevel_.back();
+  valuesByLevel_.resize(level + 1);
+  const TaskDefaults values = ReadOwnValues(task, valuesByLevel_.back());
   TaskFigures figures;
-  figures.importance = ReadImportance(task, inherited.importance);
-  figures.hoursNeeded = ReadHoursNeeded(task, inherited.hoursNeeded);
-  if (outline_.completed_[nextTask_]) figures.completedOn = *nextCompletion_++;
-  if (outline_.hasSubTasks_[nextTask_]) {
-    figures.subHoursSpent = nextSums_->hoursSpent;
-    figures.subHoursRemaining = nextSums_->hoursRemaining;
-    ++nextSums_;
+  figures.importance = values.importance;
+  figures.hoursNeeded = values.hoursNeeded;
+  if (outline_.kept_[nextTask_++]) {
+    const KeptFigures& record = *nextRecord_++;
+    figures.completedOn = record.completedOn;
+    figures.subHoursSpent = record.sums.hoursSpent;
+    figures.subHoursRemaining = record.sums.hoursRemaining;
   }
-  ++nextTask_;
-  defaultsByLevel_.push_back({figures.importance, figures.hoursNeeded});
+  valuesByLevel_.push_back(values);
   entry_ = {task, static_cast<uint32_t>(level), figures};
 }
 

@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "analysis/local_time.h"
 #include "app/command_line.h"
 #include "app/exit_code.h"
 #include "app/exit_status.h"
@@ -45,7 +46,7 @@ ExitStatus FailWith(const std::string& message) {
 
 ExitStatus Run(int argc, char** argv) {
   try {
-    const RunSettings settings = ParseCommandLine(argc, argv);
+    const RunSettings settings = ParseCommandLine(argc, argv, analysis::LocalTimeAt(wxDateTime::Now()).date);
     wxLogMessage("%s", "Varnolt Analyzer version 1.2");
     RunReport(settings);
     wxLogMessage("%s", "Program terminated");

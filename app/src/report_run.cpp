@@ -2,23 +2,34 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <wx/log.h>
 
+#include "analysis/outline_totals.h"
 #include "base/fatal_message.h"
 #include "report/format_date.h"
 #include "report/outline_walk.h"
 #include "report/output_writer.h"
+#include "report/report_context.h"
+#include "xml/char_lengths.h"
 #include "xml/element.h"
 #include "xml/loader.h"
 
 namespace varnolt::app {
 
+using analysis::ComputeTaskFigures;
+using analysis::OutlineFigures;
 using analysis::TaskDefaults;
 using report::FormatDate;
 using report::kDateTextLength;
 using report::OutputWriter;
+using report::ReportContext;
+using report::TextEncoding;
 using report::WalkOutline;
 using xml::DescribeLoadFailure;
 using xml::loadXmlDocument;
@@ -42,6 +53,46 @@ void LogFilterLine(const char* text, const wxDateTime& date) {
   wxLogMessage("%s", text + std::string(dateText, static_cast<size_t>(end - dateText)));
 }
 
+// Until the load tells which character table it took, the table left in
+// force by the load is the one its document was read with.
+TextEncoding DocumentEncoding() {
+  return xml::activeCharLengths == &xml::SingleByteLengths ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+}
+
+// Every "task" element directly under the outline, in document order, or
+// the first alone; its name compared as for the first.
+template <typename Visit>
+void ForEachTopTask(const XmlElement& outline, bool all, Visit&& visit) {
+  if (!all) {
+    if (const XmlElement task = outline.childNamed("task"); !task.isNull()) visit(task);
+    return;
+  }
+  const int32_t count = outline.childCount();
+  for (int32_t index = 0; index < count; ++index) {
+    if (const XmlElement child = outline.childAt(index); child.isNamed("task")) visit(child);
+  }
+}
+
+// A depth beyond the deepest level that a task can have reports every level.
+std::optional<uint32_t> DepthOf(const std::optional<long>& depth) {
+  if (!depth) return std::nullopt;
+  return static_cast<uint32_t>(std::min<long>(*depth, UINT32_MAX));
+}
+
+ReportContext ContextOf(const RunSettings& settings, bool flat) {
+  ReportContext context;
+  context.inputPath = settings.filePath;
+  context.startDate = settings.startDate;
+  context.endDate = settings.endDate;
+  context.boundsInclusive = settings.boundsInclusive;
+  context.flat = flat;
+  context.encoding = DocumentEncoding();
+  context.columns = static_cast<int32_t>(settings.columns);
+  context.depth = DepthOf(settings.depth);
+  context.history = settings.history;
+  return context;
+}
+
 }  // namespace
 
 void RunReport(const RunSettings& settings) {
@@ -57,16 +108,25 @@ void RunReport(const RunSettings& settings) {
 
   const XmlElement outline = FindOutline(document);
   if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};
-  // An outline without tasks is empty: there is nothing to report.
-  const XmlElement task = outline.childNamed("task");
-  if (task.isNull()) return;
+
+  ReportContext context = ContextOf(settings, flat);
+  // An outline without tasks is empty: there are no tasks to report, and
+  // the text report is then empty too.
+  std::vector<OutlineFigures> read;
+  const TaskDefaults topLevel{1.0, 2.0};
+  ForEachTopTask(outline, settings.allTopTasks, [&](const XmlElement& task) {
+    OutlineFigures figures = ComputeTaskFigures(task, topLevel);
+    context.tops.push_back(*figures.begin());
+    // The walk reads the figures of every other top again when it comes to
+    // it, so that an outline of many top tasks holds those of one at a time.
+    if (read.empty()) read.push_back(std::move(figures));
+  });
+  if (settings.allTopTasks) context.allTotals = analysis::SumOverTops(context.tops);
 
   // No log line comes while the report is buffered: the walk logs nothing,
   // and everything is written out before the run goes on.
   OutputWriter report(STDOUT_FILENO);
-  const TaskDefaults topLevel{1.0, 2.0};
-  WalkOutline(task, topLevel, flat, settings.startDate, settings.endDate, static_cast<int32_t>(settings.columns),
-              report);
+  WalkOutline(read, topLevel, context, settings.format, report);
   report.flush();
 }
 

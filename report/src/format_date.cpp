@@ -1,5 +1,7 @@
 #include "report/format_date.h"
 
+#include "analysis/local_time.h"
+
 namespace varnolt::report {
 
 namespace {
@@ -13,11 +15,13 @@ char* WriteTwoDigits(int value, char* out) {
 }  // namespace
 
 char* FormatDate(const wxDateTime& date, char* out) {
-  const wxDateTime::Tm parts = date.GetTm(wxDateTime::Local);
-  const int year = parts.year % 100;
-  out = WriteTwoDigits(parts.mon + 1, out);
+  // The local time of the zone data that made the instant: the dependency's
+  // own knows no daylight-saving time before 1970 or after 2037.
+  const varnolt::analysis::CalendarDay day = varnolt::analysis::LocalTimeAt(date).date;
+  const int year = day.year % 100;
+  out = WriteTwoDigits(day.month, out);
   *out++ = '/';
-  out = WriteTwoDigits(parts.mday, out);
+  out = WriteTwoDigits(day.day, out);
   *out++ = '/';
   return WriteTwoDigits(year < 0 ? year + 100 : year, out);
 }

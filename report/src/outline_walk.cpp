@@ -1,39 +1,61 @@
 #include "report/outline_walk.h"
 
 #include "analysis/date_filter.h"
-#include "analysis/task_record.h"
-#include "framed_block.h"
-#include "summary_lines.h"
+#include "analysis/history.h"
+#include "csv_report.h"
+#include "html_report.h"
+#include "json_report.h"
+#include "text_report.h"
 
 namespace varnolt::report {
 
-using analysis::ComputeTaskFigures;
-using analysis::IsReported;
 using analysis::OutlineEntry;
+using analysis::OutlineFigures;
 using analysis::TaskDefaults;
-using analysis::TaskRecord;
-using xml::XmlElement;
 
 namespace {
 
-const int64_t kIndentPerLevel = 3;
+bool InReport(const OutlineEntry& entry, const ReportContext& context) {
+  if (context.depth && entry.level > *context.depth) return false;
+  return analysis::IsReported(entry.figures.completedOn, context.startDate, context.endDate, context.boundsInclusive);
+}
 
-void WriteTask(const OutlineEntry& entry, bool flat, int32_t columns, OutputWriter& out) {
-  // Name and notes are read only for the tasks that are printed, notes only
-  // where they are shown.
-  const TaskRecord record(entry.task, entry.figures, flat);
-  const int64_t indent = flat ? 0 : kIndentPerLevel * int64_t{entry.level};
-  FramedBlock block(out, static_cast<uint32_t>(indent), columns);
-  BuildSummaryLines(record, !flat, block);
-  block.close();
+template <typename Report>
+void WriteReport(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults, const ReportContext& context,
+                 Report&& report) {
+  const bool withHistory = context.history != analysis::HistoryUnit::None;
+  analysis::HistoryTally history(context.history);
+  const auto writeTop = [&](const OutlineFigures& top) {
+    for (const OutlineEntry& entry : top) {
+      if (!InReport(entry, context)) continue;
+      report.writeTask(entry);
+      if (withHistory && entry.figures.completedOn.IsValid())
+        history.add(entry.figures.completedOn, entry.figures.hoursNeeded);
+    }
+  };
+  for (size_t index = 0; index < context.tops.size(); ++index) {
+    if (index < read.size()) {
+      writeTop(read[index]);
+    } else {
+      writeTop(analysis::ComputeTaskFigures(context.tops[index].task, defaults));
+    }
+  }
+  report.finish(withHistory ? history.rows() : std::vector<analysis::HistoryRow>());
 }
 
 }  // namespace
 
-void WalkOutline(const XmlElement& task, const TaskDefaults& defaults, bool flat, const wxDateTime& startDate,
-                 const wxDateTime& endDate, int32_t columns, OutputWriter& out) {
-  for (const OutlineEntry& entry : ComputeTaskFigures(task, defaults)) {
-    if (IsReported(entry.figures.completedOn, startDate, endDate)) WriteTask(entry, flat, columns, out);
+void WalkOutline(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults, const ReportContext& context,
+                 ReportFormat format, OutputWriter& out) {
+  switch (format) {
+    case ReportFormat::Text:
+      return WriteReport(read, defaults, context, TextReport(out, context));
+    case ReportFormat::Csv:
+      return WriteReport(read, defaults, context, CsvReport(out, context));
+    case ReportFormat::Json:
+      return WriteReport(read, defaults, context, JsonReport(out, context));
+    case ReportFormat::Html:
+      return WriteReport(read, defaults, context, HtmlReport(out, context));
   }
 }
 

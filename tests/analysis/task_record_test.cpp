@@ -216,17 +216,29 @@ TEST(TaskRecord, SubTasksInheritEffortAndImportanceButNotCompletion) {
   EXPECT_EQ(records[0].hoursSpent, 10);
 }
 
-// The tasks right below the top task inherit the top task's values, not
-// the defaults that the top task itself started from.
-TEST(TaskRecord, TasksBelowTheTopInheritTheTopTasksValues) {
-  const std::vector<TaskRecord> records =
-      RecordsOf("<task effort='5' importance='3'><task/><task><task/></task></task>");
-  ASSERT_EQ(records.size(), 4u);
-  for (size_t i = 1; i < records.size(); ++i) {
-    EXPECT_EQ(records[i].hoursNeeded, 10) << "task " << i;
-    EXPECT_EQ(records[i].importance, 3) << "task " << i;
+// Each reading of the outline takes a task's values from its parent's: the
+// sums of the first reading and the own figures of the second agree, at the
+// top task's own level and below.
+TEST(TaskRecord, BothReadingsInheritFromTheParent) {
+  const struct {
+    const char* xml;
+    std::vector<double> hoursNeeded;
+    std::vector<double> importance;
+    double topTotal;
+  } cases[] = {
+      {"<task effort='5' importance='3'><task/></task>", {10, 10}, {3, 3}, 20},
+      {"<task effort='5'><task><task importance='2'/></task></task>", {10, 10, 10}, {1, 1, 2}, 30},
+      {"<task><task effort='0.5'><task/></task><task/></task>", {2, 1, 1, 2}, {1, 1, 1, 1}, 6},
+  };
+  for (const auto& c : cases) {
+    const std::vector<TaskRecord> records = RecordsOf(c.xml);
+    ASSERT_EQ(records.size(), c.hoursNeeded.size()) << c.xml;
+    for (size_t i = 0; i < records.size(); ++i) {
+      EXPECT_EQ(records[i].hoursNeeded, c.hoursNeeded[i]) << c.xml << ", task " << i;
+      EXPECT_EQ(records[i].importance, c.importance[i]) << c.xml << ", task " << i;
+    }
+    EXPECT_EQ(records[0].hoursTotal, c.topTotal) << c.xml;
   }
-  EXPECT_EQ(records[0].hoursTotal, 40);
 }
 
 TEST(TaskRecord, IgnoresTextAfterTheSeconds) {

@@ -13,6 +13,9 @@ namespace varnolt::app {
 
 namespace {
 
+// A Thursday; the real date is never read.
+const analysis::CalendarDay kToday{2026, 12, 24};
+
 class CommandLine : public ::testing::Test {
  protected:
   RunSettings Parse(std::vector<std::string> args) {
@@ -20,7 +23,7 @@ class CommandLine : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    return ParseCommandLine(static_cast<int>(args.size()), argv.data());
+    return ParseCommandLine(static_cast<int>(args.size()), argv.data(), kToday);
   }
 
   wxInitializer library;
@@ -32,6 +35,19 @@ TEST_F(CommandLine, DatesAreMidnightLocalTime) {
   EXPECT_EQ(settings.startDate, wxDateTime(15, wxDateTime::Mar, 2007, 0, 0, 0));
   EXPECT_EQ(settings.endDate, wxDateTime(1, wxDateTime::Dec, 2008, 0, 0, 0));
   EXPECT_EQ(settings.filePath, "x.xml");
+}
+
+// A period's bounds are its first day's midnight and its last day's end,
+// both inside it.
+TEST_F(CommandLine, PeriodSetsInclusiveBounds) {
+  const RunSettings month = Parse({"-f", "x.xml", "--period=2026-02"});
+  EXPECT_EQ(month.startDate, wxDateTime(1, wxDateTime::Feb, 2026, 0, 0, 0));
+  EXPECT_EQ(month.endDate, wxDateTime(28, wxDateTime::Feb, 2026, 23, 59, 59, 999));
+  EXPECT_TRUE(month.boundsInclusive);
+  const RunSettings week = Parse({"-f", "x.xml", "--period", "this-week"});
+  EXPECT_EQ(week.startDate, wxDateTime(21, wxDateTime::Dec, 2026, 0, 0, 0));
+  EXPECT_EQ(week.endDate, wxDateTime(27, wxDateTime::Dec, 2026, 23, 59, 59, 999));
+  EXPECT_FALSE(Parse({"-f", "x.xml", "-s", "03/15/2007"}).boundsInclusive);
 }
 
 // Bytes that are no valid UTF-8, and UTF-8 that stands for the characters
@@ -82,6 +98,31 @@ TEST_F(CommandLine, LongestPathIsTaken) {
   EXPECT_EQ(Parse({"--file=" + path}).filePath, path);
 }
 
+TEST_F(CommandLine, ReportChoices) {
+  const RunSettings none = Parse({"-f", "x.xml"});
+  EXPECT_FALSE(none.depth);
+  EXPECT_FALSE(none.allTopTasks);
+  EXPECT_EQ(none.history, varnolt::analysis::HistoryUnit::None);
+
+  const RunSettings set = Parse({"-f", "x.xml", "--depth=0", "--all", "--history=month"});
+  EXPECT_EQ(set.depth, 0L);
+  EXPECT_TRUE(set.allTopTasks);
+  EXPECT_EQ(set.history, varnolt::analysis::HistoryUnit::Month);
+
+  const RunSettings apart = Parse({"-f", "x.xml", "--depth", "9223372036854775807", "--history", "week"});
+  EXPECT_EQ(apart.depth, 9223372036854775807L);
+  EXPECT_EQ(apart.history, varnolt::analysis::HistoryUnit::Week);
+}
+
+TEST_F(CommandLine, ReportFormats) {
+  using report::ReportFormat;
+  EXPECT_EQ(Parse({"-f", "x"}).format, ReportFormat::Text);
+  EXPECT_EQ(Parse({"-f", "x", "-o", "text"}).format, ReportFormat::Text);
+  EXPECT_EQ(Parse({"-f", "x", "-o", "csv"}).format, ReportFormat::Csv);
+  EXPECT_EQ(Parse({"-f", "x", "--format=json"}).format, ReportFormat::Json);
+  EXPECT_EQ(Parse({"-f", "x", "--format", "html"}).format, ReportFormat::Html);
+}
+
 TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
   const struct {
     std::vector<std::string> args;
@@ -91,11 +132,13 @@ TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
       {{"--colums=2147483648"}, ExitStatus::SyntaxError},
       {{"--colums=-2147483649"}, ExitStatus::SyntaxError},
       {{"-c", "7x"}, ExitStatus::SyntaxError},
+      {{"-f", "x", "-o", "xml"}, ExitStatus::SyntaxError},
+      {{"-f", "x", "-o", ""}, ExitStatus::SyntaxError},
       {{}, ExitStatus::MissingInput},
       {{"-f", "x", "-s", "someday"}, ExitStatus::MissingInput},
       // Longer than any path behind "--file=", whatever it holds: the
-      // parser never sees it, which would take the group apart one switch
-      // at a time, at a cost that grows with the square of its length.
+      // parser never sees it, which would try each of its beginnings for an
+      // option name, at a cost that grows with the square of its length.
       {{"-" + std::string(200000, 'v')}, ExitStatus::SyntaxError},
       {{"-h", "--file=" + std::string(4096, 'a')}, ExitStatus::SyntaxError},
       {{"-f", "x", "-s", "03/15/2007" + std::string(5000, ' ')}, ExitStatus::SyntaxError},

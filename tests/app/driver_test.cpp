@@ -72,7 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"BadEnd", {"-f", "x.xml", "-s", "03/15/2007", "-e", "never"}, 2,
                 ": Error: Can't parse end date, terminating", false},
         Outcome{"ColumnsNotWhole", {"-f", "x.xml", "-c", "7.5"}, 1, kSyntax, true},
-        Outcome{"ColumnsBeyond32Bits", {"-f", "x.xml", "-c", "4294967371"}, 1, kSyntax, true}),
+        Outcome{"ColumnsBeyond32Bits", {"-f", "x.xml", "-c", "4294967371"}, 1, kSyntax, true},
+        Outcome{"UnknownFormat", {"-f", "x.xml", "-o", "xml"}, 1, kSyntax, true},
+        Outcome{"FormatNamedInCapitals", {"-f", "x.xml", "--format=JSON"}, 1, kSyntax, true},
+        Outcome{"FormatWithoutValue", {"-f", "x.xml", "-o"}, 1, kSyntax, true},
+        Outcome{"PeriodWithStart", {"-f", "x.xml", "--period=2026-03", "-s", "03/01/2026"}, 1, kSyntax, true},
+        Outcome{"PeriodWithEnd", {"-f", "x.xml", "-e", "never", "--period", "today"}, 1, kSyntax, true},
+        Outcome{"UnreadablePeriod", {"-f", "x.xml", "--period=2026-13"}, 2,
+                ": Error: Can't parse period, terminating", false},
+        Outcome{"PeriodWithoutFile", {"--period=never"}, 2, kNoFile, false}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
 
 const std::string kExample = FixturePath("../examples/outline.xml");

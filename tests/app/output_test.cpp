@@ -165,6 +165,23 @@ TEST(Output, EmptyReportIntoAFullDevice) {
   EXPECT_EQ(LastLine(run.err).substr(10), "Program terminated");
 }
 
+// The other formats begin their document before the first task, so even a
+// run that reports no task writes, and into a full device fails like the
+// text report does.
+class FormatWriteFailure : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FormatWriteFailure, EndsWithExitCode4AfterTheWait) {
+  ProgramOptions options = Options(StandardOutput::File);
+  options.outputPath = "/dev/full";
+  const ProgramRun run = RunProgram({"-f", kTree, "-s", "01/01/2030", "-o", GetParam()}, options);
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(LastLine(WithoutTimes(run.err)), kWriteFailure);
+  EXPECT_GE(run.seconds, 5.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, FormatWriteFailure, ::testing::Values("csv", "json", "html"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
   for (std::string& text : texts) pointers.push_back(text.data());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/test_file.h"
 
 namespace varnolt::app {
 
@@ -19,6 +20,7 @@ using support::LogLines;
 using support::ProgramOptions;
 using support::ProgramRun;
 using support::RunProgram;
+using support::TestFile;
 
 namespace {
 
@@ -103,6 +105,92 @@ TEST(TimeZone, TodayIsTheDayOfTheUsersZone) {
   }
   EXPECT_EQ(filterLines[0].rfind("Filter out tasks before ", 0), 0u) << filterLines[0];
   EXPECT_NE(filterLines[0], filterLines[1]);
+}
+
+// A local time that the clocks repeat or skip names one instant, however
+// the tasks around it and the day of the run read: each case runs with a
+// summer stamp before the clock change and with a winter one, on a January
+// and on a July day (faked for the program alone).
+struct ClockChangeCase {
+  const char* name;
+  std::string zone;
+  std::string start;
+  std::string end;
+  std::string summer;  // a stamp of the zone's summer offset, outside the period
+  std::string winter;  // and one of its winter offset
+  std::vector<std::string> stamps;
+  std::vector<std::string> reported;
+};
+
+void PrintTo(const ClockChangeCase& change, std::ostream* os) { *os << change.name; }
+
+std::string OutlineOf(const std::vector<std::string>& stamps) {
+  std::string tasks;
+  for (const std::string& stamp : stamps)
+    tasks += "<task effort=\"1\" completed=\"" + stamp + "\"><name>" + stamp + "</name></task>";
+  return "<varnolt-exchange><outline><task effort=\"1\"><name>Root</name>" + tasks +
+         "</task></outline></varnolt-exchange>";
+}
+
+// libfaketime fakes the clock of the process it is loaded into; under
+// AddressSanitizer it comes before the sanitizer's runtime.
+std::vector<std::string> FakedDay(const std::string& day) {
+  std::string sanitizer = "ASAN_OPTIONS=verify_asan_link_order=0";
+  if (const char* options = std::getenv("ASAN_OPTIONS")) sanitizer += std::string(":") + options;
+  return {"LD_PRELOAD=" VARNOLT_FAKETIME_LIBRARY, "FAKETIME=@" + day + " 12:00:00", sanitizer};
+}
+
+class ClockChangeInAnyOrder : public testing::TestWithParam<ClockChangeCase> {};
+
+TEST_P(ClockChangeInAnyOrder, ReportsTheSameTasks) {
+  const ClockChangeCase& change = GetParam();
+  ASSERT_TRUE(ZoneIsInstalled(change.zone)) << change.zone << " is missing: the zone database (tzdata) is needed";
+  ASSERT_TRUE(std::filesystem::exists(VARNOLT_FAKETIME_LIBRARY)) << "faketime is missing (scripts/install-deps.sh)";
+  std::string blocks;
+  for (const std::string& stamp : change.reported) blocks += BlockOf(stamp);
+  for (const std::string& neighbour : {change.summer, change.winter}) {
+    std::vector<std::string> stamps{neighbour};
+    stamps.insert(stamps.end(), change.stamps.begin(), change.stamps.end());
+    const TestFile outline(OutlineOf(stamps));
+    for (const std::string day : {"2026-01-15", "2026-07-15"}) {
+      ProgramOptions options;
+      options.environment = FakedDay(day);
+      options.environment.insert(options.environment.end(), {"TZ=" + change.zone, "LANG=C", "LC_ALL=C"});
+      const ProgramRun run = RunProgram({"-f", outline.path(), "-s", change.start, "-e", change.end}, options);
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(run.out, blocks) << "after " << neighbour << ", run on " << day;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, ClockChangeInAnyOrder,
+    testing::Values(
+        // The end is the first 00:00 of a night that shows 00:00 to 00:59
+        // twice, and the stamp half an hour after it.
+        ClockChangeCase{"AzoresRepeatedHour", "Atlantic/Azores", "01/15/2007", "10/28/2007", "2006-07-01T12:00:00",
+                        "2007-01-01T12:00:00",
+                        {"2007-10-27T23:59:59", "2007-10-28T00:30:00", "2007-10-28T01:30:00"},
+                        {"2007-10-27T23:59:59"}},
+        // 00:00 to 00:29 were skipped: the start and the stamps of the gap
+        // are read at +10:00, where 00:00 and 00:30 meet.
+        ClockChangeCase{"LordHoweSkippedHalfHour", "Australia/Lord_Howe", "03/01/1981", "03/02/1981",
+                        "1981-07-01T12:00:00", "1980-07-01T12:00:00",
+                        {"1981-02-28T23:59:59", "1981-03-01T00:00:00", "1981-03-01T00:15:00", "1981-03-01T00:30:00",
+                         "1981-03-01T00:30:01"},
+                        {"1981-03-01T00:15:00", "1981-03-01T00:30:01"}}),
+    [](const testing::TestParamInfo<ClockChangeCase>& info) { return std::string(info.param.name); });
+
+// The fake reaches the program: "today" is the faked day.
+TEST(TimeZone, FakedDayIsTodayForTheProgram) {
+  ProgramOptions options;
+  options.environment = FakedDay("2026-07-15");
+  options.environment.insert(options.environment.end(), {"TZ=America/New_York", "LANG=C", "LC_ALL=C"});
+  const ProgramRun run = RunProgram({"-f", kStamps, "-s", "today"}, options);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = LogLines(run.err);
+  ASSERT_GE(lines.size(), 3u) << run.err;
+  EXPECT_EQ(lines[2], "Filter out tasks before 07/15/26");
 }
 
 }  // namespace

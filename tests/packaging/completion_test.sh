@@ -42,7 +42,7 @@ check() {  # expected words... -- command line words...
 }
 
 check --colums -- --co
-check --file -- --f
+check --file --format -- --f
 check example.xml examples exports 'ex tra.xml' -- -f ex
 check example.xml examples exports 'ex tra.xml' -- --file = ex
 check '-?' -- -f x.xml '-?'
@@ -50,5 +50,21 @@ check -- -c ''
 check -- --colums = ''
 check -- -s ''
 check -c -- -f x.xml -c
-check --pause -- -s 01/01/2026 --p
+check --pause --period -- -s 01/01/2026 --p
+check today yesterday this-week last-week this-month last-month this-year last-year -- --period = ''
+check this-week this-month this-year -- --period = this
+check last-week last-month last-year -- --period last
+check -- --period = 2026-
+check csv html json text -- -f x.xml -o ''
+check json -- -f x.xml --format = j
+check --format -- --fo
+check --depth -- --d
+check --all -- -f x.xml --a
+check --help --history -- --h
+check -- --depth = ''
+check -- --depth ''
+check month week -- --history = ''
+check week -- -f x.xml --history = w
+check month -- --history m
+check -- --history = year
 exit $failed

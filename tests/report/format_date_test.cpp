@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "analysis/local_time.h"
+#include "support/scoped_time_zone.h"
+
 namespace varnolt::report {
 
 namespace {
@@ -39,6 +42,26 @@ TEST(FormatDate, MonthDayAndTwoDigitYear) {
       {wxDateTime(1, wxDateTime::Mar, -101), "03/01/99"},
   };
   for (const auto& c : cases) EXPECT_EQ(DateText(c.date), c.text) << c.date.FormatISOCombined();
+}
+
+// The date shown is the local date of the zone data that the instant was
+// read by, in every year: 00:30 of a summer night outside 1970 to 2037 is
+// still that day, where the dependency's own conversion, which knows no
+// summer time there, would show the day before.
+TEST(FormatDate, LocalDateInEveryYear) {
+  support::ScopedTimeZone zone("America/New_York");
+  analysis::LocalTimeConverter converter;
+  const struct {
+    analysis::LocalTime time;
+    const char* text;
+  } cases[] = {
+      {{{1969, 7, 1}, 0, 30, 0}, "07/01/69"},
+      {{{2040, 7, 1}, 0, 30, 0}, "07/01/40"},
+      {{{2026, 7, 1}, 0, 30, 0}, "07/01/26"},
+      {{{1800, 1, 1}, 0, 0, 0}, "01/01/00"},
+      {{{-1, 12, 31}, 23, 59, 59}, "12/31/99"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DateText(converter.instantOf(c.time)), c.text) << c.text;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 
 namespace varnolt::report {
 
+using analysis::ComputeTaskFigures;
+using analysis::OutlineFigures;
 using analysis::TaskDefaults;
 using xml::parseXmlText;
 using xml::XmlElement;
@@ -22,8 +25,10 @@ using xml::XmlParseResult;
 
 namespace {
 
+using analysis::HistoryUnit;
 using Lines = std::vector<std::string>;
 const std::string kRule = "---------------------------";
+const TaskDefaults kTopLevel{1.0, 2.0};
 
 const char kTree[] =
     "<task effort='1'><name>Root</name><note>root note</note>"
@@ -40,14 +45,31 @@ std::string Join(const Lines& lines) {
 
 wxDateTime Day(int day) { return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), wxDateTime::Mar, 2026); }
 
-std::string Report(const char* xml, const wxDateTime& start, const wxDateTime& end, int32_t columns) {
+ReportContext ContextOf(const wxDateTime& start, const wxDateTime& end, int32_t columns) {
+  ReportContext context;
+  context.startDate = start;
+  context.endDate = end;
+  context.flat = start.IsValid() || end.IsValid();
+  context.columns = columns;
+  return context;
+}
+
+// The report of the document's outermost task; the context's tops are set
+// here.
+std::string ReportOf(const char* xml, ReportContext context) {
   XmlParseResult result;
   const XmlElement task = parseXmlText(xml, &result);
   EXPECT_EQ(result.code, XmlError::NoError);
   MemoryOutput output;
-  const bool flat = start.IsValid() || end.IsValid();
-  WalkOutline(task, TaskDefaults{1.0, 2.0}, flat, start, end, columns, output.writer());
+  std::vector<OutlineFigures> tops;
+  tops.push_back(ComputeTaskFigures(task, kTopLevel));
+  context.tops.push_back(*tops.back().begin());
+  WalkOutline(tops, kTopLevel, context, ReportFormat::Text, output.writer());
   return output.text();
+}
+
+std::string Report(const char* xml, const wxDateTime& start, const wxDateTime& end, int32_t columns) {
+  return ReportOf(xml, ContextOf(start, end, columns));
 }
 
 // The names of the reported tasks: the line after each opening rule.
@@ -152,13 +174,143 @@ TEST(WalkOutline, UnreadableTimeStampWritesNothing) {
   const XmlElement task =
       parseXmlText("<task><name>Top</name><task><task completed='2026-03-10 09:30:00'/></task></task>", &result);
   MemoryOutput output;
+  // Every format writes its beginning at once: the figures come first.
   try {
-    WalkOutline(task, TaskDefaults{1.0, 2.0}, false, wxDefaultDateTime, wxDefaultDateTime, 75, output.writer());
+    std::vector<OutlineFigures> tops;
+    tops.push_back(ComputeTaskFigures(task, kTopLevel));
+    ReportContext context;
+    context.tops.push_back(*tops.back().begin());
+    WalkOutline(tops, kTopLevel, context, ReportFormat::Json, output.writer());
     ADD_FAILURE() << "no fatal message";
   } catch (const FatalMessage& fatal) {
     EXPECT_EQ(fatal.text, "Can't parse completion date, terminating");
   }
   EXPECT_EQ(output.text(), "");
+}
+
+// Each block of a report, from its opening rule to its closing one.
+Lines Blocks(const std::string& report) {
+  Lines blocks;
+  std::string block;
+  bool inside = false;
+  for (size_t start = 0; start < report.size();) {
+    const size_t end = report.find('\n', start) + 1;
+    const std::string line = report.substr(start, end - start);
+    const bool rule = line.find(kRule) != std::string::npos;
+    if (inside || rule) block += line;
+    if (rule && inside) {
+      blocks.push_back(block);
+      block.clear();
+    }
+    if (rule) inside = !inside;
+    start = end;
+  }
+  return blocks;
+}
+
+std::string NameIn(const std::string& block) {
+  const size_t bar = block.find('|');
+  return block.substr(bar + 1, block.find('\n', bar) - bar - 1);
+}
+
+struct DepthCase {
+  const char* name;
+  uint32_t depth;
+  bool flat;
+  Lines reported;
+};
+
+void PrintTo(const DepthCase& depth, std::ostream* os) { *os << depth.name; }
+
+class DepthLimit : public ::testing::TestWithParam<DepthCase> {};
+
+// The blocks kept are those of the report without a depth, figures of
+// whole sub-trees included, less the tasks too deep.
+TEST_P(DepthLimit, KeepsTheBlocksOfTheTasksNoDeeper) {
+  const std::map<std::string, uint32_t> levels = {{"Root", 0}, {"Early", 1}, {"Midnight", 2}, {"Open", 1}, {"Late", 2}};
+  ReportContext context = GetParam().flat ? ContextOf(Day(1), Day(31), 75)
+                                          : ContextOf(wxDefaultDateTime, wxDefaultDateTime, 75);
+  const Lines every = Blocks(ReportOf(kTree, context));
+  context.depth = GetParam().depth;
+  const Lines limited = Blocks(ReportOf(kTree, context));
+
+  Lines expected;
+  for (const std::string& block : every) {
+    if (levels.at(NameIn(block)) <= GetParam().depth) expected.push_back(block);
+  }
+  EXPECT_EQ(limited, expected);
+  Lines names;
+  for (const std::string& block : limited) names.push_back(NameIn(block));
+  EXPECT_EQ(names, GetParam().reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WalkOutline, DepthLimit,
+    ::testing::Values(DepthCase{"TopAloneIndented", 0, false, {"Root"}},
+                      DepthCase{"TopAloneFlat", 0, true, {}},
+                      DepthCase{"OneLevelIndented", 1, false, {"Root", "Early", "Open"}},
+                      DepthCase{"OneLevelFlat", 1, true, {"Early"}},
+                      DepthCase{"BeyondTheDeepestIndented", 3, false, {"Root", "Early", "Midnight", "Open", "Late"}},
+                      DepthCase{"BeyondTheDeepestFlat", 3, true, {"Early", "Midnight", "Late"}},
+                      DepthCase{"LargestDepth", UINT32_MAX, false, {"Root", "Early", "Midnight", "Open", "Late"}}),
+    [](const ::testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.name); });
+
+// What follows the last block: the history of the reported tasks only.
+std::string AfterTheBlocks(const std::string& report) {
+  return report.substr(report.rfind(kRule + "\n") + kRule.size() + 1);
+}
+
+TEST(WalkOutline, HistoryOfTheReportedTasksFollowsTheReport) {
+  ReportContext context = ContextOf(wxDefaultDateTime, wxDefaultDateTime, 75);
+  context.history = HistoryUnit::Week;
+  // Early, Midnight and Late in weeks 11, 12 and 13; 37 columns for bars.
+  EXPECT_EQ(AfterTheBlocks(ReportOf(kTree, context)),
+            "\n"
+            "Week     Tasks     Hours  Cumulative\n"
+            "2026-W11     1         4           4  " + std::string(37, '#') + "\n"
+            "2026-W12     1         1           5  " + std::string(9, '#') + "\n"
+            "2026-W13     1         2           7  " + std::string(19, '#') + "\n");
+
+  context.depth = 1;
+  EXPECT_EQ(AfterTheBlocks(ReportOf(kTree, context)),
+            "\nWeek     Tasks     Hours  Cumulative\n2026-W11     1         4           4  " + std::string(37, '#') +
+                "\n");
+
+  context = ContextOf(Day(15), Day(31), 75);
+  context.history = HistoryUnit::Month;
+  EXPECT_EQ(AfterTheBlocks(ReportOf(kTree, context)),
+            "\nMonth    Tasks     Hours  Cumulative\n2026-03      2         3           3  " + std::string(37, '#') +
+                "\n");
+}
+
+// Tops after the first are read again as the walk comes to them, and
+// report as those read beforehand.
+TEST(WalkOutline, TopsReadAsTheirTurnComes) {
+  XmlParseResult result;
+  const XmlElement outline = parseXmlText(
+      "<outline><task effort='1'><name>A</name><task completed='2026-03-10T09:30:00'><name>A1</name></task></task>"
+      "<task effort='3' completed='2026-03-20T00:00:00'><name>B</name></task>"
+      "<task><name>C</name><task effort='0.25'><name>C1</name></task></task></outline>",
+      &result);
+  ASSERT_EQ(result.code, XmlError::NoError);
+  ReportContext context = ContextOf(wxDefaultDateTime, wxDefaultDateTime, 75);
+  std::vector<OutlineFigures> every;
+  for (int32_t index = 0; index < outline.childCount(); ++index) {
+    every.push_back(ComputeTaskFigures(outline.childAt(index), kTopLevel));
+    context.tops.push_back(*every.back().begin());
+  }
+  std::vector<OutlineFigures> first;
+  first.push_back(ComputeTaskFigures(outline.childAt(0), kTopLevel));
+
+  MemoryOutput readBefore, readOnTheWay;
+  WalkOutline(every, kTopLevel, context, ReportFormat::Text, readBefore.writer());
+  WalkOutline(first, kTopLevel, context, ReportFormat::Text, readOnTheWay.writer());
+  const std::string report = readBefore.text();
+  Lines names;
+  for (const std::string& block : Blocks(report)) names.push_back(NameIn(block));
+  EXPECT_EQ(names, (Lines{"A", "A1", "B", "C", "C1"}));
+  EXPECT_NE(report.find("|Completed: 0%; Hours: total 2.5, spent 0, remaining 2.5"), std::string::npos) << report;
+  EXPECT_EQ(readOnTheWay.text(), report);
 }
 
 }  // namespace

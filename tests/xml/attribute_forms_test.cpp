@@ -9,12 +9,12 @@
 #include <string>
 #include <utility>
 
-#include "char_lengths.h"
 #include "describe.h"
 #include "parse_loop.h"
 #include "scanner.h"
 #include "support/xml_error_print.h"
 #include "tree_builder.h"
+#include "xml/char_lengths.h"
 #include "xml/input_buffer.h"
 
 namespace varnolt::xml {

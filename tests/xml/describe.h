@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "char_lengths.h"
 #include "element_access.h"
 #include "element_data.h"
+#include "xml/char_lengths.h"
 #include "xml/element.h"
 
 namespace varnolt::xml {

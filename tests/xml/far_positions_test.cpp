@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "char_lengths.h"
 #include "describe.h"
 #include "references.h"
 #include "scanner.h"
 #include "text_edits.h"
+#include "xml/char_lengths.h"
 #include "xml/loader.h"
 
 namespace varnolt::xml {

@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
-#include "char_lengths.h"
 #include "describe.h"
 #include "support/xml_error_print.h"
 #include "utf16_bytes.h"
+#include "xml/char_lengths.h"
 
 namespace varnolt::xml {
 

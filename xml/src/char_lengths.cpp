@@ -1,4 +1,4 @@
-#include "char_lengths.h"
+#include "xml/char_lengths.h"
 
 namespace varnolt::xml {
 

@@ -1,7 +1,7 @@
 #include "xml/errors.h"
 
-#include "char_lengths.h"
 #include "scanner.h"
+#include "xml/char_lengths.h"
 
 namespace varnolt::xml {
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "ascii_case.h"
-#include "char_lengths.h"
 #include "scanner.h"
 #include "utf16_text.h"
+#include "xml/char_lengths.h"
 #include "xml/errors.h"
 #include "xml/input_file.h"
 

@@ -4,13 +4,13 @@
 #include <new>
 #include <utility>
 
-#include "char_lengths.h"
 #include "element_access.h"
 #include "element_data.h"
 #include "parse_loop.h"
 #include "scanner.h"
 #include "text_edits.h"
 #include "tree_builder.h"
+#include "xml/char_lengths.h"
 #include "xml/errors.h"
 
 namespace varnolt::xml {

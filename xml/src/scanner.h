@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "char_lengths.h"
 #include "clear_tags.h"
+#include "xml/char_lengths.h"
 #include "xml/errors.h"
 
 namespace varnolt::xml {

@@ -40,11 +40,31 @@ struct SubTaskSums {
   double hoursRemaining = 0;
 };
 
+// A task's own importance and hours: from its element where it has the
+// attribute, from its parent's (`inherited`) where it has not. Both readings
+// of the outline take each task's values from here.
+TaskDefaults ReadOwnValues(const xml::XmlElement& task, const TaskDefaults& inherited);
+
+// What the first reading keeps of a task that is completed or has
+// sub-tasks, for the second: all that the task's element cannot give again
+// without reading its whole sub-tree or its time stamp once more.
+struct KeptFigures {
+  wxDateTime completedOn;  // invalid when the task is not completed
+  SubTaskSums sums;        // 0 when it has no sub-tasks
+};
+
 // The entries of an outline, in pre-order, from what its first reading
-// kept: the sums over the sub-tasks of each task that has any, the instant
-// of each completed task, and a mark of each for every task. Each entry's
-// other figures are read again from the document as it is handed out, so
-// that the outline holds a small part of one entry a task.
+// kept: a mark for every task, and a record for each that is completed or
+// has sub-tasks. Each entry's own values are read again from the document
+// as it is handed out, so that the outline holds a small part of one entry a
+// task.
+//
+// Why two readings, not one that keeps every entry: on the generated outline
+// of 1,000,000 tasks (bench/), keeping every entry as well took the peak of
+// a whole run from 376 to 432 MiB, and the flat report from 0.93 to 1.11 s;
+// reading a task's own values again costs two attribute look-ups. One record
+// for both the instant and the sums costs 5 MiB more there than keeping the
+// two apart (371 MiB), for one sequence and one cursor instead of four.
 class OutlineFigures {
  public:
   class Iterator;
@@ -59,16 +79,14 @@ class OutlineFigures {
 
   xml::XmlElement top_;
   TaskDefaults defaults_;
-  // One mark a task, in pre-order.
-  std::vector<bool> hasSubTasks_;
-  std::vector<bool> completed_;
-  // One value a task that has sub-tasks, or that is completed, in pre-order.
-  std::deque<SubTaskSums> sums_;
-  std::deque<wxDateTime> completions_;
+  std::vector<bool> kept_;         // one mark a task, in pre-order: whether it has a record
+  std::deque<KeptFigures> records_;  // in pre-order
 };
 
 // Reads the outline once more, in the order of the first reading, and takes
-// what was kept of each task in turn.
+// what was kept of each task in turn. Throws a FatalMessage where the two
+// readings do not meet task for task: a fault of the program, never of the
+// input.
 class OutlineFigures::Iterator {
  public:
   explicit Iterator(const OutlineFigures& outline);
@@ -80,13 +98,13 @@ class OutlineFigures::Iterator {
 
  private:
   void readEntry();
+  void checkAllTaken() const;
 
   const OutlineFigures& outline_;
   TaskTreeCursor cursor_;
-  std::deque<TaskDefaults> defaultsByLevel_;  // what the tasks of each open level inherit
+  std::deque<TaskDefaults> valuesByLevel_;  // the own values of each open level's task
   size_t nextTask_ = 0;
-  std::deque<SubTaskSums>::const_iterator nextSums_;
-  std::deque<wxDateTime>::const_iterator nextCompletion_;
+  std::deque<KeptFigures>::const_iterator nextRecord_;
   OutlineEntry entry_;
   bool done_ = false;
 };

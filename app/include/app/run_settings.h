@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <wx/datetime.h>
+
+#include "analysis/history.h"
+#include "report/report_format.h"
 
 namespace varnolt::app {
 
@@ -15,6 +19,11 @@ struct RunSettings {
   bool verbose = false;  // accepted, changes nothing
   bool pause = false;
   long columns = 75;
+  bool boundsInclusive = false;  // the bounds are a period's first and last instants
+  report::ReportFormat format = report::ReportFormat::Text;
+  std::optional<long> depth;  // the deepest level reported below each top task; every level when unset
+  bool allTopTasks = false;   // every top-level task rather than the first alone
+  analysis::HistoryUnit history = analysis::HistoryUnit::None;
 };
 
 }  // namespace varnolt::app

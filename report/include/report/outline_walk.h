@@ -1,28 +1,25 @@
 #pragma once
 
-#include <cstdint>
-
-#include <wx/datetime.h>
+#include <vector>
 
 #include "analysis/task_figures.h"
-
-namespace varnolt::xml {
-class XmlElement;
-}  // namespace varnolt::xml
+#include "report/report_context.h"
+#include "report/report_format.h"
 
 namespace varnolt::report {
 
 class OutputWriter;
 
-// Writes the report of `task` and every task below it to `out`, one framed
-// block per reported task, in pre-order. Without dates (flat false) every
-// task is reported, indented by 3 spaces a level, without notes; with a
-// start date, an end date or both (flat true) only the tasks completed
-// strictly inside the period are, without indent, with their notes. The
-// sums over sub-tasks are computed, and with them every time stamp read,
-// before the first line is written, so a time stamp that cannot be read (a
-// FatalMessage) leaves no output.
-void WalkOutline(const xml::XmlElement& task, const analysis::TaskDefaults& defaults, bool flat,
-                 const wxDateTime& startDate, const wxDateTime& endDate, int32_t columns, OutputWriter& out);
+// Writes the report in `format` to `out`: each reported task below each top
+// task of the context, in pre-order, then the report's end, with the
+// history of the reported tasks when one is asked for. Without a period
+// every task is reported; with one (context.flat) only the tasks completed
+// inside it are; with a depth, only those at most that many levels below
+// their top. `read` holds the figures of the first tops, read already; the
+// figures of the others are read from their top with `defaults` when their
+// turn comes. Every time stamp was read once before this is called, so a
+// time stamp that cannot be read leaves no output.
+void WalkOutline(const std::vector<analysis::OutlineFigures>& read, const analysis::TaskDefaults& defaults,
+                 const ReportContext& context, ReportFormat format, OutputWriter& out);
 
 }  // namespace varnolt::report

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <wx/datetime.h>
+
+namespace varnolt::analysis {
+
+// The length of the periods that a history adds up hours over: ISO weeks
+// (Monday first) or calendar months, in local days; None for no history.
+enum class HistoryUnit { None, Week, Month };
+
+// The completed work of one period.
+struct HistoryRow {
+  std::string period;          // "2026-W37" (ISO week-year and week) or "2026-09"
+  wxDateTime firstDay;         // local midnight at the start of its first day
+  uint32_t tasks = 0;          // tasks completed in it
+  double hours = 0;            // their own hours
+  double cumulativeHours = 0;  // the sum of `hours` up to and including this row
+};
+
+// Adds up the own hours of completed tasks by the period in which each was
+// completed. The tasks may come in any order; the hours of one period are
+// added in the order they come.
+class HistoryTally {
+ public:
+  explicit HistoryTally(HistoryUnit unit) : unit_(unit) {}
+
+  // `completedOn` is a valid instant.
+  void add(const wxDateTime& completedOn, double hours);
+
+  // One row a period from the first to the last that has a task, in order,
+  // the periods without one included as empty rows; none without tasks.
+  std::vector<HistoryRow> rows() const;
+
+ private:
+  struct Work {
+    uint32_t tasks = 0;
+    double hours = 0;
+  };
+  HistoryUnit unit_;
+  // By the local date of each period's first day, as year, month and day
+  // in decimal digits, so that the keys sort as the days do.
+  std::map<int64_t, Work> periods_;
+};
+
+}  // namespace varnolt::analysis

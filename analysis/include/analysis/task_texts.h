@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstring>
+#include <string_view>
+
+#include "xml/element.h"
+
+namespace varnolt::analysis {
+
+// A missing text reads as an empty one, which still points somewhere: its
+// bytes may be copied like any other text's.
+inline std::string_view FirstText(const xml::XmlElement& element) {
+  const char* text = element.textAt(0);
+  return std::string_view(text != nullptr ? text : "");
+}
+
+// The whole text of the task's name element, as the document holds it.
+inline std::string_view TaskName(const xml::XmlElement& task) { return FirstText(task.childNamed("name")); }
+
+// Hands each line of each note of the task to `line`, notes in document
+// order. A note holds its lines separated by carriage returns; line feeds
+// are part of the lines. k carriage returns give k + 1 lines, empty ones
+// included.
+template <typename Line>
+void ForEachNoteLine(const xml::XmlElement& task, Line&& line) {
+  const int32_t count = task.childCount();
+  for (int32_t index = 0; index < count; ++index) {
+    const xml::XmlElement child = task.childAt(index);
+    const char* name = child.tagName();
+    if (name == nullptr || std::strcmp(name, "note") != 0) continue;
+    std::string_view note = FirstText(child);
+    for (size_t end = note.find('\r'); end != std::string_view::npos; end = note.find('\r')) {
+      line(note.substr(0, end));
+      note.remove_prefix(end + 1);
+    }
+    line(note);
+  }
+}
+
+}  // namespace varnolt::analysis

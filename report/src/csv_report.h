@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/history.h"
+#include "analysis/task_figures.h"
+#include "report/report_context.h"
+
+namespace varnolt::report {
+
+class OutputWriter;
+
+// The report as comma-separated values: a header row, then one row a task
+// with its whole name, its notes in one field and its exact figures. Rows
+// end in CR LF. A table of the history, when asked for, follows after an
+// empty line, with a header row of its own.
+class CsvReport {
+ public:
+  // Writes the header row.
+  CsvReport(OutputWriter& out, const ReportContext& context);
+
+  void writeTask(const analysis::OutlineEntry& entry);
+  void finish(const std::vector<analysis::HistoryRow>& history);
+
+ private:
+  void writeField(std::string_view text);
+  void writeDocumentText(std::string_view text);
+  void writeFigure(double figure);
+  void writeCompletion(const wxDateTime& completedOn);
+  void writeHistoryRow(const analysis::HistoryRow& row);
+  void endRow();
+
+  OutputWriter& out_;
+  const ReportContext& context_;
+  std::string text_;  // the field being composed, kept to reuse its memory
+};
+
+}  // namespace varnolt::report

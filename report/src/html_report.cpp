@@ -1,0 +1,153 @@
+#include "html_report.h"
+
+#include <string>
+#include <string_view>
+
+#include "analysis/subtree_hours.h"
+#include "analysis/task_texts.h"
+#include "html_figures.h"
+#include "html_page.h"
+#include "iso_local_time.h"
+#include "report/output_writer.h"
+
+namespace varnolt::report {
+namespace {
+
+const std::string_view kEveryTop = "Every top-level task";
+const std::string_view kNoTask = "No tasks";
+
+// Which tasks the page shows, in words: the bounds of an exclusive period
+// are instants, those of an inclusive one whole days.
+std::string SelectionText(const ReportContext& context) {
+  const bool start = context.startDate.IsValid();
+  const bool end = context.endDate.IsValid();
+  if (!context.flat) return "every task";
+  if (context.boundsInclusive) {
+    std::string text = "the tasks completed";
+    if (start) text += " from " + std::string(IsoLocalTime(context.startDate).date());
+    if (end) text += " through " + std::string(IsoLocalTime(context.endDate).date());
+    return text;
+  }
+  std::string text = "the tasks completed";
+  if (start) text += " after " + DateAndMinute(context.startDate);
+  if (start && end) text += " and";
+  if (end) text += " before " + DateAndMinute(context.endDate);
+  return text;
+}
+
+}  // namespace
+
+HtmlReport::HtmlReport(OutputWriter& out, const ReportContext& context)
+    : out_(out), context_(context), text_(context.encoding), tasks_(context.flat, text_, out) {
+  writeHeader();
+}
+
+void HtmlReport::writeHeader() {
+  writeTitle();
+  out_.append("<header>\n<h1>");
+  if (context_.allTotals) {
+    out_.append(kEveryTop);
+  } else if (context_.tops.empty()) {
+    out_.append(kNoTask);
+  } else {
+    out_.append(text_.escape(analysis::TaskName(context_.tops.front().task)));
+  }
+  out_.append("</h1>");
+  out_.endLine();
+  writeSource();
+  if (context_.allTotals) {
+    writeTotals(*context_.allTotals);
+    writeTops();
+  } else if (!context_.tops.empty()) {
+    writeTotals(analysis::SubtreeHoursOf(context_.tops.front().figures));
+  } else {
+    out_.append("<p class=\"empty\">The outline holds no task.</p>");
+    out_.endLine();
+  }
+  out_.append("</header>\n<section class=\"tasks\">\n<h2>");
+  out_.append(context_.flat ? "Tasks completed in the period" : "Tasks");
+  out_.append("</h2>");
+  out_.endLine();
+}
+
+void HtmlReport::writeTitle() {
+  std::string title;
+  if (context_.allTotals) {
+    title = kEveryTop;
+  } else if (context_.tops.empty()) {
+    title = kNoTask;
+  } else {
+    title = text_.escape(analysis::TaskName(context_.tops.front().task));
+  }
+  WritePageStart(title + " \xe2\x80\x93 hours", out_);  // U+2013, an en dash
+}
+
+// The path comes from the command line, not from the document: it is read
+// as UTF-8 whatever table the document took.
+void HtmlReport::writeSource() {
+  out_.append("<p class=\"source\">");
+  out_.append(text_.escapeUtf8(context_.inputPath));
+  out_.append(": ");
+  out_.append(SelectionText(context_));
+  out_.append("</p>");
+  out_.endLine();
+}
+
+void HtmlReport::writeTotals(const analysis::SubtreeHours& hours) {
+  out_.append("<div class=\"totals\">");
+  WriteShareBar(hours.percentCompleted, out_);
+  WriteSubtreeHours(hours, out_);
+  out_.append("</div>");
+  out_.endLine();
+}
+
+void HtmlReport::writeTops() {
+  out_.append("<ul class=\"tops\">");
+  out_.endLine();
+  for (const analysis::OutlineEntry& top : context_.tops) {
+    const analysis::SubtreeHours hours = analysis::SubtreeHoursOf(top.figures);
+    out_.append("<li class=\"row\"><span class=\"name\">");
+    out_.append(text_.escape(analysis::TaskName(top.task)));
+    out_.append("</span>");
+    WriteShareBar(hours.percentCompleted, out_);
+    out_.append("<span class=\"figures\">");
+    WriteSubtreeHours(hours, out_);
+    out_.append("</span></li>");
+    out_.endLine();
+  }
+  out_.append("</ul>");
+  out_.endLine();
+}
+
+void HtmlReport::writeTask(const analysis::OutlineEntry& entry) {
+  anyTask_ = true;
+  tasks_.add(entry);
+  // A history brings the chart its own rows.
+  if (entry.figures.completedOn.IsValid() && context_.history == analysis::HistoryUnit::None) keepCompletion(entry);
+}
+
+// Only the burn-up shows a task's name, in the title of its point.
+void HtmlReport::keepCompletion(const analysis::OutlineEntry& entry) {
+  const double hours = entry.figures.hoursNeeded;
+  std::string title;
+  if (!context_.flat) {
+    title = text_.escape(analysis::TaskName(entry.task));
+    title += ": " + RoundedFigure(hours) + " h, completed " + DateAndMinute(entry.figures.completedOn);
+  }
+  completions_.push_back({entry.figures.completedOn, hours, std::move(title)});
+}
+
+void HtmlReport::finish(const std::vector<analysis::HistoryRow>& history) {
+  tasks_.close();
+  if (!anyTask_) {
+    out_.append(context_.flat ? "<p class=\"empty\">No task was completed in the period.</p>"
+                              : "<p class=\"empty\">No task to show.</p>");
+    out_.endLine();
+  }
+  out_.append("</section>");
+  out_.endLine();
+  WriteCompletionCharts(context_, std::move(completions_), history, out_);
+  WritePageEnd(out_);
+}
+
+}  // namespace varnolt::report

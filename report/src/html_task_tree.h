@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "analysis/task_figures.h"
+#include "html_text.h"
+
+namespace varnolt::report {
+
+class OutputWriter;
+
+// The reported tasks on the page, each a row with its name, a bar of its
+// completed share and its figures, and its notes below. In the indented
+// form a task with sub-tasks is a sub-tree that opens and closes without a
+// script (a <details> element), open at first down to the second level; in
+// the flat form the tasks are a list.
+class HtmlTaskTree {
+ public:
+  HtmlTaskTree(bool flat, HtmlText& text, OutputWriter& out);
+
+  // Each reported task in pre-order; the first one opens the tree or list.
+  void add(const analysis::OutlineEntry& entry);
+  // Writes the last task and closes every open sub-tree and the tree or
+  // list; nothing at all when no task came.
+  void close();
+
+ private:
+  void writeHeld(bool hasSubTasks);
+  void closeSubTreesFrom(uint32_t level);
+  void writeRow(const analysis::OutlineEntry& entry);
+  void writeFigures(const analysis::TaskFigures& figures);
+  void writeNotes(const xml::XmlElement& task);
+
+  bool flat_;
+  HtmlText& text_;
+  OutputWriter& out_;
+  bool started_ = false;
+  // Whether a task has sub-tasks shows only with the task that follows it,
+  // so each one waits here for the next.
+  std::optional<analysis::OutlineEntry> held_;
+  std::vector<uint32_t> openLevels_;  // of the sub-trees still open, outermost first
+};
+
+}  // namespace varnolt::report

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/history.h"
+#include "analysis/subtree_hours.h"
+#include "analysis/task_figures.h"
+#include "report/report_context.h"
+
+namespace varnolt::report {
+
+class OutputWriter;
+
+// The report as one JSON document, written as the tasks come: the input's
+// name, the form, the period, the totals, then the tasks, each on a line of
+// its own. In the indented form each task holds its sub-tasks in
+// "sub_tasks", whose array closes when the walk leaves the task; in the flat
+// form the tasks are one list. Figures that are not finite are null.
+class JsonReport {
+ public:
+  // Writes everything up to the opening of the task list.
+  JsonReport(OutputWriter& out, const ReportContext& context);
+
+  void writeTask(const analysis::OutlineEntry& entry);
+  // Closes the tasks still open and the document, with the history rows
+  // when they were asked for.
+  void finish(const std::vector<analysis::HistoryRow>& history);
+
+ private:
+  void writeHead();
+  void writePeriod();
+  void writeTotals(const analysis::SubtreeHours& hours);
+  void writeHistoryRow(const analysis::HistoryRow& row);
+  void writeKey(std::string_view key);
+  void writeString(std::string_view text, TextEncoding encoding);
+  void writeEscaped(std::string_view text);
+  void writeFigure(double figure);
+  void writeInstant(const wxDateTime& instant);
+  void startItem();
+  void closeTask();
+
+  OutputWriter& out_;
+  const ReportContext& context_;
+  // One mark for the task list and one for each open task's sub-task list:
+  // whether an item was written into it, so that the next one needs a comma.
+  std::vector<bool> listStarted_;
+  std::string text_;  // the string being composed, kept to reuse its memory
+};
+
+}  // namespace varnolt::report

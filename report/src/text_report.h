@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "analysis/history.h"
+#include "analysis/task_figures.h"
+#include "report/report_context.h"
+
+namespace varnolt::report {
+
+class OutputWriter;
+
+// The console report: one framed block a task, cut to the column count.
+// Indented by 3 spaces a level without notes, or flat with the notes.
+class TextReport {
+ public:
+  TextReport(OutputWriter& out, const ReportContext& context);
+
+  void writeTask(const analysis::OutlineEntry& entry);
+  void finish(const std::vector<analysis::HistoryRow>& history);
+
+ private:
+  OutputWriter& out_;
+  const ReportContext& context_;
+};
+
+}  // namespace varnolt::report

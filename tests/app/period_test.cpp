@@ -1,0 +1,113 @@
+// Runs with a named period: the filter lines name its first and last days,
+// and the tasks completed from the first day's midnight to the end of the
+// last day are reported, both ends included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LogLines;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+
+namespace {
+
+const std::string kStamps = FixturePath("app/fixtures/zone_stamps.xml");
+const std::string kRule = "---------------------------";
+
+std::string BlockOf(const std::string& stamp) {
+  const std::string date = stamp.substr(5, 2) + "/" + stamp.substr(8, 2) + "/" + stamp.substr(2, 2);
+  return kRule + "\n|" + stamp + "\n| - Hr needed: 2, Completed on: " + date +
+         "\n|Completed: 100%; Hours: total 2, spent 2, remaining 0\n" + kRule + "\n";
+}
+
+ProgramRun RunInNewYork(const std::vector<std::string>& args, const std::string& day = "") {
+  ProgramOptions options;
+  options.environment = {"TZ=America/New_York", "LANG=C", "LC_ALL=C"};
+  if (!day.empty()) {
+    options.environment.push_back("LD_PRELOAD=" VARNOLT_FAKETIME_LIBRARY);
+    options.environment.push_back("FAKETIME=@" + day + " 12:00:00");
+    std::string sanitizer = "ASAN_OPTIONS=verify_asan_link_order=0";
+    if (const char* given = std::getenv("ASAN_OPTIONS")) sanitizer += std::string(":") + given;
+    options.environment.push_back(sanitizer);
+  }
+  return RunProgram(args, options);
+}
+
+struct PeriodRun {
+  const char* name;
+  std::vector<std::string> args;
+  std::string day;  // the faked day of the run, or none
+  std::string firstDay, lastDay;
+  std::vector<std::string> reported;
+};
+
+void PrintTo(const PeriodRun& run, std::ostream* os) { *os << run.name; }
+
+class PeriodReport : public testing::TestWithParam<PeriodRun> {};
+
+TEST_P(PeriodReport, ReportsTheWholeDays) {
+  const PeriodRun& expected = GetParam();
+  std::vector<std::string> args{"-f", kStamps};
+  args.insert(args.end(), expected.args.begin(), expected.args.end());
+  const ProgramRun run = RunInNewYork(args, expected.day);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::string blocks;
+  for (const std::string& stamp : expected.reported) blocks += BlockOf(stamp);
+  EXPECT_EQ(run.out, blocks);
+  EXPECT_EQ(LogLines(run.err),
+            (std::vector<std::string>{"Varnolt Analyzer version 1.2", "Applying filtering - outline will be flat",
+                                      "Filter out tasks before " + expected.firstDay,
+                                      "Filter out tasks after " + expected.lastDay, "Program terminated"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, PeriodReport,
+    testing::Values(
+        // Both ends of the range are in, to the second; the next day's
+        // midnight is not.
+        PeriodRun{"Range",
+                  {"--period=2026-03-15..2026-03-19"},
+                  "",
+                  "03/15/26",
+                  "03/19/26",
+                  {"2026-03-15T00:00:00", "2026-03-15T00:00:01", "2026-03-19T23:59:59"}},
+        // A day of 23 hours.
+        PeriodRun{"SpringForwardDay",
+                  {"--period", "2026-03-08..2026-03-08"},
+                  "",
+                  "03/08/26",
+                  "03/08/26",
+                  {"2026-03-08T00:00:00", "2026-03-08T00:00:01", "2026-03-08T01:59:59", "2026-03-08T03:00:00",
+                   "2026-03-08T23:59:59"}},
+        PeriodRun{"YesterdayOfAFakedDay",
+                  {"--period=yesterday"},
+                  "2026-11-02",
+                  "11/01/26",
+                  "11/01/26",
+                  {"2026-11-01T00:00:01", "2026-11-01T23:59:59"}},
+        PeriodRun{"IsoWeek", {"--period=2026-W45"}, "", "11/02/26", "11/08/26", {"2026-11-02T00:00:00"}}),
+    [](const testing::TestParamInfo<PeriodRun>& info) { return std::string(info.param.name); });
+
+// A rejected combination says why, between the usage text and the end.
+TEST(Period, WithADateSaysWhy) {
+  const ProgramRun run = RunInNewYork({"-f", kStamps, "--period=2026-03", "-e", "03/01/2026"});
+  EXPECT_EQ(run.exitCode, 1);
+  const size_t usage = run.err.find("Usage:");
+  const size_t why = run.err.find("Option 'period' cannot be given with option 's' or 'e'.\n");
+  const size_t end = run.err.find("Error: Incorrect command line syntax, aborting");
+  ASSERT_NE(why, std::string::npos) << run.err;
+  EXPECT_LT(usage, why);
+  EXPECT_LT(why, end);
+  EXPECT_NE(end, std::string::npos);
+}
+
+}  // namespace
+
+}  // namespace varnolt::app

@@ -1,0 +1,85 @@
+// The CSV form against expected text: quoting, encoding, exact figures,
+// both report forms and the history table.
+#include "csv_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report_of.h"
+
+namespace varnolt::report {
+namespace {
+
+const std::string kHeader =
+    "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed";
+
+// Rows ended as the format wants them, by CR LF.
+std::string Rows(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row + "\r\n";
+  return text;
+}
+
+TEST(CsvReport, IndentedFormOfTheHostileOutline) {
+  EXPECT_EQ(ReportOf(kHostileOutline, ReportFormat::Csv, ContextFor("in.xml")),
+            Rows({kHeader,
+                  "0,\"Say \"\"hi\"\", then <b> & ]]>\",\"one, \"\"two\"\"\nthree\nfour\nsecond note\","
+                  "0.1,2.5,,,0.4,0.30000000000000004,0.1,75.00000000000001",
+                  "1,,caf\xc3\xa9 \xef\xbf\xbd bad \xef\xbf\xbd cut,"
+                  "0.1,2.5,2026-03-10T09:30:00+00:00,2026-03-10,0.1,0.1,0,100",
+                  "1,\"CR\rLF\ntab\tend\",,0.2,2.5,2026-03-20T18:45:10+00:00,2026-03-20,0.2,0.2,0,100",
+                  // No hours at all: the share is not a number and has no value.
+                  "1,no hours,,0,2.5,,,0,0,0,"}));
+}
+
+TEST(CsvReport, FlatFormHasOnlyTheTasksCompletedInThePeriod) {
+  const wxDateTime start(15, wxDateTime::Mar, 2026);
+  EXPECT_EQ(ReportOf(kHostileOutline, ReportFormat::Csv, ContextFor("in.xml", start)),
+            Rows({kHeader, "1,\"CR\rLF\ntab\tend\",,0.2,2.5,2026-03-20T18:45:10+00:00,2026-03-20,0.2,0.2,0,100"}));
+  const wxDateTime later(1, wxDateTime::Apr, 2026);
+  EXPECT_EQ(ReportOf(kHostileOutline, ReportFormat::Csv, ContextFor("in.xml", later)), Rows({kHeader}));
+}
+
+TEST(CsvReport, SingleByteDocumentIsConvertedFromWindows1252) {
+  ReportContext context = ContextFor("in.xml");
+  context.encoding = TextEncoding::Windows1252;
+  EXPECT_EQ(ReportOf("<task><name>caf\xe9 \x80 \x81</name><note>\x93q\x94</note></task>", ReportFormat::Csv, context),
+            Rows({kHeader, "0,caf\xc3\xa9 \xe2\x82\xac \xef\xbf\xbd,\xe2\x80\x9cq\xe2\x80\x9d,2,1,,,2,0,2,0"}));
+}
+
+// Hours beyond the largest double are infinite; the remaining hours of a
+// completed task are then 0 times infinity, not a number. Neither has a
+// value to give.
+TEST(CsvReport, FiguresThatAreNotFiniteAreEmpty) {
+  EXPECT_EQ(ReportOf("<task effort='1e308' completed='2026-03-10T09:30:00'><name>huge</name></task>",
+                     ReportFormat::Csv, ContextFor("in.xml")),
+            Rows({kHeader, "0,huge,,,1,2026-03-10T09:30:00+00:00,2026-03-10,,,,"}));
+}
+
+TEST(CsvReport, HistoryTableFollowsAfterAnEmptyRow) {
+  MemoryOutput output;
+  ReportContext context = ContextFor("in.xml");
+  context.history = analysis::HistoryUnit::Week;
+  CsvReport report(output.writer(), context);
+  report.finish({
+      {"2026-W11", wxDateTime(9, wxDateTime::Mar, 2026), 2, 0.30000000000000004, 0.30000000000000004},
+      {"2026-W12", wxDateTime(16, wxDateTime::Mar, 2026), 0, 0, 0.30000000000000004},
+      {"2026-W13", wxDateTime(23, wxDateTime::Mar, 2026), 1, 1e21, 1e21},
+  });
+  EXPECT_EQ(output.text(), Rows({kHeader, "", "period,first_day,tasks,hours,cumulative_hours",
+                                 "2026-W11,2026-03-09,2,0.30000000000000004,0.30000000000000004",
+                                 "2026-W12,2026-03-16,0,0,0.30000000000000004", "2026-W13,2026-03-23,1,1e+21,1e+21"}));
+}
+
+TEST(CsvReport, NoHistoryTableUnlessAskedFor) {
+  MemoryOutput output;
+  const ReportContext context = ContextFor("in.xml");
+  CsvReport report(output.writer(), context);
+  report.finish({});
+  EXPECT_EQ(output.text(), Rows({kHeader}));
+}
+
+}  // namespace
+}  // namespace varnolt::report

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "memory_output.h"
+#include "report/outline_walk.h"
+#include "support/xml_error_print.h"
+#include "xml/parser.h"
+
+namespace varnolt::report {
+
+// An outline whose texts try every way to break a format: quotes, commas,
+// line ends of both kinds inside a name and a note, markup characters,
+// the end of a CDATA section, bytes that are no UTF-8, an empty name. Its
+// figures need all 17 digits, and the task without hours has a share that
+// is not a number.
+inline const char kHostileOutline[] =
+    "<task effort='0.05' importance='2.5'><name>Say \"hi\", then &lt;b&gt; &amp; ]]&gt;</name>"
+    "<note>one, \"two\"&#13;three&#10;four</note><note>second note</note>"
+    "<task effort='0.05' completed='2026-03-10T09:30:00'><name></name><note>caf\xc3\xa9 \xff bad \xe9 cut</note></task>"
+    "<task effort='0.1' completed='2026-03-20T18:45:10'><name>CR&#13;LF&#10;tab&#9;end</name></task>"
+    "<task effort='0'><name>no hours</name></task>"
+    "</task>";
+
+// The report of the outline in `xml` in `format`, written by the walk into
+// memory, with `context` as given but for its top task.
+inline std::string ReportOf(const char* xml, ReportFormat format, ReportContext context) {
+  xml::XmlParseResult result;
+  const xml::XmlElement task = xml::parseXmlText(xml, &result);
+  EXPECT_EQ(result.code, xml::XmlError::NoError);
+  const analysis::TaskDefaults topLevel{1.0, 2.0};
+  std::vector<analysis::OutlineFigures> tops;
+  tops.push_back(analysis::ComputeTaskFigures(task, topLevel));
+  context.tops.push_back(*tops.back().begin());
+  MemoryOutput output;
+  WalkOutline(tops, topLevel, context, format, output.writer());
+  return output.text();
+}
+
+// The context of a run on the named file, in the indented form or, with a
+// period, the flat one.
+inline ReportContext ContextFor(const char* path, const wxDateTime& start = wxDefaultDateTime,
+                                const wxDateTime& end = wxDefaultDateTime) {
+  ReportContext context;
+  context.inputPath = path;
+  context.startDate = start;
+  context.endDate = end;
+  context.flat = start.IsValid() || end.IsValid();
+  return context;
+}
+
+}  // namespace varnolt::report

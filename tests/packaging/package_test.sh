@@ -2,7 +2,7 @@
 # Builds the Debian package, checks what it declares and holds, runs the
 # program it carries and has lintian check it.
 set -euo pipefail
-build=$1 source=$2
+build=$1 source=$2 fortified=${3:-ON}  # whether the build checks calls as they run
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -33,7 +33,8 @@ unexpected=$(grep -Ev "$expected" <<<"$findings" || true)
 # The binary carries the distribution's hardening: lintian misses none of
 # its flags, not even at the level of information, and the binary shows
 # each: position-independent, relocations read-only and bound at start-up,
-# the stack guard, and calls checked as they run.
+# the stack guard, and calls checked as they run (but in the sanitizers'
+# build, which checks them its own way).
 hardening=$(grep -E ': hardening-' <<<"$report" || true)
 [[ -z "$hardening" ]] || { echo "lintian: $hardening"; exit 1; }
 binary="$work/root/usr/bin/varnolt-analyzer"
@@ -42,4 +43,6 @@ readelf -l "$binary" | grep -q 'GNU_RELRO' || { echo "no read-only relocations";
 readelf -d "$binary" | grep -Eq 'BIND_NOW|Flags:.* NOW' || { echo "not bound at start-up"; exit 1; }
 symbols=$(readelf --dyn-syms -W "$binary")
 grep -q '__stack_chk_fail' <<<"$symbols" || { echo "no stack guard"; exit 1; }
-grep -E ' __[a-z_]+_chk' <<<"$symbols" | grep -vq '__stack_chk_fail' || { echo "no checked calls"; exit 1; }
+if [[ $fortified == ON ]]; then
+  grep -E ' __[a-z_]+_chk' <<<"$symbols" | grep -vq '__stack_chk_fail' || { echo "no checked calls"; exit 1; }
+fi

@@ -157,6 +157,10 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
 
   const std::string binary = options.binary.empty() ? VARNOLT_BINARY : options.binary;
   std::vector<std::string> argvText{binary};
+  if (options.addressSpaceKilobytes != 0) {
+    const std::string limit = std::to_string(options.addressSpaceKilobytes);
+    argvText = {"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\"", binary};
+  }
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv = Pointers(argvText);
   std::vector<std::string> environmentText = EnvironmentOf(options);
@@ -165,7 +169,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
   ProgramRun run;
   const auto start = Clock::now();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environment.data());
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   if (!options.holdInputOpen) close(in[0]);
   if (out[1] >= 0) close(out[1]);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "describe.h"
 #include "references.h"
 #include "scanner.h"
 #include "text_edits.h"
@@ -61,8 +60,7 @@ TEST(FarPositions, InPlaceDecodingOfASpanLongerThan2GiB) {
   const ZeroPages text(length + 4096);
   ASSERT_NE(text.bytes(), nullptr);
   std::memcpy(text.bytes() + plainBytes, tail, std::strlen(tail));
-  CharLengthsInForce table(Utf8Lengths);
-  XmlScanner scanner(text.bytes());
+  XmlScanner scanner(text.bytes(), Utf8Lengths);
   const XmlInPlaceDecoding decoded = DecodeReferencesInPlace(text.bytes(), length, plainBytes, scanner);
   ASSERT_NE(decoded.end, nullptr);
   ASSERT_TRUE(decoded.edited);

@@ -1,4 +1,4 @@
-#include "xml/input_file.h"
+#include "input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace varnolt::xml {
@@ -15,11 +16,6 @@ namespace {
 
 // What a pipe holds by default: a smaller first step would only mean more steps.
 constexpr size_t kFirstStreamCapacity = size_t{64} << 10;
-
-size_t PageSize() {
-  static const auto size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return size;
-}
 
 // Whether the input is the very file, FIFO or pipe that the report or the
 // log goes to: reading it would read back what the run writes, and a pipe
@@ -107,7 +103,7 @@ InputRead EndedWith(InputStatus status) {
 InputRead ReadRegularFile(InputFile& file, size_t sizeLimit) {
   if (file.size() > sizeLimit) return EndedWith(InputStatus::TooLarge);
   InputRead read;
-  if (!read.text.reserve(file.size())) return EndedWith(InputStatus::TooLarge);
+  if (!read.text.reserve(file.size())) throw std::bad_alloc();
   const int64_t got = file.read(read.text.data(), file.size());
   if (got < 0) return EndedWith(InputStatus::Unreadable);
   read.text.resize(static_cast<size_t>(got));
@@ -129,7 +125,7 @@ size_t GrownCapacity(size_t held, size_t sizeLimit) {
 InputRead ReadStream(InputFile& file, size_t sizeLimit) {
   InputRead read;
   InputBuffer& text = read.text;
-  if (!text.reserve(std::min(kFirstStreamCapacity, sizeLimit))) return EndedWith(InputStatus::TooLarge);
+  if (!text.reserve(std::min(kFirstStreamCapacity, sizeLimit))) throw std::bad_alloc();
   size_t held = 0;
   for (;;) {
     const size_t end = std::min(text.capacity(), sizeLimit);
@@ -138,7 +134,7 @@ InputRead ReadStream(InputFile& file, size_t sizeLimit) {
         if (!StreamEndsHere(file)) return EndedWith(InputStatus::TooLarge);
         break;
       }
-      if (!text.reserve(GrownCapacity(held, sizeLimit))) return EndedWith(InputStatus::TooLarge);
+      if (!text.reserve(GrownCapacity(held, sizeLimit))) throw std::bad_alloc();
       continue;
     }
     const int64_t got = file.read(text.data() + held, end - held);
@@ -157,12 +153,6 @@ InputRead ReadInput(const std::string& path, size_t sizeLimit) {
   InputFile file(path);
   if (!file.isOpen()) return EndedWith(InputStatus::Unreadable);
   return file.isStream() ? ReadStream(file, sizeLimit) : ReadRegularFile(file, sizeLimit);
-}
-
-size_t DefaultInputSizeLimit() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  if (pages <= 0) return SIZE_MAX;
-  return static_cast<size_t>(pages) / 2 * PageSize();
 }
 
 }  // namespace varnolt::xml

@@ -15,16 +15,20 @@ namespace {
 
 // Where an open element's entries begin, kept in one of its count fields.
 int32_t StagingBase(size_t size) {
-  if (size > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
+  if (size > static_cast<size_t>(INT32_MAX)) throw XmlTooLarge{};
   return static_cast<int32_t>(size);
 }
 
 }  // namespace
 
-XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, bool attributesAsOffsets) {
+XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLimit, bool attributesAsOffsets)
+    : budget_(memoryLimit) {
+  // The text and its zero byte, as they are held.
+  budget_.take(buffer.size() + 1);
   auto arena = std::make_unique<XmlArena>();
   text_ = buffer.data() + start;
   arena->holdText(std::move(buffer), attributesAsOffsets);
+  arena->countPagesIn(&budget_);
   open_.push_back({nullptr, 0, 0, 0, 0, false});
   arena_ = arena.release();
 }
@@ -34,7 +38,7 @@ XmlTreeBuilder::~XmlTreeBuilder() {
 }
 
 void XmlTreeBuilder::terminate(size_t at) {
-  if (text_[at] == 0x0A) edits_.push_back({at, at + 1, 1, 0});
+  if (text_[at] == 0x0A) PushCounted(edits_, {at, at + 1, 1, 0}, budget_);
   text_[at] = 0;
 }
 
@@ -42,7 +46,7 @@ char* XmlTreeBuilder::decodedString(XmlScanner& scanner, size_t start, size_t le
   char* string = text_ + start;
   if (!decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
   const XmlInPlaceDecoding decoded = DecodeReferencesInPlace(string, length, plainBytes, scanner);
-  if (decoded.edited) edits_.push_back(decoded.edit);
+  if (decoded.edited) PushCounted(edits_, decoded.edit, budget_);
   if (decoded.end == nullptr) return nullptr;
   // Inside the bytes that the decoding wrote over.
   if (decoded.end < string + length) {
@@ -119,6 +123,8 @@ void XmlTreeBuilder::closeInnermost() {
 
 XmlElement XmlTreeBuilder::finish() {
   while (open_.size() != 0) closeInnermost();
+  // The budget goes with the builder; the document takes no more pages.
+  arena_->countPagesIn(nullptr);
   handedOut_ = true;
   return XmlElementAccess::adopt(document_);
 }

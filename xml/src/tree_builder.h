@@ -7,6 +7,7 @@
 #include "arena.h"
 #include "clear_tags.h"
 #include "element_data.h"
+#include "memory_budget.h"
 #include "scanner.h"
 #include "shared_names.h"
 #include "staging_stack.h"
@@ -40,8 +41,11 @@ class XmlTreeBuilder {
   // Opens the nameless root of a document read from `buffer`, whose text
   // begins `start` bytes in and is zero-terminated. The document keeps the
   // buffer. Its records keep their attributes as offsets into the text
-  // where the text is short enough, unless told to keep pointers.
-  XmlTreeBuilder(InputBuffer buffer, size_t start, bool attributesAsOffsets = true);
+  // where the text is short enough, unless told to keep pointers. The
+  // buffer's bytes, the document's pages and the staging stacks together
+  // hold at most `memoryLimit` bytes: whatever would take more throws
+  // XmlTooLarge.
+  XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLimit, bool attributesAsOffsets = true);
   XmlTreeBuilder(const XmlTreeBuilder&) = delete;
   XmlTreeBuilder& operator=(const XmlTreeBuilder&) = delete;
   // A document never handed out goes whole with its arena: nothing outside
@@ -104,6 +108,7 @@ class XmlTreeBuilder {
   // The span as it stands, ended now or once the next token is read.
   char* plainString(const XmlScanner& scanner, size_t start, size_t length);
 
+  XmlMemoryBudget budget_;
   XmlArena* arena_;
   char* text_;
   XmlElementData* document_ = nullptr;  // the root's record once it closed
@@ -112,11 +117,11 @@ class XmlTreeBuilder {
   std::vector<XmlTextEdit> edits_;
   size_t deferredTerminator_ = kNoDeferredTerminator;
   bool decodesInPlace_ = true;
-  XmlStagingStack<XmlOpenElement> open_;
-  XmlStagingStack<XmlElementData*> children_;
-  XmlStagingStack<char*> texts_;
-  XmlStagingStack<XmlClearSection> clears_;
-  XmlStagingStack<XmlNameValue> attributes_;
+  XmlStagingStack<XmlOpenElement> open_{budget_};
+  XmlStagingStack<XmlElementData*> children_{budget_};
+  XmlStagingStack<char*> texts_{budget_};
+  XmlStagingStack<XmlClearSection> clears_{budget_};
+  XmlStagingStack<XmlNameValue> attributes_{budget_};
 };
 
 }  // namespace varnolt::xml

@@ -12,7 +12,6 @@
 
 namespace varnolt::fuzz {
 
-using xml::activeCharLengths;
 using xml::CharLengthTable;
 using xml::parseXmlText;
 using xml::SingleByteLengths;
@@ -40,9 +39,8 @@ bool IsParserCode(XmlError code) {
 }
 
 void ParseUnder(const CharLengthTable& table, const char* text) {
-  activeCharLengths = &table;
   XmlParseResult result;
-  const XmlElement document = parseXmlText(text, &result);
+  const XmlElement document = parseXmlText(text, table, &result);
   if (!IsParserCode(result.code)) std::abort();
   // Only a clean parse and the warning keep a tree.
   const bool keepsTree = result.code == XmlError::NoError || result.code == XmlError::UnmatchedEndTagWarning;

@@ -53,10 +53,9 @@ void LogFilterLine(const char* text, const wxDateTime& date) {
   wxLogMessage("%s", text + std::string(dateText, static_cast<size_t>(end - dateText)));
 }
 
-// Until the load tells which character table it took, the table left in
-// force by the load is the one its document was read with.
-TextEncoding DocumentEncoding() {
-  return xml::activeCharLengths == &xml::SingleByteLengths ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+// The document's texts are in the encoding of the table it was read with.
+TextEncoding DocumentEncoding(const XmlLoadResult& load) {
+  return load.charLengths == &xml::SingleByteLengths ? TextEncoding::Windows1252 : TextEncoding::Utf8;
 }
 
 // Every "task" element directly under the outline, in document order, or
@@ -79,14 +78,14 @@ std::optional<uint32_t> DepthOf(const std::optional<long>& depth) {
   return static_cast<uint32_t>(std::min<long>(*depth, UINT32_MAX));
 }
 
-ReportContext ContextOf(const RunSettings& settings, bool flat) {
+ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding encoding) {
   ReportContext context;
   context.inputPath = settings.filePath;
   context.startDate = settings.startDate;
   context.endDate = settings.endDate;
   context.boundsInclusive = settings.boundsInclusive;
   context.flat = flat;
-  context.encoding = DocumentEncoding();
+  context.encoding = encoding;
   context.columns = static_cast<int32_t>(settings.columns);
   context.depth = DepthOf(settings.depth);
   context.history = settings.history;
@@ -109,7 +108,7 @@ void RunReport(const RunSettings& settings) {
   const XmlElement outline = FindOutline(document);
   if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};
 
-  ReportContext context = ContextOf(settings, flat);
+  ReportContext context = ContextOf(settings, flat, DocumentEncoding(load));
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
   std::vector<OutlineFigures> read;

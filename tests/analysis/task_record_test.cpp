@@ -16,6 +16,7 @@
 namespace varnolt::analysis {
 
 using xml::parseXmlText;
+using xml::Utf8Lengths;
 using xml::XmlElement;
 using xml::XmlError;
 using xml::XmlParseResult;
@@ -26,7 +27,7 @@ namespace {
 // defaults of the outermost task of a report.
 std::vector<TaskRecord> RecordsOf(const std::string& xml) {
   XmlParseResult result;
-  const XmlElement top = parseXmlText(xml.c_str(), &result);
+  const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
   EXPECT_EQ(result.code, XmlError::NoError) << xml;
   std::vector<TaskRecord> records;
   for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0}))
@@ -107,7 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "<task effort='0'><task effort='0.05' completed='2026-01-01T00:00:00'/>"
                 "<task effort='0.15' completed='2026-01-01T00:00:00'>"
                 "<task effort='0.1' completed='2026-01-01T00:00:00'/></task></task>",
-                (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 100}),
+                (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 100},
+        // Past 2^53 doubles are 2 apart. The sub-task's own sums (1) come
+        // first and round away, its own hours (2) stay: 2^53 + 2. Its own
+        // hours first would give 2^53 + 2, then 2^53 + 3, rounded to 2^53 + 4.
+        Figures{"OwnSumsBeforeOwnHoursPast2To53",
+                "<task effort='0'><task effort='4503599627370496'/>"
+                "<task effort='1'><task effort='0.5'/></task></task>",
+                0, 9007199254740994.0, 0, 9007199254740994.0, 9007199254740994.0, 0}),
     [](const ::testing::TestParamInfo<Figures>& info) { return std::string(info.param.name); });
 
 TEST(ComputeTaskFigures, EveryTaskInPreOrderWithItsLevel) {
@@ -115,7 +123,7 @@ TEST(ComputeTaskFigures, EveryTaskInPreOrderWithItsLevel) {
   const XmlElement top = parseXmlText(
       "<task><name>a</name><task><name>b</name><task><name>c</name></task></task><Task/>"
       "<task><name>d</name></task></task>",
-      &result);
+      Utf8Lengths, &result);
   ASSERT_EQ(result.code, XmlError::NoError);
   std::vector<std::string> names;
   std::vector<uint32_t> levels;
@@ -156,7 +164,7 @@ TEST(ComputeTaskFigures, EachTaskGetsTheSumsOfItsOwnSubTasks) {
       "<task effort='64' completed='2026-01-01T00:00:00'><name>t7</name>"
       "<task effort='128'><name>t8</name></task>"
       "<task effort='256' completed='2026-01-01T00:00:00'><name>t9</name></task></task></task>",
-      &result);
+      Utf8Lengths, &result);
   ASSERT_EQ(result.code, XmlError::NoError);
   std::vector<SumsOfTask> sums;
   for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0})) {
@@ -177,7 +185,7 @@ TEST(ComputeTaskFigures, EachTaskGetsTheSumsOfItsOwnSubTasks) {
 
 TEST(TaskRecord, NotesAreReadOnlyWhenAskedFor) {
   XmlParseResult result;
-  const XmlElement task = parseXmlText("<task><name>n</name><note>a note</note></task>", &result);
+  const XmlElement task = parseXmlText("<task><name>n</name><note>a note</note></task>", Utf8Lengths, &result);
   const TaskFigures figures;
   EXPECT_EQ(TaskRecord(task, figures, true).notes, LineList{"a note"});
   EXPECT_EQ(TaskRecord(task, figures, false).notes, LineList{});
@@ -247,7 +255,7 @@ TEST_P(BadStamp, StopsTheWholeTree) {
   const std::string xml = std::string("<task><task><name>a</name></task><task><task><task completed='") + GetParam() +
                           "'/></task></task></task>";
   XmlParseResult result;
-  const XmlElement top = parseXmlText(xml.c_str(), &result);
+  const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
   ASSERT_EQ(result.code, XmlError::NoError);
   try {
     ComputeTaskFigures(top, TaskDefaults{1.0, 2.0});

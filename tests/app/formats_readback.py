@@ -12,6 +12,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import unittest
 import zoneinfo
 
@@ -191,6 +192,21 @@ class ReadBack(unittest.TestCase):
             self.assertEqual(chosen.stdout, plain.stdout)
             self.assertEqual(re.sub(rb"\d\d:\d\d:\d\d: ", b"", chosen.stderr),
                              re.sub(rb"\d\d:\d\d:\d\d: ", b"", plain.stderr))
+
+    def test_json_of_an_outline_in_either_encoding(self):
+        """The table that the load read the document with decides how its texts
+        are written: the same name in a single-byte and in a UTF-8 file."""
+        name = "Caf\u00e9 \u201c\u00d6lm\u00fchle\u201d"
+        env = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TZ": ZONE}
+        for encoding, declared in (("cp1252", "ISO-8859-1"), ("utf-8", "UTF-8")):
+            with tempfile.NamedTemporaryFile(suffix=".xml") as outline:
+                outline.write(('<?xml version="1.0" encoding="%s"?>\n<varnolt-exchange><outline>'
+                               '<task effort="1"><name>%s</name></task></outline></varnolt-exchange>\n'
+                               % (declared, name)).encode(encoding))
+                outline.flush()
+                done = subprocess.run([PROGRAM, "-f", outline.name, "-o", "json"], env=env, capture_output=True,
+                                      check=True)
+                self.assertEqual(json.loads(done.stdout)["tasks"][0]["name"], name, declared)
 
     def test_rejected_format(self):
         env = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TZ": ZONE}

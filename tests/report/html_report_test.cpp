@@ -40,7 +40,7 @@ wxDateTime Day(int day, wxDateTime::Month month = wxDateTime::Mar, int year = 20
 
 xml::XmlElement Parse(const char* xml) {
   xml::XmlParseResult result;
-  xml::XmlElement root = xml::parseXmlText(xml, &result);
+  xml::XmlElement root = xml::parseXmlText(xml, xml::Utf8Lengths, &result);
   EXPECT_EQ(result.code, xml::XmlError::NoError) << xml;
   return root;
 }

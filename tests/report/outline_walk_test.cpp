@@ -19,6 +19,7 @@ using analysis::ComputeTaskFigures;
 using analysis::OutlineFigures;
 using analysis::TaskDefaults;
 using xml::parseXmlText;
+using xml::Utf8Lengths;
 using xml::XmlElement;
 using xml::XmlError;
 using xml::XmlParseResult;
@@ -58,7 +59,7 @@ ReportContext ContextOf(const wxDateTime& start, const wxDateTime& end, int32_t 
 // here.
 std::string ReportOf(const char* xml, ReportContext context) {
   XmlParseResult result;
-  const XmlElement task = parseXmlText(xml, &result);
+  const XmlElement task = parseXmlText(xml, Utf8Lengths, &result);
   EXPECT_EQ(result.code, XmlError::NoError);
   MemoryOutput output;
   std::vector<OutlineFigures> tops;
@@ -171,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WalkOutline, UnreadableTimeStampWritesNothing) {
   XmlParseResult result;
-  const XmlElement task =
-      parseXmlText("<task><name>Top</name><task><task completed='2026-03-10 09:30:00'/></task></task>", &result);
+  const XmlElement task = parseXmlText(
+      "<task><name>Top</name><task><task completed='2026-03-10 09:30:00'/></task></task>", Utf8Lengths, &result);
   MemoryOutput output;
   // Every format writes its beginning at once: the figures come first.
   try {
@@ -291,7 +292,7 @@ TEST(WalkOutline, TopsReadAsTheirTurnComes) {
       "<outline><task effort='1'><name>A</name><task completed='2026-03-10T09:30:00'><name>A1</name></task></task>"
       "<task effort='3' completed='2026-03-20T00:00:00'><name>B</name></task>"
       "<task><name>C</name><task effort='0.25'><name>C1</name></task></task></outline>",
-      &result);
+      Utf8Lengths, &result);
   ASSERT_EQ(result.code, XmlError::NoError);
   ReportContext context = ContextOf(wxDefaultDateTime, wxDefaultDateTime, 75);
   std::vector<OutlineFigures> every;

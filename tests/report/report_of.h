@@ -29,7 +29,7 @@ inline const char kHostileOutline[] =
 // memory, with `context` as given but for its top task.
 inline std::string ReportOf(const char* xml, ReportFormat format, ReportContext context) {
   xml::XmlParseResult result;
-  const xml::XmlElement task = xml::parseXmlText(xml, &result);
+  const xml::XmlElement task = xml::parseXmlText(xml, xml::Utf8Lengths, &result);
   EXPECT_EQ(result.code, xml::XmlError::NoError);
   const analysis::TaskDefaults topLevel{1.0, 2.0};
   std::vector<analysis::OutlineFigures> tops;

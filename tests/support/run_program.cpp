@@ -155,7 +155,12 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
   }
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
 
-  std::vector<std::string> argvText{VARNOLT_BINARY};
+  const std::string binary = options.binary.empty() ? VARNOLT_BINARY : options.binary;
+  std::vector<std::string> argvText{binary};
+  if (options.addressSpaceKilobytes != 0) {
+    const std::string limit = std::to_string(options.addressSpaceKilobytes);
+    argvText = {"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\"", binary};
+  }
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv = Pointers(argvText);
   std::vector<std::string> environmentText = EnvironmentOf(options);
@@ -164,7 +169,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
   ProgramRun run;
   const auto start = Clock::now();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, VARNOLT_BINARY, &actions, nullptr, argv.data(), environment.data());
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   if (!options.holdInputOpen) close(in[0]);
   if (out[1] >= 0) close(out[1]);
@@ -173,7 +178,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
     for (int fd : {in[0], in[1], out[0], err[0]}) {
       if (fd >= 0) close(fd);
     }
-    throw std::runtime_error("cannot start " VARNOLT_BINARY);
+    throw std::runtime_error("cannot start " + binary);
   }
 
   Child child(pid);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct ProgramOptions {
   StandardOutput output = StandardOutput::Captured;
   std::string outputPath;  // for StandardOutput::File
   double timeoutSeconds = 60;  // the program is killed after this long
+  std::string binary;  // the program to run, its name the first argument; empty: the built program
+  // When nonzero, the program runs with at most this much address space,
+  // set by the shell's ulimit -v before it takes the shell's place.
+  size_t addressSpaceKilobytes = 0;
 };
 
 // Runs the built program with the given arguments (without the program

@@ -26,10 +26,10 @@ std::string ParseInForm(const std::string& text, bool attributesAsOffsets) {
   if (!buffer.reserve(text.size())) return "no memory";
   std::memcpy(buffer.data(), text.data(), text.size());
   buffer.resize(text.size());
-  XmlScanner scanner(buffer.data());
+  XmlScanner scanner(buffer.data(), Utf8Lengths);
   XmlElement root;
   {
-    XmlTreeBuilder tree(std::move(buffer), 0, attributesAsOffsets);
+    XmlTreeBuilder tree(std::move(buffer), 0, SIZE_MAX, attributesAsOffsets);
     parseElementBody(tree, scanner);
     EXPECT_EQ(scanner.error, XmlError::NoError) << text;
     root = tree.finish();
@@ -43,7 +43,6 @@ struct FormCase {
 };
 
 TEST(AttributeForms, ReadBackTheSameAttributes) {
-  const CharLengthsInForce inForce(Utf8Lengths);
   const FormCase cases[] = {
       {"<r a='1' b c=\"x&amp;y\" d=''/>", "#root[r(a=\"1\" b c=\"x&y\" d=\"\")]"},
       {"<r><t v='a&amp;b' w='c' x/></r>", "#root[r[t(v=\"a&b\" w=\"c\" x)]]"},

@@ -34,7 +34,7 @@ int32_t DepthBelow(XmlElement element) {
 TEST(DeepNesting, ClosedDocumentParsesAndIsReleased) {
   const std::string text = Repeat("<a>", kDepth) + Repeat("</a>", kDepth);
   XmlParseResult result;
-  XmlElement document = parseXmlText(text.c_str(), &result);
+  XmlElement document = parseXmlText(text.c_str(), Utf8Lengths, &result);
   EXPECT_EQ(result.code, XmlError::NoError);
   EXPECT_EQ(DepthBelow(document), kDepth - 1);
   document = XmlElement();
@@ -44,7 +44,7 @@ TEST(DeepNesting, ClosedDocumentParsesAndIsReleased) {
 TEST(DeepNesting, DocumentLeftOpenEndsWithTheWarningAtTheEnd) {
   const std::string text = Repeat("<a>", kDepth);
   XmlParseResult result;
-  const XmlElement document = parseXmlText(text.c_str(), &result);
+  const XmlElement document = parseXmlText(text.c_str(), Utf8Lengths, &result);
   EXPECT_EQ(result.code, XmlError::UnmatchedEndTagWarning);
   EXPECT_EQ(result.line, 1);
   EXPECT_EQ(result.column, 3 * kDepth + 1);
@@ -54,7 +54,7 @@ TEST(DeepNesting, DocumentLeftOpenEndsWithTheWarningAtTheEnd) {
 TEST(DeepNesting, EndTagMatchingNoneOfAMillionOpenElements) {
   const std::string text = Repeat("<a>", kDepth) + "</b>";
   XmlParseResult result;
-  EXPECT_TRUE(parseXmlText(text.c_str(), &result).isNull());
+  EXPECT_TRUE(parseXmlText(text.c_str(), Utf8Lengths, &result).isNull());
   EXPECT_EQ(result.code, XmlError::UnmatchedEndTag);
   EXPECT_EQ(result.column, 3 * kDepth + 5);
 }
@@ -63,7 +63,7 @@ TEST(DeepNesting, SubTreeKeptFromTheMiddleOutlivesTheDocument) {
   const std::string text = Repeat("<a>", kDepth) + Repeat("</a>", kDepth);
   XmlElement middle;
   {
-    XmlElement document = parseXmlText(text.c_str());
+    XmlElement document = parseXmlText(text.c_str(), Utf8Lengths);
     middle = document;
     for (int32_t level = 0; level < kDepth / 2; ++level) middle = middle.childAt(0);
   }

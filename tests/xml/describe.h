@@ -5,7 +5,6 @@
 
 #include "element_access.h"
 #include "element_data.h"
-#include "xml/char_lengths.h"
 #include "xml/element.h"
 
 namespace varnolt::xml {
@@ -60,19 +59,5 @@ inline std::string Describe(const XmlElement& top) {
   }
   return out;
 }
-
-// Puts a character-length table in force for the life of the guard.
-class CharLengthsInForce {
- public:
-  explicit CharLengthsInForce(const CharLengthTable& table) : previous_(activeCharLengths) {
-    activeCharLengths = &table;
-  }
-  CharLengthsInForce(const CharLengthsInForce&) = delete;
-  CharLengthsInForce& operator=(const CharLengthsInForce&) = delete;
-  ~CharLengthsInForce() { activeCharLengths = previous_; }
-
- private:
-  const CharLengthTable* previous_;
-};
 
 }  // namespace varnolt::xml

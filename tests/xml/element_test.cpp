@@ -20,7 +20,7 @@ const XmlElementData* ParentOf(const XmlElement& element) { return XmlElementAcc
 class ElementLookups : public testing::Test {
  protected:
   const XmlElement document = parseXmlText(
-      "<doc><Item id='1' flag ID='x'/><item id='2'/><note>first</note><note/>top</doc>");
+      "<doc><Item id='1' flag ID='x'/><item id='2'/><note>first</note><note/>top</doc>", Utf8Lengths);
 };
 
 TEST_F(ElementLookups, ChildNamedIgnoresCaseAndTakesTheFirst) {
@@ -60,20 +60,20 @@ TEST_F(ElementLookups, IndexesOutsideTheListsGiveNothing) {
 }
 
 TEST(ElementRoot, HasNoNameWhenTheTopLevelHoldsMore) {
-  const XmlElement root = parseXmlText("<a/><b/>");
+  const XmlElement root = parseXmlText("<a/><b/>", Utf8Lengths);
   EXPECT_FALSE(root.isNull());
   EXPECT_EQ(root.tagName(), nullptr);
   EXPECT_EQ(root.childCount(), 2);
 }
 
 TEST(ElementRoot, ReplacedByItsOnlyChildLeavesItWithoutParent) {
-  const XmlElement document = parseXmlText("<a/>");
+  const XmlElement document = parseXmlText("<a/>", Utf8Lengths);
   EXPECT_EQ(ParentOf(document), nullptr);
   EXPECT_EQ(CountOf(document), 1);
 }
 
 TEST(ElementSharing, CopiesCountAndMovesLeaveTheSourceNull) {
-  XmlElement first = parseXmlText("<a><b/></a>");
+  XmlElement first = parseXmlText("<a><b/></a>", Utf8Lengths);
   XmlElement second = first;
   EXPECT_EQ(CountOf(first), 2);
   XmlElement third = std::move(second);
@@ -87,7 +87,7 @@ TEST(ElementSharing, CopiesCountAndMovesLeaveTheSourceNull) {
 }
 
 TEST(ElementSharing, AssignmentToItselfOrToTheSameDataKeepsTheData) {
-  XmlElement document = parseXmlText("<a x='1'/>");
+  XmlElement document = parseXmlText("<a x='1'/>", Utf8Lengths);
   XmlElement& alias = document;
   document = alias;
   EXPECT_EQ(CountOf(document), 1);
@@ -105,7 +105,7 @@ TEST(ElementSharing, ChildKeptAfterTheDocumentIsReleasedStaysWhole) {
   XmlElement kept;
   XmlElement grandchild;
   {
-    const XmlElement document = parseXmlText("<doc><a x='1'>text<b/><!--c--></a><c/></doc>");
+    const XmlElement document = parseXmlText("<doc><a x='1'>text<b/><!--c--></a><c/></doc>", Utf8Lengths);
     kept = document.childAt(0);
     grandchild = kept.childAt(0);
     EXPECT_EQ(CountOf(kept), 2);

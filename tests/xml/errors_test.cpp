@@ -49,8 +49,7 @@ class LocateError : public testing::TestWithParam<PositionCase> {};
 
 TEST_P(LocateError, CountsLinesAndCharacters) {
   const PositionCase& expected = GetParam();
-  CharLengthsInForce table(*expected.table);
-  const XmlTextPosition place = locateError(expected.text, expected.offset);
+  const XmlTextPosition place = locateError(expected.text, expected.offset, *expected.table);
   EXPECT_EQ(place.line, expected.line) << expected.text << " at " << expected.offset;
   EXPECT_EQ(place.column, expected.column) << expected.text << " at " << expected.offset;
 }

@@ -11,19 +11,12 @@
 #include <fstream>
 #include <string>
 
+#include "support/address_sanitizer.h"
 #include "support/xml_error_print.h"
 #include "xml/element.h"
 #include "xml/parser.h"
 
 namespace varnolt::xml {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VARNOLT_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNOLT_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -85,7 +78,7 @@ TEST(LargeShapes, AMillionChildrenOfOneElement) {
   text += "</r>";
   XmlParseResult result;
   XmlElement document;
-  const size_t growth = PeakGrowth([&] { document = parseXmlText(text.c_str(), &result); });
+  const size_t growth = PeakGrowth([&] { document = parseXmlText(text.c_str(), Utf8Lengths, &result); });
   EXPECT_EQ(result.code, XmlError::NoError);
   ASSERT_EQ(document.childCount(), kChildren);
   EXPECT_STREQ(document.childAt(0).valueOf("i"), "0");
@@ -101,7 +94,7 @@ TEST(LargeShapes, OneTextOf50Megabytes) {
   const std::string document = "<a>\n" + text.written + "\n</a>";
   XmlParseResult result;
   XmlElement parsed;
-  const size_t growth = PeakGrowth([&] { parsed = parseXmlText(document.c_str(), &result); });
+  const size_t growth = PeakGrowth([&] { parsed = parseXmlText(document.c_str(), Utf8Lengths, &result); });
   EXPECT_EQ(result.code, XmlError::NoError);
   ASSERT_EQ(parsed.textCount(), 1);
   EXPECT_EQ(std::strlen(parsed.textAt(0)), text.decoded.size());
@@ -115,7 +108,7 @@ TEST(LargeShapes, OneAttributeValueOf50Megabytes) {
   const std::string document = "<a v=\"" + text.written + "\"/>";
   XmlParseResult result;
   XmlElement parsed;
-  const size_t growth = PeakGrowth([&] { parsed = parseXmlText(document.c_str(), &result); });
+  const size_t growth = PeakGrowth([&] { parsed = parseXmlText(document.c_str(), Utf8Lengths, &result); });
   EXPECT_EQ(result.code, XmlError::NoError);
   ASSERT_NE(parsed.valueOf("v"), nullptr);
   EXPECT_TRUE(parsed.valueOf("v") == text.decoded);
@@ -128,7 +121,7 @@ TEST(LargeShapes, ErrorAfterALongDecodedTextIsPlacedByTheWrittenText) {
   const LongText text = MakeLongText();
   const std::string document = "<a>\n" + text.written + "\n</a><b>\n</c>";
   XmlParseResult result;
-  EXPECT_TRUE(parseXmlText(document.c_str(), &result).isNull());
+  EXPECT_TRUE(parseXmlText(document.c_str(), Utf8Lengths, &result).isNull());
   EXPECT_EQ(result.code, XmlError::UnmatchedEndTag);
   EXPECT_EQ(result.line, 4);
   EXPECT_EQ(result.column, 5);

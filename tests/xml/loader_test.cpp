@@ -103,12 +103,12 @@ class StandardInputFrom {
 };
 
 // What a load gave, without the path: the code, its place, the table it
-// left in force and the tree.
+// read the text with and the tree.
 std::string Outcome(const std::string& path) {
   const XmlLoadResult load = loadXmlDocument(path);
   return (load.tooLarge ? "too large" : "code " + std::to_string(static_cast<int32_t>(load.parse.code))) + " at " +
          std::to_string(load.parse.line) + ":" + std::to_string(load.parse.column) +
-         (activeCharLengths == &Utf8Lengths ? " utf-8 " : " single-byte ") + Describe(load.document);
+         (load.charLengths == &Utf8Lengths ? " utf-8 " : " single-byte ") + Describe(load.document);
 }
 
 class Loader : public testing::Test {
@@ -117,12 +117,8 @@ class Loader : public testing::Test {
     char pattern[] = "/tmp/xml-loader-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory_ = pattern;
-    tableBefore_ = activeCharLengths;
   }
-  void TearDown() override {
-    std::filesystem::remove_all(directory_);
-    activeCharLengths = tableBefore_;
-  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
 
   std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
 
@@ -142,7 +138,6 @@ class Loader : public testing::Test {
 
  private:
   std::string directory_;
-  const CharLengthTable* tableBefore_ = nullptr;
 };
 
 TEST_F(Loader, MissingFileIsNotFoundAtLineZero) {
@@ -162,15 +157,9 @@ TEST_F(Loader, DirectoriesTerminalsAndDevicesAreNotRead) {
   ASSERT_EQ(unlockpt(terminal), 0);
   const std::string terminalPath = ptsname(terminal);
   for (const std::string& path : {PathOf(""), terminalPath, std::string("/dev/null"), std::string("/dev/zero")}) {
-    XmlParseResult result{XmlError::NoError, 7, 7};
-    EXPECT_TRUE(parseXmlFile(path, &result).isNull()) << path;
-    EXPECT_EQ(result.code, XmlError::FileNotFound) << path;
-    EXPECT_EQ(result.line, 0) << path;
-    EXPECT_EQ(result.column, 0) << path;
-    // The table stays as it was when nothing could be read.
-    activeCharLengths = &Utf8Lengths;
+    // Nothing was read to choose a table from.
+    EXPECT_EQ(Outcome(path), "code 12 at 0:0 utf-8 null") << path;
     EXPECT_EQ(Load(path), Message(path, "Error: File not found", 0, 0));
-    EXPECT_EQ(activeCharLengths, &Utf8Lengths) << path;
   }
   close(terminal);
 }
@@ -195,7 +184,6 @@ std::string LargeDocument() {
 TEST_P(StreamLoad, PipeReadsLikeTheSameBytesInAFile) {
   const std::string file = Write("file.xml", GetParam().bytes);
   const std::string expected = Outcome(file);
-  activeCharLengths = &Utf8Lengths;
   const PipeFeed pipe(GetParam().bytes);
   EXPECT_EQ(Outcome(pipe.path()), expected);
 }
@@ -203,7 +191,6 @@ TEST_P(StreamLoad, PipeReadsLikeTheSameBytesInAFile) {
 TEST_P(StreamLoad, NamedFifoReadsLikeTheSameBytesInAFile) {
   const std::string file = Write("file.xml", GetParam().bytes);
   const std::string expected = Outcome(file);
-  activeCharLengths = &Utf8Lengths;
   const std::string fifo = PathOf("fifo.xml");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   // Holding a reader lets the writer open without waiting, so the writer is
@@ -219,13 +206,11 @@ TEST_P(StreamLoad, NamedFifoReadsLikeTheSameBytesInAFile) {
 TEST_P(StreamLoad, StandardInputReadsLikeTheSameBytesInAFile) {
   const std::string file = Write("file.xml", GetParam().bytes);
   const std::string expected = Outcome(file);
-  activeCharLengths = &Utf8Lengths;
   const PipeFeed pipe(GetParam().bytes);
   {
     const StandardInputFrom input(pipe.readEnd());
     EXPECT_EQ(Outcome("/dev/stdin"), expected) << "from a pipe";
   }
-  activeCharLengths = &Utf8Lengths;
   const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(descriptor, 0);
   {
@@ -249,22 +234,77 @@ TEST_F(Loader, FifoWithoutAWriterReadsAsEmptyAtOnce) {
   EXPECT_EQ(Load(fifo), Message(fifo, "Error: No XML data", 0, 0));
 }
 
-TEST_F(Loader, InputOverTheSizeLimitIsTooLarge) {
+TEST_F(Loader, InputOverTheMemoryLimitIsTooLarge) {
   const std::string document = "<a>" + std::string(5000, 'x') + "</a>";
   const std::string file = Write("limit.xml", document);
-  EXPECT_TRUE(loadXmlDocument(file, document.size()).succeeded());
+  // Room for the text and the few small blocks of a document of one element.
+  const size_t enough = document.size() + (size_t{64} << 10);
+  EXPECT_TRUE(loadXmlDocument(file, enough).succeeded());
   EXPECT_TRUE(loadXmlDocument(file, document.size() - 1).tooLarge);
   {
     const PipeFeed pipe(document);
-    EXPECT_TRUE(loadXmlDocument(pipe.path(), document.size()).succeeded());
+    EXPECT_TRUE(loadXmlDocument(pipe.path(), enough).succeeded());
   }
   const PipeFeed pipe(document);
   const XmlLoadResult load = loadXmlDocument(pipe.path(), document.size() - 1);
   EXPECT_TRUE(load.tooLarge);
+  EXPECT_TRUE(load.document.isNull());
   EXPECT_EQ(DescribeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
-  XmlParseResult result;
-  EXPECT_THROW(parseXmlFile(file, &result, 100), std::bad_alloc);
 }
+
+// Texts whose documents cost many times their bytes, a normal outline, and
+// UTF-16 text, which is held twice while it is converted. A limit counts the
+// whole: the text and everything the document and its parse take.
+struct LimitCase {
+  const char* name;
+  std::string bytes;
+  size_t limitPerByte;  // the limit as a multiple of the input's size
+  bool fits;
+};
+
+void PrintTo(const LimitCase& limit, std::ostream* os) { *os << limit.name; }
+
+std::string Repeated(const std::string& head, const std::string& piece, const std::string& tail) {
+  std::string text = head;
+  while (text.size() < (size_t{1} << 20)) text += piece;
+  return text + tail;
+}
+
+std::string MegabyteOutline() {
+  std::string text = "<?xml version=\"1.0\"?>\n<varnolt-exchange><outline>\n";
+  for (int i = 0; text.size() < (size_t{1} << 20); ++i) {
+    text += "<task effort=\"" + std::to_string(i % 9) + "\" completed=\"2026-01-0" + std::to_string(i % 9 + 1) +
+            "T10:00:00\"><name>Task number " + std::to_string(i) + "</name><note>Some words of a note</note></task>\n";
+  }
+  return text + "</outline></varnolt-exchange>\n";
+}
+
+class MemoryLimitOfTheLoad : public Loader, public testing::WithParamInterface<LimitCase> {};
+
+TEST_P(MemoryLimitOfTheLoad, HoldsForTheWholeOfTheDocument) {
+  const std::string path = Write("shape.xml", GetParam().bytes);
+  const XmlLoadResult load = loadXmlDocument(path, GetParam().limitPerByte * GetParam().bytes.size());
+  EXPECT_EQ(load.tooLarge, !GetParam().fits);
+  if (GetParam().fits) {
+    EXPECT_FALSE(load.document.isNull());
+  } else {
+    EXPECT_TRUE(load.document.isNull());
+    EXPECT_EQ(DescribeLoadFailure(path, load), "File '" + path + "' is too large to read, terminating");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, MemoryLimitOfTheLoad,
+    testing::Values(LimitCase{"OpenElements", Repeated("", "<a>", ""), 8, false},
+                    LimitCase{"EmptyElements", Repeated("<r>", "<a/>", "</r>"), 8, false},
+                    LimitCase{"BareAttributes", Repeated("<a", " b", "/>"), 8, false},
+                    LimitCase{"BareAttributesOnLinesOfTheirOwn", Repeated("<a", " b\n", "/>"), 8, false},
+                    LimitCase{"Outline", MegabyteOutline(), 8, true},
+                    LimitCase{"Utf16HeldTwiceWhileConverted",
+                              "\xFF\xFE" + Utf16Bytes(u"<a>" + std::u16string(1 << 19, u'x') + u"</a>"), 1, false},
+                    LimitCase{"Utf16WithRoomForBoth",
+                              "\xFF\xFE" + Utf16Bytes(u"<a>" + std::u16string(1 << 19, u'x') + u"</a>"), 2, true}),
+    [](const testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
 TEST_F(Loader, StreamThatNeverEndsStopsAtTheSizeLimit) {
   std::string lines;
@@ -321,7 +361,6 @@ TEST_P(Utf16Position, ErrorIsWhereItIsInTheSameTextSavedAsUtf8) {
                                  "<a>caf\xC3\xA9 \xE2\x82\xAC\n  \xF0\x9F\x98\x80 \xC3\xBC</b>");
   const std::string utf16 =
       Write("utf16.xml", GetParam().mark + Utf16Bytes(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + text));
-  activeCharLengths = &SingleByteLengths;
   EXPECT_EQ(Outcome(utf16), "code 7 at 2:10 utf-8 null");
   EXPECT_EQ(Outcome(utf8), "code 7 at 2:10 utf-8 null");
 }
@@ -361,23 +400,32 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SampleCase>& info) { return info.param.name; });
 
 TEST_F(Loader, DeclaredEncodingChoosesTheSingleByteTable) {
-  activeCharLengths = &Utf8Lengths;
-  EXPECT_EQ(Load(Write("latin.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>")),
-            "loaded ?xml(version=\"1.0\" encoding=\"ISO-8859-1\")[a{\"\xE9\"}]");
-  EXPECT_EQ(activeCharLengths, &SingleByteLengths);
+  EXPECT_EQ(Outcome(Write("latin.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>")),
+            "code 0 at 0:0 single-byte ?xml(version=\"1.0\" encoding=\"ISO-8859-1\")[a{\"\xE9\"}]");
 }
 
 TEST_F(Loader, SampleUnder25BytesIsReadWithTheSingleByteTable) {
-  activeCharLengths = &Utf8Lengths;
-  EXPECT_EQ(Load(Write("short.xml", "<a>\xC3</a>")), "loaded a{\"\xC3\"}");
-  EXPECT_EQ(activeCharLengths, &SingleByteLengths);
+  EXPECT_EQ(Outcome(Write("short.xml", "<a>\xC3</a>")), "code 0 at 0:0 single-byte a{\"\xC3\"}");
+}
+
+TEST_F(Loader, LoadsSideBySideEachSayTheirOwnTable) {
+  const std::string latin = Write("latin.xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\xC3</b>");
+  const std::string utf8 = Write("utf8.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\xC3\xA9</b>");
+  const XmlLoadResult first = loadXmlDocument(latin);
+  const XmlLoadResult second = loadXmlDocument(utf8);
+  EXPECT_EQ(first.charLengths, &SingleByteLengths);
+  EXPECT_EQ(second.charLengths, &Utf8Lengths);
+  EXPECT_EQ(first.parse.code, XmlError::UnmatchedEndTag);
+  EXPECT_EQ(second.parse.code, XmlError::UnmatchedEndTag);
+  // The one byte of the first and the two of the second are one column each.
+  EXPECT_EQ(first.parse.column, 9);
+  EXPECT_EQ(second.parse.column, 9);
+  EXPECT_EQ(DescribeLoadFailure(latin, first), Message(latin, "Error: Unmatched end tag", 2, 9));
 }
 
 TEST_F(Loader, EncodingWordBeyond200BytesIsNotSeen) {
-  activeCharLengths = &SingleByteLengths;
   const std::string path = Write("late.xml", "<a>" + std::string(200, ' ') + "<!-- encoding=\"ISO-8859-1\" --></a>");
-  EXPECT_EQ(Load(path), "loaded a{<!-- encoding=\"ISO-8859-1\" -->}");
-  EXPECT_EQ(activeCharLengths, &Utf8Lengths);
+  EXPECT_EQ(Outcome(path), "code 0 at 0:0 utf-8 a{<!-- encoding=\"ISO-8859-1\" -->}");
 }
 
 }  // namespace

@@ -91,8 +91,8 @@ std::string DescribeModel(const std::vector<ModelNode>& nodes, size_t top) {
   return out;
 }
 
-Outcome ParseByModel(const char* text) {
-  XmlScanner scanner(text);
+Outcome ParseByModel(const char* text, const CharLengthTable& table) {
+  XmlScanner scanner(text, table);
   XmlArena arena;
   std::vector<ModelNode> nodes(1);
   std::vector<Frame> frames{{0, true}};
@@ -257,7 +257,7 @@ Outcome ParseByModel(const char* text) {
   outcome.result.code = scanner.error;
   if (scanner.error != XmlError::NoError) {
     const XmlTextPosition place =
-        locateError(text, scanner.error == XmlError::UnmatchedEndTagWarning ? scanner.mark : scanner.position);
+        locateError(text, scanner.error == XmlError::UnmatchedEndTagWarning ? scanner.mark : scanner.position, table);
     outcome.result.line = place.line;
     outcome.result.column = place.column;
   }
@@ -292,16 +292,15 @@ std::string Escaped(const std::string& text) {
 }
 
 void CompareOnRandomTexts(const CharLengthTable& table, uint32_t seed) {
-  CharLengthsInForce inForce(table);
   std::mt19937 random(seed);
   std::uniform_int_distribution<size_t> pieceCount(0, 16);
   std::uniform_int_distribution<size_t> piece(0, sizeof kPieces / sizeof kPieces[0] - 1);
   for (int round = 0; round < 20000; ++round) {
     std::string text;
     for (size_t count = pieceCount(random); count > 0; --count) text += kPieces[piece(random)];
-    const Outcome expected = ParseByModel(text.c_str());
+    const Outcome expected = ParseByModel(text.c_str(), table);
     XmlParseResult result;
-    const XmlElement document = parseXmlText(text.c_str(), &result);
+    const XmlElement document = parseXmlText(text.c_str(), table, &result);
     ASSERT_EQ(Describe(document), expected.tree) << Escaped(text);
     ASSERT_EQ(result.code, expected.result.code) << Escaped(text);
     ASSERT_EQ(result.line, expected.result.line) << Escaped(text);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "describe.h"
+#include "scanner.h"
 #include "support/xml_error_print.h"
 
 namespace varnolt::xml {
@@ -16,8 +17,8 @@ struct ParseCase {
   std::string text;
   std::string tree;
   XmlError code;
-  int32_t line;
-  int32_t column;
+  int64_t line;
+  int64_t column;
   const CharLengthTable* table;
 };
 
@@ -30,9 +31,8 @@ class ParseText : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseText, GivesTreeCodeAndPosition) {
   const ParseCase& expected = GetParam();
-  CharLengthsInForce table(*expected.table);
   XmlParseResult result;
-  const XmlElement document = parseXmlText(expected.text.c_str(), &result);
+  const XmlElement document = parseXmlText(expected.text.c_str(), *expected.table, &result);
   EXPECT_EQ(Describe(document), expected.tree);
   EXPECT_EQ(result.code, expected.code);
   EXPECT_EQ(result.line, expected.line);
@@ -107,6 +107,21 @@ INSTANTIATE_TEST_SUITE_P(
                   kUtf8}),
     CaseName);
 
+// Strings decoded where they stand change the bytes that the position of a
+// later error is counted over; the position is that of the text as read.
+// A line feed decoded from a reference counts as the characters of the
+// reference, not as a line break. A clear section that ends in a lead byte
+// whose character takes in its closing ">" and the "&" after it leaves the
+// reference there undecoded in the text, so that the count steps over the
+// same bytes as in the text read.
+INSTANTIATE_TEST_SUITE_P(
+    InPlaceDecoding, ParseText,
+    testing::Values(ParseCase{"LineFeedFromAReference", "<name>a&#10;b</name><x y=\"z></task>", "null",
+                              XmlError::UnmatchedEndTag, 1, 36, kUtf8},
+                    ParseCase{"LeadByteBeforeTheClosingOfAClearSection", "<r><!DOCTYPE x\xE0>&amp;b&#233;c</q>",
+                              "null", XmlError::UnmatchedEndTag, 1, 32, kUtf8}),
+    CaseName);
+
 // Under the UTF-8 table a lead byte takes the bytes after it, "<" and blanks
 // included; under the single-byte table every byte stands alone.
 INSTANTIATE_TEST_SUITE_P(
@@ -121,9 +136,57 @@ INSTANTIATE_TEST_SUITE_P(
                   kUtf8}),
     CaseName);
 
+// The table is the parse's own: documents parsed under either table, held
+// side by side, keep what their own table made of the same text, and so do
+// two scanners that take turns over one text.
+TEST(ParseTextTables, ParsesSideBySideEachKeepTheirOwnTable) {
+  const char lead[] = "<a>\xC3</a>";
+  const char wide[] = "<\xC3\xA9>\xE2\x82\xAC</x>";
+  XmlParseResult leadUtf8;
+  XmlParseResult leadSingle;
+  XmlParseResult wideUtf8;
+  XmlParseResult wideSingle;
+  const XmlElement first = parseXmlText(lead, Utf8Lengths, &leadUtf8);
+  const XmlElement second = parseXmlText(lead, SingleByteLengths, &leadSingle);
+  EXPECT_TRUE(parseXmlText(wide, Utf8Lengths, &wideUtf8).isNull());
+  EXPECT_TRUE(parseXmlText(wide, SingleByteLengths, &wideSingle).isNull());
+  // The lead byte takes the "<" of the end tag with it under UTF-8 only.
+  EXPECT_EQ(Describe(first), "a");
+  EXPECT_EQ(leadUtf8.code, XmlError::UnmatchedEndTagWarning);
+  EXPECT_EQ(leadUtf8.column, 8);
+  EXPECT_EQ(Describe(second), "a{\"\xC3\"}");
+  EXPECT_EQ(leadSingle.code, XmlError::NoError);
+  // Two and three bytes are one column each under UTF-8.
+  EXPECT_EQ(wideUtf8.code, XmlError::UnmatchedEndTag);
+  EXPECT_EQ(wideUtf8.column, 9);
+  EXPECT_EQ(wideSingle.code, XmlError::UnmatchedEndTag);
+  EXPECT_EQ(wideSingle.column, 12);
+
+  const char tokens[] = "\xC3<b '\xC3' x";
+  XmlScanner byCharacters(tokens, Utf8Lengths);
+  XmlScanner byBytes(tokens, SingleByteLengths);
+  std::string utf8Tokens;
+  std::string byteTokens;
+  const auto spell = [&tokens](const XmlTokenRead& token) {
+    const std::string text(tokens + token.start, token.length);
+    if (token.kind == XmlToken::Word) return "Word:" + text + " ";
+    if (token.kind == XmlToken::Quoted) return "Quoted:" + text + " ";
+    return token.kind == XmlToken::EndOfInput ? std::string("End") : text + " ";
+  };
+  for (bool ended = false; !ended;) {
+    const XmlTokenRead fromCharacters = readToken(byCharacters);
+    const XmlTokenRead fromBytes = readToken(byBytes);
+    if (utf8Tokens.empty() || utf8Tokens.back() != 'd') utf8Tokens += spell(fromCharacters);
+    if (byteTokens.empty() || byteTokens.back() != 'd') byteTokens += spell(fromBytes);
+    ended = fromCharacters.kind == XmlToken::EndOfInput && fromBytes.kind == XmlToken::EndOfInput;
+  }
+  EXPECT_EQ(utf8Tokens, "Word:\xC3<b Word:'\xC3' Word:x End");
+  EXPECT_EQ(byteTokens, "Word:\xC3 < Word:b Quoted:'\xC3' Word:x End");
+}
+
 TEST(ParseTextWithoutText, GivesCodeElevenAtLineZero) {
   XmlParseResult result{XmlError::NoError, 4, 4};
-  EXPECT_TRUE(parseXmlText(nullptr, &result).isNull());
+  EXPECT_TRUE(parseXmlText(nullptr, Utf8Lengths, &result).isNull());
   EXPECT_EQ(result.code, XmlError::NoElements);
   EXPECT_EQ(result.line, 0);
   EXPECT_EQ(result.column, 0);
@@ -131,7 +194,7 @@ TEST(ParseTextWithoutText, GivesCodeElevenAtLineZero) {
 
 TEST(ParseTextWithoutRemark, LeavesLineAndColumnAlone) {
   XmlParseResult result{XmlError::UnexpectedToken, 4, 4};
-  EXPECT_FALSE(parseXmlText("<a/>", &result).isNull());
+  EXPECT_FALSE(parseXmlText("<a/>", Utf8Lengths, &result).isNull());
   EXPECT_EQ(result.code, XmlError::NoError);
   EXPECT_EQ(result.line, 4);
   EXPECT_EQ(result.column, 4);
@@ -160,7 +223,7 @@ TEST(ParseTextNames, ManyDistinctAndRepeatedNamesAndValuesStayExact) {
   text += "</r>";
   tree += "]";
   XmlParseResult result;
-  EXPECT_EQ(Describe(parseXmlText(text.c_str(), &result)), tree);
+  EXPECT_EQ(Describe(parseXmlText(text.c_str(), Utf8Lengths, &result)), tree);
   EXPECT_EQ(result.code, XmlError::NoError);
 }
 

@@ -24,8 +24,7 @@ class DecodeReferences : public testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(DecodeReferences, ReplacesReferencesByTheirBytes) {
   const ReferenceCase& expected = GetParam();
-  CharLengthsInForce table(*expected.table);
-  XmlScanner scanner(expected.span);
+  XmlScanner scanner(expected.span, *expected.table);
   XmlArena arena;
   const char* decoded = decodeReferences(expected.span, std::strlen(expected.span), scanner, arena);
   if (!expected.decodes) {
@@ -65,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DecodeReferences, LooksOnlyInsideTheSpan) {
   const char text[] = "&#65;&amp;";
-  XmlScanner scanner(text);
+  XmlScanner scanner(text, Utf8Lengths);
   XmlArena arena;
   EXPECT_EQ(decodeReferences(text, 4, scanner, arena), nullptr);
   EXPECT_EQ(scanner.error, XmlError::UnknownCharacterEntity);

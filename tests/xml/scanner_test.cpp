@@ -11,8 +11,8 @@ namespace varnolt::xml {
 namespace {
 
 // The tokens of a text up to its end, each with its text.
-std::string TokensOf(const char* text) {
-  XmlScanner scanner(text);
+std::string TokensOf(const char* text, const CharLengthTable& table = Utf8Lengths) {
+  XmlScanner scanner(text, table);
   std::string out;
   for (;;) {
     const XmlTokenRead token = readToken(scanner);
@@ -36,7 +36,6 @@ struct TokenCase {
 class ReadToken : public testing::TestWithParam<TokenCase> {};
 
 TEST_P(ReadToken, SplitsTheText) {
-  CharLengthsInForce table(Utf8Lengths);
   EXPECT_EQ(TokensOf(GetParam().text), GetParam().tokens) << GetParam().text;
 }
 
@@ -55,20 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"", "End"}));
 
 TEST(ReadToken, StepsOverWholeCharactersOfTheTable) {
-  {
-    CharLengthsInForce table(Utf8Lengths);
-    EXPECT_EQ(TokensOf("\xC3<b \xC3\"x\""), "Word:\xC3<b Word:\xC3\"x\" End");
-    EXPECT_EQ(TokensOf("'\xC3' x"), "Word:'\xC3' Word:x End");
-  }
-  CharLengthsInForce table(SingleByteLengths);
-  EXPECT_EQ(TokensOf("\xC3<b"), "Word:\xC3 < Word:b End");
-  EXPECT_EQ(TokensOf("'\xC3' x"), "Quoted:'\xC3' Word:x End");
+  EXPECT_EQ(TokensOf("\xC3<b \xC3\"x\"", Utf8Lengths), "Word:\xC3<b Word:\xC3\"x\" End");
+  EXPECT_EQ(TokensOf("'\xC3' x", Utf8Lengths), "Word:'\xC3' Word:x End");
+  EXPECT_EQ(TokensOf("\xC3<b", SingleByteLengths), "Word:\xC3 < Word:b End");
+  EXPECT_EQ(TokensOf("'\xC3' x", SingleByteLengths), "Quoted:'\xC3' Word:x End");
 }
 
 TEST(ReadToken, NeverPassesTheTerminator) {
-  CharLengthsInForce table(Utf8Lengths);
   const char text[] = "x\xE0" "a";
-  XmlScanner scanner(text);
+  XmlScanner scanner(text, Utf8Lengths);
   const XmlTokenRead word = readToken(scanner);
   EXPECT_EQ(word.kind, XmlToken::Word);
   EXPECT_EQ(word.length, 3u);
@@ -80,7 +74,7 @@ TEST(ReadToken, NeverPassesTheTerminator) {
 }
 
 TEST(ReadToken, WordTakesTheBlankThatEndsIt) {
-  XmlScanner scanner("ab  c");
+  XmlScanner scanner("ab  c", Utf8Lengths);
   readToken(scanner);
   EXPECT_EQ(scanner.position, 3u);
   const XmlTokenRead next = readToken(scanner);

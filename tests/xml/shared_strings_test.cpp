@@ -26,7 +26,7 @@ class SharedStrings : public testing::TestWithParam<ReadBackCase> {};
 
 TEST_P(SharedStrings, ReadBackExactly) {
   XmlParseResult result;
-  EXPECT_EQ(Describe(parseXmlText(GetParam().text, &result)), GetParam().tree);
+  EXPECT_EQ(Describe(parseXmlText(GetParam().text, Utf8Lengths, &result)), GetParam().tree);
   EXPECT_EQ(result.code, XmlError::NoError);
 }
 
@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SharedStringsInAnOutline, EachTaskKeepsItsOwnEffort) {
   const XmlElement outline = parseXmlText(
       "<outline><task effort='1758'><name>big</name><task effort='1'><name>small</name></task></task>"
-      "<task effort='1'/><task effort='1758'/></outline>");
+      "<task effort='1'/><task effort='1758'/></outline>", Utf8Lengths);
   const XmlElement big = outline.childAt(0);
   EXPECT_STREQ(big.valueOf("effort"), "1758");
   EXPECT_STREQ(big.childNamed("task").valueOf("effort"), "1");

@@ -41,13 +41,12 @@ class NumericReferenceEdges : public testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(NumericReferenceEdges, DecodeInTextAndInValues) {
   const ReferenceCase& expected = GetParam();
-  CharLengthsInForce table(Utf8Lengths);
   const std::string inText = std::string("<a>") + expected.span + "</a>";
   const std::string inValue = std::string("<a v=\"") + expected.span + "\"/>";
   XmlParseResult textResult;
   XmlParseResult valueResult;
-  const XmlElement text = parseXmlText(inText.c_str(), &textResult);
-  const XmlElement value = parseXmlText(inValue.c_str(), &valueResult);
+  const XmlElement text = parseXmlText(inText.c_str(), Utf8Lengths, &textResult);
+  const XmlElement value = parseXmlText(inValue.c_str(), Utf8Lengths, &valueResult);
   if (!expected.decodes) {
     EXPECT_EQ(textResult.code, XmlError::UnknownCharacterEntity) << inText;
     EXPECT_EQ(valueResult.code, XmlError::UnknownCharacterEntity) << inValue;
@@ -116,11 +115,11 @@ TEST_P(CaseFoldingEdges, EndTagsChildNamesAndAttributeNames) {
   const std::string asked = expected.asked;
 
   XmlParseResult result;
-  const XmlElement closed = parseXmlText(("<" + written + "></" + asked + ">").c_str(), &result);
+  const XmlElement closed = parseXmlText(("<" + written + "></" + asked + ">").c_str(), Utf8Lengths, &result);
   EXPECT_EQ(result.code, expected.same ? XmlError::NoError : XmlError::UnmatchedEndTag);
   EXPECT_EQ(Describe(closed), expected.same ? written : "null");
 
-  const XmlElement document = parseXmlText(("<r><" + written + " " + written + "='v'/></r>").c_str());
+  const XmlElement document = parseXmlText(("<r><" + written + " " + written + "='v'/></r>").c_str(), Utf8Lengths);
   const XmlElement child = document.childNamed(asked.c_str());
   EXPECT_EQ(child.isNull(), !expected.same);
   const char* value = document.childAt(0).valueOf(asked.c_str());
@@ -155,18 +154,14 @@ TEST_P(Utf8LengthEdges, LeadByteTakesItsContinuationBytesInAParse) {
   const LeadByteCase& expected = GetParam();
   const std::string lead(1, static_cast<char>(expected.lead));
   const std::string text = "<a>" + lead + "   </a>";
-  {
-    CharLengthsInForce table(Utf8Lengths);
-    XmlParseResult result;
-    const XmlElement document = parseXmlText(text.c_str(), &result);
-    EXPECT_EQ(result.code, XmlError::NoError);
-    ASSERT_NE(document.textAt(0), nullptr);
-    EXPECT_EQ(document.textAt(0), lead + std::string(static_cast<size_t>(expected.utf8Length - 1), ' '));
-  }
-  CharLengthsInForce table(SingleByteLengths);
-  const XmlElement document = parseXmlText(text.c_str());
-  ASSERT_NE(document.textAt(0), nullptr);
-  EXPECT_EQ(document.textAt(0), lead);
+  XmlParseResult result;
+  const XmlElement utf8 = parseXmlText(text.c_str(), Utf8Lengths, &result);
+  EXPECT_EQ(result.code, XmlError::NoError);
+  ASSERT_NE(utf8.textAt(0), nullptr);
+  EXPECT_EQ(utf8.textAt(0), lead + std::string(static_cast<size_t>(expected.utf8Length - 1), ' '));
+  const XmlElement singleByte = parseXmlText(text.c_str(), SingleByteLengths);
+  ASSERT_NE(singleByte.textAt(0), nullptr);
+  EXPECT_EQ(singleByte.textAt(0), lead);
 }
 
 TEST_P(Utf8LengthEdges, LeadByteWithoutContinuationTellsTheGuess) {
@@ -201,7 +196,7 @@ class ClearSectionClosing : public testing::TestWithParam<ClearCase> {};
 TEST_P(ClearSectionClosing, EndsAtTheWholeClosingText) {
   const ClearCase& expected = GetParam();
   XmlParseResult result;
-  const XmlElement document = parseXmlText(expected.text, &result);
+  const XmlElement document = parseXmlText(expected.text, Utf8Lengths, &result);
   EXPECT_EQ(Describe(document), expected.tree);
   EXPECT_EQ(result.code, expected.code);
   EXPECT_EQ(result.line, expected.code == XmlError::NoError ? 0 : 1);
@@ -232,11 +227,18 @@ struct ConversionCase {
   std::string utf8;
 };
 
+// The UTF-8 text of a count of UTF-16 units, as the loader converts it.
+std::string Utf8Of(const char* units, size_t count) {
+  std::string text(EncodeUtf16AsUtf8(units, count, nullptr), '\0');
+  EncodeUtf16AsUtf8(units, count, text.data());
+  return text;
+}
+
 class Utf16ConversionEdges : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(Utf16ConversionEdges, WritesTheUtf8OfEachCodePoint) {
   const std::string bytes = Utf16Bytes(GetParam().units);
-  EXPECT_EQ(Utf16ToEightBit(bytes.data(), bytes.size() / 2), GetParam().utf8);
+  EXPECT_EQ(Utf8Of(bytes.data(), bytes.size() / 2), GetParam().utf8);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -269,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Utf16ConversionCount, PairIsNotCompletedBeyondTheUnitCount) {
   const std::string bytes = Utf16Bytes(std::u16string(u"a") + char16_t(0xD800) + char16_t(0xDC00));
-  EXPECT_EQ(Utf16ToEightBit(bytes.data(), 2), "a\xEF\xBF\xBD");
+  EXPECT_EQ(Utf8Of(bytes.data(), 2), "a\xEF\xBF\xBD");
 }
 
 // Twenty units without a mark: at most a quarter of them with a high byte

@@ -1,6 +1,5 @@
 #include "arena.h"
 
-#include <cstdlib>
 #include <new>
 
 namespace varnolt::xml {
@@ -12,7 +11,7 @@ struct alignas(std::max_align_t) XmlArena::Page {
 XmlArena::~XmlArena() {
   while (pages_ != nullptr) {
     Page* previous = pages_->previous;
-    std::free(pages_);
+    ::operator delete(pages_);
     pages_ = previous;
   }
 }
@@ -24,8 +23,12 @@ void XmlArena::holdText(InputBuffer text, bool attributesAsOffsets) {
 
 uint32_t XmlArena::detachValue(char* value) {
   // One number less than the range: the top one marks a bare attribute.
-  if (detached_.size() >= kOffsetRange - 1) throw std::bad_alloc();
-  detached_.push_back(value);
+  if (detached_.size() >= kOffsetRange - 1) throw XmlTooLarge{};
+  if (budget_ != nullptr) {
+    PushCounted(detached_, value, *budget_);
+  } else {
+    detached_.push_back(value);
+  }
   return static_cast<uint32_t>(detached_.size() - 1);
 }
 
@@ -34,9 +37,9 @@ void* XmlArena::allocateFromNewPage(size_t bytes) {
   // room left on the current page is not thrown away.
   const bool ownPage = bytes > nextPageSize_ / 4;
   const size_t room = ownPage ? bytes : nextPageSize_;
-  if (room > SIZE_MAX - sizeof(Page)) throw std::bad_alloc();
-  Page* page = static_cast<Page*>(std::malloc(sizeof(Page) + room));
-  if (page == nullptr) throw std::bad_alloc();
+  if (room > SIZE_MAX - sizeof(Page)) throw XmlTooLarge{};
+  if (budget_ != nullptr) budget_->take(sizeof(Page) + room);
+  Page* page = static_cast<Page*>(::operator new(sizeof(Page) + room));
   char* start = reinterpret_cast<char*>(page + 1);
   if (ownPage && pages_ != nullptr) {
     page->previous = pages_->previous;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "memory_budget.h"
 #include "xml/input_buffer.h"
 
 namespace varnolt::xml {
@@ -22,7 +23,8 @@ class XmlArena {
   XmlArena& operator=(const XmlArena&) = delete;
   ~XmlArena();
 
-  // Room for records, pointers and arrays of them. Throws std::bad_alloc.
+  // Room for records, pointers and arrays of them. Throws XmlTooLarge or
+  // std::bad_alloc.
   void* allocateAligned(size_t bytes) {
     const uintptr_t aligned = (cursor_ + (kAlignment - 1)) & ~uintptr_t{kAlignment - 1};
     if (aligned <= limit_ && limit_ - aligned >= bytes) {
@@ -32,7 +34,8 @@ class XmlArena {
     return allocateFromNewPage(bytes);
   }
 
-  // Room for a string, which needs no alignment. Throws std::bad_alloc.
+  // Room for a string, which needs no alignment. Throws XmlTooLarge or
+  // std::bad_alloc.
   char* allocateText(size_t bytes) {
     if (limit_ - cursor_ >= bytes) {
       char* text = reinterpret_cast<char*>(cursor_);
@@ -52,9 +55,13 @@ class XmlArena {
   char* offsetBase() const { return offsetBase_; }
   size_t textSize() const { return text_.size(); }
   // A value that stands outside the text, for records that keep offsets,
-  // and its number among them. Throws std::bad_alloc.
+  // and its number among them. Throws XmlTooLarge or std::bad_alloc.
   uint32_t detachValue(char* value);
   char* detachedValue(uint32_t number) const { return detached_[number]; }
+
+  // While the document is built, the pages it takes and its list of
+  // detached values are counted in `budget`; nullptr counts nothing.
+  void countPagesIn(XmlMemoryBudget* budget) { budget_ = budget; }
 
   void handleCreated() { ++handles_; }
   // True when the last handle to a record of the arena is gone: nothing
@@ -75,6 +82,7 @@ class XmlArena {
   InputBuffer text_;
   char* offsetBase_ = nullptr;
   std::vector<char*> detached_;
+  XmlMemoryBudget* budget_ = nullptr;
   Page* pages_ = nullptr;
   uintptr_t cursor_ = 0;
   uintptr_t limit_ = 0;

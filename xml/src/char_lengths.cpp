@@ -26,6 +26,5 @@ constexpr CharLengthTable MakeSingleByteLengths() {
 
 const CharLengthTable Utf8Lengths = MakeUtf8Lengths();
 const CharLengthTable SingleByteLengths = MakeSingleByteLengths();
-const CharLengthTable* activeCharLengths = &Utf8Lengths;
 
 }  // namespace varnolt::xml

@@ -2,7 +2,8 @@
 
 #include <climits>
 #include <cstring>
-#include <new>
+
+#include "xml/errors.h"
 
 namespace varnolt::xml {
 
@@ -18,7 +19,7 @@ XmlArena* ArenaOf(const XmlElementData* data) {
 }
 
 int32_t CountField(size_t count) {
-  if (count > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
+  if (count > static_cast<size_t>(INT32_MAX)) throw XmlTooLarge{};
   return static_cast<int32_t>(count);
 }
 

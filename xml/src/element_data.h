@@ -63,7 +63,7 @@ static_assert(sizeof(XmlElementData) % alignof(XmlClearSection) == 0 &&
 XmlNameValue AttributeAt(const XmlElementData* data, int32_t index);
 
 // A zero-terminated copy of the span in the arena, fit to be the name of
-// elements of that arena. Throws std::bad_alloc.
+// elements of that arena. Throws XmlTooLarge or std::bad_alloc.
 char* CreateElementName(XmlArena& arena, const char* start, size_t length);
 
 // The lengths of an element's arrays.
@@ -77,11 +77,12 @@ struct XmlElementCounts {
 // A record with one reference (its creator's), no parent, the given counts,
 // and room for that many entries after it, which its creator fills, the
 // attributes through WriteAttributes. `name` comes from CreateElementName on
-// the same arena, or is nullptr for the root. Throws std::bad_alloc.
+// the same arena, or is nullptr for the root. Throws XmlTooLarge or
+// std::bad_alloc.
 XmlElementData* CreateElementData(XmlArena& arena, char* name, bool declaration, const XmlElementCounts& counts);
 
 // Fills the attribute array of a record of the arena, in the form of the
-// arena's document. Throws std::bad_alloc.
+// arena's document. Throws XmlTooLarge or std::bad_alloc.
 void WriteAttributes(XmlArena& arena, XmlElementData* data, const XmlNameValue* attributes);
 
 // A handle's hold on a record: hold counts one more reference of the record

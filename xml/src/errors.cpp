@@ -42,9 +42,9 @@ const char* xmlErrorMessage(XmlError code) {
   return kMessages[index];
 }
 
-XmlTextPosition locateError(const char* text, size_t offset) {
+XmlTextPosition locateError(const char* text, size_t offset, const CharLengthTable& table) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  const int8_t* charLengths = activeCharLengths->lengths;
+  const int8_t* charLengths = table.lengths;
   XmlTextPosition place{1, 1};
   size_t at = 0;
   while (at < offset && bytes[at] != 0) {

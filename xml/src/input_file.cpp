@@ -1,4 +1,4 @@
-#include "xml/input_file.h"
+#include "input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 namespace varnolt::xml {
@@ -16,14 +17,24 @@ namespace {
 // What a pipe holds by default: a smaller first step would only mean more steps.
 constexpr size_t kFirstStreamCapacity = size_t{64} << 10;
 
-size_t PageSize() {
-  static const auto size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return size;
+// Whether the input is the very file, FIFO or pipe that the report or the
+// log goes to: reading it would read back what the run writes, and a pipe
+// would wait on the program itself for ever. With standard output or error
+// closed, the input may have been opened as that descriptor itself.
+bool IsStandardOutputOrError(int descriptor, const struct stat& input) {
+  for (const int output : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat status;
+    if (output != descriptor && ::fstat(output, &status) == 0 && status.st_dev == input.st_dev &&
+        status.st_ino == input.st_ino)
+      return true;
+  }
+  return false;
 }
 
 // A regular file, a FIFO or a pipe, open for reading and closed when the
 // holder goes. Directories, terminals and other devices count as files that
-// do not open: reading them could wait for a person or never end.
+// do not open: reading them could wait for a person or never end. So do
+// standard output and standard error.
 class InputFile {
  public:
   explicit InputFile(const std::string& path) {
@@ -31,10 +42,12 @@ class InputFile {
     descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor_ < 0) return;
     struct stat status;
-    if (::fstat(descriptor_, &status) != 0) {
+    if (::fstat(descriptor_, &status) != 0 || IsStandardOutputOrError(descriptor_, status)) {
       close();
     } else if (S_ISREG(status.st_mode)) {
       size_ = static_cast<size_t>(status.st_size);
+      // The files of /proc and the like report no size whatever they hold.
+      stream_ = size_ == 0;
     } else if (S_ISFIFO(status.st_mode)) {
       stream_ = true;
       // Reads then wait while a writer holds the FIFO open and has not yet
@@ -50,7 +63,8 @@ class InputFile {
   ~InputFile() { close(); }
 
   bool isOpen() const { return descriptor_ >= 0; }
-  // A FIFO or a pipe, whose size is known only once it has been read to its end.
+  // A FIFO, a pipe or a file that reports no size, whose size is known only
+  // once it has been read to its end.
   bool isStream() const { return stream_; }
   // The size of a regular file when it was opened.
   size_t size() const { return size_; }
@@ -89,7 +103,7 @@ InputRead EndedWith(InputStatus status) {
 InputRead ReadRegularFile(InputFile& file, size_t sizeLimit) {
   if (file.size() > sizeLimit) return EndedWith(InputStatus::TooLarge);
   InputRead read;
-  if (!read.text.reserve(file.size())) return EndedWith(InputStatus::TooLarge);
+  if (!read.text.reserve(file.size())) throw std::bad_alloc();
   const int64_t got = file.read(read.text.data(), file.size());
   if (got < 0) return EndedWith(InputStatus::Unreadable);
   read.text.resize(static_cast<size_t>(got));
@@ -111,7 +125,7 @@ size_t GrownCapacity(size_t held, size_t sizeLimit) {
 InputRead ReadStream(InputFile& file, size_t sizeLimit) {
   InputRead read;
   InputBuffer& text = read.text;
-  if (!text.reserve(std::min(kFirstStreamCapacity, sizeLimit))) return EndedWith(InputStatus::TooLarge);
+  if (!text.reserve(std::min(kFirstStreamCapacity, sizeLimit))) throw std::bad_alloc();
   size_t held = 0;
   for (;;) {
     const size_t end = std::min(text.capacity(), sizeLimit);
@@ -120,7 +134,7 @@ InputRead ReadStream(InputFile& file, size_t sizeLimit) {
         if (!StreamEndsHere(file)) return EndedWith(InputStatus::TooLarge);
         break;
       }
-      if (!text.reserve(GrownCapacity(held, sizeLimit))) return EndedWith(InputStatus::TooLarge);
+      if (!text.reserve(GrownCapacity(held, sizeLimit))) throw std::bad_alloc();
       continue;
     }
     const int64_t got = file.read(text.data() + held, end - held);
@@ -139,12 +153,6 @@ InputRead ReadInput(const std::string& path, size_t sizeLimit) {
   InputFile file(path);
   if (!file.isOpen()) return EndedWith(InputStatus::Unreadable);
   return file.isStream() ? ReadStream(file, sizeLimit) : ReadRegularFile(file, sizeLimit);
-}
-
-size_t DefaultInputSizeLimit() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  if (pages <= 0) return SIZE_MAX;
-  return static_cast<size_t>(pages) / 2 * PageSize();
 }
 
 }  // namespace varnolt::xml

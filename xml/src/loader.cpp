@@ -5,11 +5,10 @@
 #include <utility>
 
 #include "ascii_case.h"
+#include "input_file.h"
 #include "scanner.h"
 #include "utf16_text.h"
-#include "xml/char_lengths.h"
 #include "xml/errors.h"
-#include "xml/input_file.h"
 
 namespace varnolt::xml {
 
@@ -27,6 +26,10 @@ bool StartsWithBytes(const char* text, size_t count, const char* prefix, size_t 
 }
 
 std::string ParseErrorMessage(const std::string& path, const XmlParseResult& result) {
+  // A caption, as it would stand over the message as its title, joined to
+  // the message with nothing between; the message begins with the same
+  // words, so they come twice. That is how a parse error has always read,
+  // and what scripts that read the log match.
   std::string message = "XML Parsing error";
   message += "XML Parsing error inside file '";
   message += path;
@@ -41,74 +44,70 @@ std::string ParseErrorMessage(const std::string& path, const XmlParseResult& res
 }
 
 // The encoding guess looks at the start of what was read.
-void ChooseCharLengths(const InputBuffer& text) {
+const CharLengthTable& ChooseCharLengths(const InputBuffer& text) {
   const size_t count = text.size() < kSampleSize ? text.size() : kSampleSize;
-  activeCharLengths = looksLikeUtf8(text.data(), count) ? &Utf8Lengths : &SingleByteLengths;
+  return looksLikeUtf8(text.data(), count) ? Utf8Lengths : SingleByteLengths;
 }
 
-XmlElement FailLoad(XmlParseResult* result, XmlError code) {
-  if (result != nullptr) result->code = code;
-  return XmlElement();
-}
-
-// The units after a byte-order mark, as UTF-8 text.
-InputBuffer Utf8FromUtf16(const InputBuffer& raw) {
+// The units after a byte-order mark, as UTF-8 text. The raw bytes and the
+// converted ones are held together while the text is converted.
+InputBuffer Utf8FromUtf16(const InputBuffer& raw, size_t memoryLimit) {
   const char* units = raw.data();
   size_t count = raw.size() / 2;
   if (StartsWithBytes(units, raw.size(), "\xFF\xFE", 2) || StartsWithBytes(units, raw.size(), "\xEF\xFF", 2)) {
     units += 2;
     --count;
   }
-  const std::string converted = Utf16ToEightBit(units, count);
+  const size_t length = EncodeUtf16AsUtf8(units, count, nullptr);
+  const size_t held = raw.size() + 1;
+  if (held > memoryLimit || length + 1 > memoryLimit - held) throw XmlTooLarge{};
   InputBuffer text;
-  if (!text.reserve(converted.size())) throw std::bad_alloc();
-  std::memcpy(text.data(), converted.data(), converted.size());
-  text.resize(converted.size());
+  if (!text.reserve(length)) throw std::bad_alloc();
+  EncodeUtf16AsUtf8(units, count, text.data());
+  text.resize(length);
   return text;
 }
 
 // The one call of the parser: the text of the buffer, as the parser takes it.
-XmlElement ParseBuffer(InputBuffer text, XmlParseResult* result) {
+XmlElement ParseText(InputBuffer text, size_t memoryLimit, XmlLoadResult& load) {
   size_t start = 0;
   if (LooksLikeUtf16(text.data(), text.size())) {
-    text = Utf8FromUtf16(text);
+    text = Utf8FromUtf16(text, memoryLimit);
     // Whatever the sample suggested, the converted text is UTF-8: stepping
     // through it by bytes would count columns unlike the same text saved as
     // UTF-8.
-    activeCharLengths = &Utf8Lengths;
+    load.charLengths = &Utf8Lengths;
   } else if (StartsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
     start = 3;
   }
-  return ParseXmlBuffer(std::move(text), start, result);
-}
-
-XmlElement ParseInput(InputRead read, XmlParseResult* result) {
-  if (result != nullptr) {
-    result->line = 0;
-    result->column = 0;
-  }
-  switch (read.status) {
-    case InputStatus::Read:
-      break;
-    case InputStatus::Unreadable:
-      return FailLoad(result, XmlError::FileNotFound);
-    case InputStatus::TooLarge:
-      throw std::bad_alloc();
-  }
-  if (read.text.size() == 0) return FailLoad(result, XmlError::NoXmlData);
-  return ParseBuffer(std::move(read.text), result);
+  return ParseXmlBuffer(std::move(text), start, *load.charLengths, memoryLimit, &load.parse);
 }
 
 }  // namespace
 
-XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit) {
-  InputRead read = ReadInput(path, sizeLimit);
-  if (read.status == InputStatus::Read) ChooseCharLengths(read.text);
+XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit) {
   XmlLoadResult load;
+  InputRead read = ReadInput(path, memoryLimit);
+  switch (read.status) {
+    case InputStatus::Read:
+      break;
+    case InputStatus::Unreadable:
+      load.parse.code = XmlError::FileNotFound;
+      return load;
+    case InputStatus::TooLarge:
+      load.tooLarge = true;
+      return load;
+  }
+  load.charLengths = &ChooseCharLengths(read.text);
+  if (read.text.size() == 0) {
+    load.parse.code = XmlError::NoXmlData;
+    return load;
+  }
   try {
-    XmlElement document = ParseInput(std::move(read), &load.parse);
+    XmlElement document = ParseText(std::move(read.text), memoryLimit, load);
     if (load.parse.code == XmlError::NoError) load.document = std::move(document);
-  } catch (const std::bad_alloc&) {
+  } catch (const XmlTooLarge&) {
+    load.parse = XmlParseResult{};
     load.tooLarge = true;
   }
   return load;
@@ -117,10 +116,6 @@ XmlLoadResult loadXmlDocument(const std::string& path, size_t sizeLimit) {
 std::string DescribeLoadFailure(const std::string& path, const XmlLoadResult& load) {
   if (load.tooLarge) return "File '" + path + "' is too large to read, terminating";
   return ParseErrorMessage(path, load.parse);
-}
-
-XmlElement parseXmlFile(const std::string& path, XmlParseResult* result, size_t sizeLimit) {
-  return ParseInput(ReadInput(path, sizeLimit), result);
 }
 
 bool looksLikeUtf8(const char* sample, size_t count) {
@@ -147,13 +142,6 @@ bool looksLikeUtf8(const char* sample, size_t count) {
   if (*at != '"' && *at != '\'') return true;
   at = PastBlanks(at + 1);
   return StartsWithIgnoringCase(at, "utf-8", 5) || StartsWithIgnoringCase(at, "utf8", 4);
-}
-
-std::string Utf16ToEightBit(const char* units, size_t unitCount) {
-  const size_t length = EncodeUtf16AsUtf8(units, unitCount, nullptr);
-  std::string text(length, '\0');
-  if (length != 0) EncodeUtf16AsUtf8(units, unitCount, text.data());
-  return text;
 }
 
 }  // namespace varnolt::xml

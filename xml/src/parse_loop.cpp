@@ -162,15 +162,20 @@ TextSpan ScanText(XmlScanner& scanner) {
   return {start, end - start, mayHoldReference, mayHoldReference ? firstReference - start : 0};
 }
 
-// Stores the text before a tag; false when its references do not decode.
-bool StoreText(XmlTreeBuilder& tree, XmlScanner& scanner, const TextSpan& text, bool decode) {
-  if (text.length == 0) return true;
+// StoreText for a run that holds more than blanks.
+[[gnu::noinline]] bool StoreWords(XmlTreeBuilder& tree, XmlScanner& scanner, const TextSpan& text, bool decode) {
   char* stored = decode && text.mayHoldReference
                      ? tree.decodedString(scanner, text.start, text.length, text.plainBytes)
                      : tree.string(scanner, text.start, text.length, false);
   if (stored == nullptr) return false;
   tree.appendText(stored);
   return true;
+}
+
+// Stores the text before a tag; false when its references do not decode.
+// Most runs between tags are blanks only, and cost no call.
+bool StoreText(XmlTreeBuilder& tree, XmlScanner& scanner, const TextSpan& text, bool decode) {
+  return text.length == 0 || StoreWords(tree, scanner, text, decode);
 }
 
 // Under a table of multi-byte characters, whether the last character of a

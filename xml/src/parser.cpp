@@ -1,5 +1,6 @@
 #include "xml/parser.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -39,7 +40,7 @@ void ReportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlPar
 
 }  // namespace
 
-XmlElement parseXmlText(const char* text, XmlParseResult* result) {
+XmlElement parseXmlText(const char* text, const CharLengthTable& charLengths, XmlParseResult* result) {
   if (text == nullptr) {
     if (result != nullptr) *result = {XmlError::NoElements, 0, 0};
     return XmlElement();
@@ -49,14 +50,15 @@ XmlElement parseXmlText(const char* text, XmlParseResult* result) {
   if (!copy.reserve(size)) throw std::bad_alloc();
   std::memcpy(copy.data(), text, size);
   copy.resize(size);
-  return ParseXmlBuffer(std::move(copy), 0, result);
+  return ParseXmlBuffer(std::move(copy), 0, charLengths, SIZE_MAX, result);
 }
 
-XmlElement ParseXmlBuffer(InputBuffer buffer, size_t start, XmlParseResult* result) {
-  XmlScanner scanner(buffer.data() + start);
+XmlElement ParseXmlBuffer(InputBuffer buffer, size_t start, const CharLengthTable& charLengths, size_t memoryLimit,
+                          XmlParseResult* result) {
+  XmlScanner scanner(buffer.data() + start, charLengths);
   XmlElement root;
   {
-    XmlTreeBuilder tree(std::move(buffer), start);
+    XmlTreeBuilder tree(std::move(buffer), start, memoryLimit);
     parseElementBody(tree, scanner);
     ReportOutcome(scanner, tree, result);
     // After an error the builder drops the tree read so far.

@@ -102,8 +102,8 @@ XmlTokenRead ReadAfterLessThan(XmlScanner& scanner, size_t start) {
 
 }  // namespace
 
-XmlScanner::XmlScanner(const char* text)
-    : text(text), length(std::strlen(text)), charLengths(activeCharLengths->lengths), hasMultiByteChars(false) {
+XmlScanner::XmlScanner(const char* text, const CharLengthTable& table)
+    : text(text), length(std::strlen(text)), charLengths(table.lengths), hasMultiByteChars(false) {
   for (int byte = 0; byte < 256; ++byte) {
     const auto c = static_cast<unsigned char>(byte);
     uint8_t charClass = 0;

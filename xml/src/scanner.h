@@ -41,8 +41,9 @@ enum XmlCharClass : uint8_t {
 
 // The state of one parse over one zero-terminated text.
 struct XmlScanner {
-  // Steps through characters with the table in force when it is made.
-  explicit XmlScanner(const char* text);
+  // Steps through the characters of `text` with `charLengths`, which must
+  // outlive the scanner.
+  XmlScanner(const char* text, const CharLengthTable& charLengths);
 
   const char* text;
   size_t length;        // offset of the terminator

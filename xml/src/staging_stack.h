@@ -4,29 +4,39 @@
 #include <cstring>
 #include <type_traits>
 
+#include "memory_budget.h"
+
 namespace varnolt::xml {
 
 // The bytes that a staging stack keeps its entries in, growing by doubling.
 // Large buffers are mapped from the system directly, so that the part a
-// stack no longer uses can leave the process.
+// stack no longer uses can leave the process. The budget counts the bytes
+// that the stack may have in use: all of a small buffer, and of a mapped one
+// the part up to the highest entries, taken in steps, since the pages beyond
+// hold nothing until entries are written there.
 class XmlStagingBytes {
  public:
-  XmlStagingBytes() = default;
+  explicit XmlStagingBytes(XmlMemoryBudget& budget) : budget_(budget) {}
   XmlStagingBytes(const XmlStagingBytes&) = delete;
   XmlStagingBytes& operator=(const XmlStagingBytes&) = delete;
   ~XmlStagingBytes();
 
   char* data() const { return data_; }
-  size_t capacity() const { return capacity_; }
-  // Room for at least `bytes`, keeping the first `used`. Throws std::bad_alloc.
+  // How many bytes from the start the stack may write to as they are
+  // counted now.
+  size_t counted() const { return counted_; }
+  // Counted room for at least `bytes`, keeping the first `used`. Throws
+  // XmlTooLarge or std::bad_alloc.
   void grow(size_t bytes, size_t used);
   // Gives the whole pages from `keep` bytes up to `used` bytes back to the
-  // system, for a mapped buffer; true when they went.
+  // system, for a mapped buffer, and to the budget; true when they went.
   bool releaseTail(size_t keep, size_t used) noexcept;
 
  private:
+  XmlMemoryBudget& budget_;
   char* data_ = nullptr;
   size_t capacity_ = 0;
+  size_t counted_ = 0;
 };
 
 // A stack of plain entries whose memory follows its size down: when deep
@@ -38,12 +48,14 @@ class XmlStagingStack {
   static_assert(std::is_trivially_copyable_v<T>);
 
  public:
+  explicit XmlStagingStack(XmlMemoryBudget& budget) : bytes_(budget) {}
+
   void push_back(const T& entry) { std::memcpy(&pushUnfilled(), &entry, sizeof(T)); }
   // A new entry at the top for the caller to fill in field by field: an
   // entry composed elsewhere and copied whole would be stored and loaded
   // back in pieces of other sizes, which stalls the load.
   T& pushUnfilled() {
-    if ((size_ + 1) * sizeof(T) > bytes_.capacity()) bytes_.grow((size_ + 1) * sizeof(T), size_ * sizeof(T));
+    if ((size_ + 1) * sizeof(T) > bytes_.counted()) bytes_.grow((size_ + 1) * sizeof(T), size_ * sizeof(T));
     return reinterpret_cast<T*>(bytes_.data())[size_++];
   }
   size_t size() const { return size_; }

@@ -15,24 +15,20 @@ namespace {
 
 // Where an open element's entries begin, kept in one of its count fields.
 int32_t StagingBase(size_t size) {
-  if (size > static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
+  if (size > static_cast<size_t>(INT32_MAX)) throw XmlTooLarge{};
   return static_cast<int32_t>(size);
-}
-
-// Names are a few bytes long: a loop compares them sooner than a call.
-bool SameBytes(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
 
-XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, bool attributesAsOffsets) {
+XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLimit, bool attributesAsOffsets)
+    : budget_(memoryLimit) {
+  // The text and its zero byte, as they are held.
+  budget_.take(buffer.size() + 1);
   auto arena = std::make_unique<XmlArena>();
   text_ = buffer.data() + start;
   arena->holdText(std::move(buffer), attributesAsOffsets);
+  arena->countPagesIn(&budget_);
   open_.push_back({nullptr, 0, 0, 0, 0, false});
   arena_ = arena.release();
 }
@@ -41,28 +37,8 @@ XmlTreeBuilder::~XmlTreeBuilder() {
   if (!handedOut_) delete arena_;
 }
 
-char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length) {
-  // Names of a document differ in length or in their first, middle or last
-  // byte often enough; the table is small and the probe compares them whole.
-  const auto byteAt = [start](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(start[i])); };
-  const size_t hash =
-      length == 0 ? 0 : (length * 31 + byteAt(0)) * 31 * 31 + byteAt(length / 2) * 31 + byteAt(length - 1);
-  for (size_t slot = hash % SharedNames::kSlots;; slot = (slot + 1) % SharedNames::kSlots) {
-    SharedNames::Entry& entry = table.slots[slot];
-    if (entry.text == nullptr) {
-      char* text = CreateElementName(*arena_, start, length);
-      if (table.count < SharedNames::kSlots / 2) {
-        entry = {text, length};
-        ++table.count;
-      }
-      return text;
-    }
-    if (entry.length == length && SameBytes(entry.text, start, length)) return entry.text;
-  }
-}
-
 void XmlTreeBuilder::terminate(size_t at) {
-  if (text_[at] == 0x0A) edits_.push_back({at, at + 1, 1, 0});
+  if (text_[at] == 0x0A) PushCounted(edits_, {at, at + 1, 1, 0}, budget_);
   text_[at] = 0;
 }
 
@@ -70,7 +46,7 @@ char* XmlTreeBuilder::decodedString(XmlScanner& scanner, size_t start, size_t le
   char* string = text_ + start;
   if (!decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
   const XmlInPlaceDecoding decoded = DecodeReferencesInPlace(string, length, plainBytes, scanner);
-  if (decoded.edited) edits_.push_back(decoded.edit);
+  if (decoded.edited) PushCounted(edits_, decoded.edit, budget_);
   if (decoded.end == nullptr) return nullptr;
   // Inside the bytes that the decoding wrote over.
   if (decoded.end < string + length) {
@@ -147,6 +123,8 @@ void XmlTreeBuilder::closeInnermost() {
 
 XmlElement XmlTreeBuilder::finish() {
   while (open_.size() != 0) closeInnermost();
+  // The budget goes with the builder; the document takes no more pages.
+  arena_->countPagesIn(nullptr);
   handedOut_ = true;
   return XmlElementAccess::adopt(document_);
 }

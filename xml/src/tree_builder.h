@@ -7,7 +7,9 @@
 #include "arena.h"
 #include "clear_tags.h"
 #include "element_data.h"
+#include "memory_budget.h"
 #include "scanner.h"
+#include "shared_names.h"
 #include "staging_stack.h"
 #include "text_edits.h"
 #include "xml/element.h"
@@ -39,8 +41,11 @@ class XmlTreeBuilder {
   // Opens the nameless root of a document read from `buffer`, whose text
   // begins `start` bytes in and is zero-terminated. The document keeps the
   // buffer. Its records keep their attributes as offsets into the text
-  // where the text is short enough, unless told to keep pointers.
-  XmlTreeBuilder(InputBuffer buffer, size_t start, bool attributesAsOffsets = true);
+  // where the text is short enough, unless told to keep pointers. The
+  // buffer's bytes, the document's pages and the staging stacks together
+  // hold at most `memoryLimit` bytes: whatever would take more throws
+  // XmlTooLarge.
+  XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLimit, bool attributesAsOffsets = true);
   XmlTreeBuilder(const XmlTreeBuilder&) = delete;
   XmlTreeBuilder& operator=(const XmlTreeBuilder&) = delete;
   // A document never handed out goes whole with its arena: nothing outside
@@ -53,7 +58,9 @@ class XmlTreeBuilder {
   // A zero-terminated element name in the arena. A document repeats a few
   // names over and over, so each of them is stored once and shared by its
   // elements; names are never changed after the parse.
-  char* name(const char* start, size_t length) { return share(names_, start, length); }
+  char* name(const char* start, size_t length) {
+    return ShareName(names_, SharedNameSlot(start, length), start, length, *arena_);
+  }
   // The span of the text as a string of the document, decoded when it may
   // hold a reference; nullptr, with code 14 in the scanner, when one is bad.
   // A span that ends at a byte still to be read is ended once the next token
@@ -101,32 +108,20 @@ class XmlTreeBuilder {
   // The span as it stands, ended now or once the next token is read.
   char* plainString(const XmlScanner& scanner, size_t start, size_t length);
 
-  // Open addressing; once half full, further names are copied unshared,
-  // which bounds the table for documents of endless distinct names.
-  struct SharedNames {
-    static constexpr size_t kSlots = 512;
-    struct Entry {
-      char* text;
-      size_t length;
-    };
-    Entry slots[kSlots] = {};
-    size_t count = 0;
-  };
-  char* share(SharedNames& table, const char* start, size_t length);
-
+  XmlMemoryBudget budget_;
   XmlArena* arena_;
   char* text_;
   XmlElementData* document_ = nullptr;  // the root's record once it closed
   bool handedOut_ = false;
-  SharedNames names_;
+  XmlSharedNames names_;
   std::vector<XmlTextEdit> edits_;
   size_t deferredTerminator_ = kNoDeferredTerminator;
   bool decodesInPlace_ = true;
-  XmlStagingStack<XmlOpenElement> open_;
-  XmlStagingStack<XmlElementData*> children_;
-  XmlStagingStack<char*> texts_;
-  XmlStagingStack<XmlClearSection> clears_;
-  XmlStagingStack<XmlNameValue> attributes_;
+  XmlStagingStack<XmlOpenElement> open_{budget_};
+  XmlStagingStack<XmlElementData*> children_{budget_};
+  XmlStagingStack<char*> texts_{budget_};
+  XmlStagingStack<XmlClearSection> clears_{budget_};
+  XmlStagingStack<XmlNameValue> attributes_{budget_};
 };
 
 }  // namespace varnolt::xml

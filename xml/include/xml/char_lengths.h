@@ -14,8 +14,4 @@ extern const CharLengthTable Utf8Lengths;
 // Every byte is a character of its own.
 extern const CharLengthTable SingleByteLengths;
 
-// The table that the next parse steps through characters with. The loader
-// sets it for each file before parsing; it must not change during a parse.
-extern const CharLengthTable* activeCharLengths;
-
 }  // namespace varnolt::xml

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "xml/char_lengths.h"
+
 namespace varnolt::xml {
 
 // The codes of the XML reader; xmlErrorMessage gives their texts.
@@ -34,12 +36,19 @@ enum class XmlError : int32_t {
 // The text of a code; "Unknown" for a value outside the table.
 const char* xmlErrorMessage(XmlError code);
 
+// A document that needs more memory than its load may hold, or more entries
+// than its records can count. It ends the parse, and the load reports the
+// input as too large: the memory of the system was not the limit.
+struct XmlTooLarge {};
+
+// In 64 bits: a text over 2 GiB has columns and lines past 2^31.
 struct XmlTextPosition {
-  int32_t line;    // from 1
-  int32_t column;  // from 1, in characters of the table in force
+  int64_t line;    // from 1
+  int64_t column;  // from 1, in characters of the table that the text was read with
 };
 
-// Line and column of the character at a byte offset of the text.
-XmlTextPosition locateError(const char* text, size_t offset);
+// Line and column of the character at a byte offset of the text, stepping
+// through its characters with `charLengths`.
+XmlTextPosition locateError(const char* text, size_t offset, const CharLengthTable& charLengths);
 
 }  // namespace varnolt::xml

@@ -11,7 +11,7 @@ namespace varnolt::xml {
 enum class InputStatus {
   Read,        // the bytes are in the buffer, possibly none
   Unreadable,  // the path names nothing that opens as an input, or reading failed
-  TooLarge,    // the input holds more bytes than the limit, or no memory was left for them
+  TooLarge,    // the input holds more bytes than the limit
 };
 
 struct InputRead {
@@ -20,13 +20,11 @@ struct InputRead {
 };
 
 // Reads a regular file, or a FIFO or pipe to its end, into one buffer. A
-// regular file is read up to the size it had when it was opened. A FIFO
-// that no writer holds open reads as empty, without waiting.
+// regular file is read up to the size it had when it was opened, one that
+// reports a size of 0 (as those of /proc do) to its end. A FIFO that no
+// writer holds open reads as empty, without waiting. The file that standard
+// output or standard error is does not open as an input. Throws
+// std::bad_alloc when the memory for the bytes cannot be had.
 InputRead ReadInput(const std::string& path, size_t sizeLimit);
-
-// The most bytes that an input may hold: half the physical memory, so that
-// a stream that never ends is stopped long before the system runs out of
-// memory.
-size_t DefaultInputSizeLimit();
 
 }  // namespace varnolt::xml

@@ -1,0 +1,125 @@
+// Runs of the built program in an address space too small for their input:
+// the run says that memory ran out, in the log's own form, and ends with
+// code 4 after the wait, never by a signal. AddressSanitizer needs far more
+// address space than any of these limits, so its build skips them.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cctype>
+#include <string>
+
+#include "support/address_sanitizer.h"
+#include "support/run_program.h"
+#include "support/test_file.h"
+
+namespace varnolt::app {
+
+using support::FixturePath;
+using support::LastLine;
+using support::ProgramOptions;
+using support::ProgramRun;
+using support::RunProgram;
+using support::TestFile;
+using support::WithoutTimeStamps;
+
+namespace {
+
+// Room for the program and a small outline, but not for a file of some
+// megabytes or for the document read from one.
+constexpr size_t kAddressSpaceKilobytes = 24 * 1024;
+
+ProgramOptions SmallAddressSpace(const std::string& input = "") {
+  ProgramOptions options;
+  options.input = input;
+  options.environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC"};
+  options.addressSpaceKilobytes = kAddressSpaceKilobytes;
+  options.timeoutSeconds = 60;
+  return options;
+}
+
+std::string Repeated(const std::string& piece, size_t bytes) {
+  std::string text;
+  text.reserve(bytes + piece.size());
+  while (text.size() < bytes) text += piece;
+  return text;
+}
+
+// Whether a log line begins with the time of day, "HH:MM:SS: ".
+bool BeginsWithTimeOfDay(const std::string& line) {
+  if (line.size() < 10 || line.compare(8, 2, ": ") != 0 || line[2] != ':' || line[5] != ':') return false;
+  for (const size_t digit : {0, 1, 3, 4, 6, 7}) {
+    if (!std::isdigit(static_cast<unsigned char>(line[digit]))) return false;
+  }
+  return true;
+}
+
+void ExpectOutOfMemoryEnd(const ProgramRun& run) {
+  EXPECT_EQ(run.exitCode, 4) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(WithoutTimeStamps(run.err), "Varnolt Analyzer version 1.2\nError: Out of memory, terminating\n");
+  EXPECT_TRUE(BeginsWithTimeOfDay(LastLine(run.err))) << run.err;
+  EXPECT_GE(run.seconds, 5.0);
+}
+
+class SmallAddressSpaceRun : public testing::Test {
+ protected:
+  void SetUp() override {
+#ifdef VARNOLT_UNDER_ASAN
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  }
+};
+
+TEST_F(SmallAddressSpaceRun, SmallOutlineIsReportedInFull) {
+  const ProgramRun run = RunProgram({"-f", FixturePath("app/fixtures/tree.xml")}, SmallAddressSpace());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, RunProgram({"-f", FixturePath("app/fixtures/tree.xml")}).out);
+}
+
+TEST_F(SmallAddressSpaceRun, FileLargerThanTheAddressSpaceRunsOutOfMemory) {
+  const TestFile file(Repeated("<a/>", size_t{32} << 20));
+  ExpectOutOfMemoryEnd(RunProgram({"-f", file.path()}, SmallAddressSpace()));
+}
+
+TEST_F(SmallAddressSpaceRun, DocumentLargerThanTheAddressSpaceRunsOutOfMemory) {
+  // Four megabytes of text, and many times that for its elements.
+  const TestFile file(Repeated("<a/>", size_t{4} << 20));
+  ExpectOutOfMemoryEnd(RunProgram({"-f", file.path()}, SmallAddressSpace()));
+}
+
+TEST_F(SmallAddressSpaceRun, StreamLargerThanTheAddressSpaceRunsOutOfMemory) {
+  // The run ends before it has read all of its input: the test's writes then
+  // fail instead of ending the test. The program inherits that, which its
+  // output to a pipe of the test's never needs.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction saved = {};
+  sigaction(SIGPIPE, &ignore, &saved);
+  const ProgramRun run = RunProgram({"-f", "/dev/stdin"}, SmallAddressSpace(Repeated("<a>x</a>\n", size_t{32} << 20)));
+  sigaction(SIGPIPE, &saved, nullptr);
+  ExpectOutOfMemoryEnd(run);
+}
+
+// The line is written without the log, but at the same local time as the
+// log's lines: under a zone five and a half hours from UTC, a line written in
+// UTC would be hours off the banner's.
+TEST_F(SmallAddressSpaceRun, OutOfMemoryLineTellsTheLocalTimeAsTheLogDoes) {
+  const TestFile file(Repeated("<a/>", size_t{4} << 20));
+  ProgramOptions options = SmallAddressSpace();
+  options.environment.push_back("TZ=Asia/Kolkata");
+  const ProgramRun run = RunProgram({"-f", file.path()}, options);
+  ExpectOutOfMemoryEnd(run);
+  const auto secondsOfDay = [](const std::string& line) {
+    return std::stoi(line.substr(0, 2)) * 3600 + std::stoi(line.substr(3, 2)) * 60 + std::stoi(line.substr(6, 2));
+  };
+  const int banner = secondsOfDay(run.err);
+  const int last = secondsOfDay(LastLine(run.err));
+  // The wait, and the read and the parse before it, across midnight too.
+  const int elapsed = (last - banner + 24 * 3600) % (24 * 3600);
+  EXPECT_GE(elapsed, 5) << run.err;
+  EXPECT_LE(elapsed, 120) << run.err;
+}
+
+}  // namespace
+
+}  // namespace varnolt::app

@@ -1,0 +1,108 @@
+#include "xml/memory_limit.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+namespace varnolt::xml {
+
+namespace {
+
+// The few bytes of a small file of the kernel's; empty when it cannot be read.
+std::string SmallFileText(const std::string& path) {
+  std::string text;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(chunk, static_cast<size_t>(got));
+  }
+  ::close(descriptor);
+  return text;
+}
+
+// A limit file's number; SIZE_MAX for "max", an unreadable file or any
+// other text.
+size_t LimitIn(const std::string& text) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return SIZE_MAX;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || (*end != '\n' && *end != 0) || value > SIZE_MAX) return SIZE_MAX;
+  return static_cast<size_t>(value);
+}
+
+// The smallest limit of the group at `path` below `mount` and of the groups
+// above it. A group that the mount does not show, as inside a container
+// whose own group is the mount's root, has its limit on the way up.
+size_t SmallestLimitUpward(const std::string& mount, std::string path, const std::string& file) {
+  size_t smallest = SIZE_MAX;
+  for (;;) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    const std::string folder = path == "/" ? mount : mount + path;
+    smallest = std::min(smallest, LimitIn(SmallFileText(folder + "/" + file)));
+    if (path == "/" || path.empty()) return smallest;
+    const size_t slash = path.rfind('/');
+    path = slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+  }
+}
+
+// Whether a comma-separated list of controllers names the memory controller.
+bool NamesMemoryController(const std::string& controllers) {
+  for (size_t start = 0;;) {
+    const size_t comma = controllers.find(',', start);
+    if (controllers.compare(start, comma == std::string::npos ? std::string::npos : comma - start, "memory") == 0)
+      return true;
+    if (comma == std::string::npos) return false;
+    start = comma + 1;
+  }
+}
+
+size_t PhysicalMemory() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return SIZE_MAX;
+  const auto count = static_cast<size_t>(pages);
+  const auto size = static_cast<size_t>(pageSize);
+  return count > SIZE_MAX / size ? SIZE_MAX : count * size;
+}
+
+}  // namespace
+
+size_t CgroupMemoryLimit(const std::string& membership, const std::string& root) {
+  size_t smallest = SIZE_MAX;
+  // Each line is "number:controllers:path"; the unified hierarchy has
+  // number 0 and no controllers.
+  for (size_t start = 0; start < membership.size();) {
+    size_t end = membership.find('\n', start);
+    if (end == std::string::npos) end = membership.size();
+    const std::string line = membership.substr(start, end - start);
+    start = end + 1;
+    const size_t first = line.find(':');
+    const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    const std::string path = line.substr(second + 1);
+    if (path.empty() || path[0] != '/') continue;
+    if (line.compare(0, first, "0") == 0 && controllers.empty()) {
+      smallest = std::min(smallest, SmallestLimitUpward(root, path, "memory.max"));
+    } else if (NamesMemoryController(controllers)) {
+      smallest = std::min(smallest, SmallestLimitUpward(root + "/memory", path, "memory.limit_in_bytes"));
+    }
+  }
+  return smallest;
+}
+
+size_t DefaultMemoryLimit() {
+  const size_t group = CgroupMemoryLimit(SmallFileText("/proc/self/cgroup"), "/sys/fs/cgroup");
+  return std::min(PhysicalMemory(), group) / 2;
+}
+
+}  // namespace varnolt::xml

@@ -54,12 +54,10 @@ test: check sanitize fuzz-build
 	  ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
 	@fuzz/run.sh $(FUZZ) 30
 
-# The reader against xmllint, then the whole program on generated outlines.
+# The reader and the peaks, the whole program beside xmllint, beside the
+# peer and beside the floor of its job, on generated outlines.
 bench: release bench-deps
-	@bench/run.sh $(RELEASE)
-	@bench/whole_run.sh $(RELEASE)
-	@bench/report_stage.sh $(RELEASE)
-	@bench/formats.sh $(RELEASE)
+	@bench/all.sh $(RELEASE)
 
 PREFIX ?= /usr/local
 install: release

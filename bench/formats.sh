@@ -3,18 +3,21 @@
 # text report, in both report forms, and the HTML page of a 10,000-task
 # outline beside the text report of the same file: whole runs, interleaved,
 # output to /dev/null, median of RUNS runs (5 unless set) and the largest
-# peak memory seen. The generated outlines are deleted at the end. Exits
-# non-zero when a target is missed.
-#   [RUNS=N] bench/formats.sh BUILD_DIR
+# peak memory seen. Exits non-zero when a target is missed.
+#   [RUNS=N] bench/formats.sh BUILD_DIR [WORK_DIR]
+# Generated files go to WORK_DIR, or to a folder of their own that goes at
+# the end.
 set -euo pipefail
 
-build="${1:?usage: bench/formats.sh BUILD_DIR}"
+build="${1:?usage: bench/formats.sh BUILD_DIR [WORK_DIR]}"
+work="${2:-}"
+if [[ -z $work ]]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
 runs="${RUNS:-5}"
 program="$build/varnolt-analyzer"
 generator="$build/xml_bench"
-work="$build/bench/formats"
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
 cmake --build "$build" --target varnolt-analyzer xml_bench >/dev/null
 command -v /usr/bin/time >/dev/null || { echo "/usr/bin/time not found (scripts/install-deps.sh installs it)" >&2; exit 2; }
 export TZ=UTC LANG=C LC_ALL=C
@@ -53,8 +56,8 @@ verdict() {  # text, condition met (0) or not
 
 large="$work/outline-1000000.xml"
 small="$work/outline-10000.xml"
-"$generator" outline "$large" 1000000
-"$generator" outline "$small" 10000
+[[ -s $large ]] || "$generator" outline "$large" 1000000
+[[ -s $small ]] || "$generator" outline "$small" 10000
 
 # Runs of one and the same command differ in peak memory by up to some
 # 100 KiB: a peak within 1 MiB of the text report's counts as no more.

@@ -6,15 +6,20 @@
 # The report stage of each is its whole run less its reader alone. Times are
 # the median of RUNS runs (5 unless set); every run is a process of its own.
 # Exits non-zero when a target is missed.
-#   [RUNS=N] [PEER=report_pugixml] bench/report_stage.sh BUILD_DIR
+#   [RUNS=N] [PEER=report_pugixml] bench/report_stage.sh BUILD_DIR [WORK_DIR]
+# Generated files go to WORK_DIR, or to a folder of their own that goes at
+# the end.
 set -euo pipefail
 
-build="${1:?usage: bench/report_stage.sh BUILD_DIR}"
+build="${1:?usage: bench/report_stage.sh BUILD_DIR [WORK_DIR]}"
+work="${2:-}"
+if [[ -z $work ]]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
 runs="${RUNS:-5}"
 program="$build/varnolt-analyzer"
 generator="$build/xml_bench"
-work="$build/bench/report-stage"
-mkdir -p "$work"
 cmake --build "$build" --target varnolt-analyzer xml_bench >/dev/null
 # PEER names a peer built elsewhere; by default it is built here.
 peer="${PEER:-$("$(dirname "$0")/build_peer.sh" "$build")}"
@@ -91,6 +96,8 @@ for tasks in 200000 1000000; do
     done
   done
 done
+
+rm -f "$work/report.out"
 
 echo "Median of $runs interleaved runs, seconds; peak memory in MiB. Stage: the whole run less its reader alone."
 echo "Ours: varnolt-analyzer; peer: report_pugixml; peer lines: report_pugixml --flush-lines."

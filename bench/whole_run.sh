@@ -3,15 +3,20 @@
 # report, beside xmllint --noout (parse only) and cat (reading the file) on
 # the same files: wall time (best of a few runs) and peak memory, and how the
 # time grows when the outline doubles. Exits non-zero when a target is missed.
-#   bench/whole_run.sh BUILD_DIR
+#   bench/whole_run.sh BUILD_DIR [WORK_DIR]
+# Generated files go to WORK_DIR, or to a folder of their own that goes at
+# the end; those made only for the scaling go once measured.
 set -euo pipefail
 
-build="${1:?usage: bench/whole_run.sh BUILD_DIR}"
+build="${1:?usage: bench/whole_run.sh BUILD_DIR [WORK_DIR]}"
+work="${2:-}"
+if [[ -z $work ]]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+fi
 runs=3
 program="$build/varnolt-analyzer"
 generator="$build/xml_bench"
-work="$build/bench/whole-run"
-mkdir -p "$work"
 cmake --build "$build" --target varnolt-analyzer xml_bench >/dev/null
 for tool in /usr/bin/time xmllint; do
   command -v "$tool" >/dev/null || { echo "$tool not found (scripts/install-deps.sh installs it)" >&2; exit 2; }
@@ -44,9 +49,9 @@ verdict() {  # text, condition met (0) or not
   if [[ $2 -eq 0 ]]; then echo "  met     $1"; else echo "  MISSED  $1"; missed=1; fi
 }
 
-outline() {  # name, generator mode, count
-  local file="$work/$1.xml"
-  "$generator" "$2" "$file" "$3"
+outline() {  # generator mode, count
+  local file="$work/$1-$2.xml"
+  [[ -s $file ]] || "$generator" "$1" "$file" "$2"
   echo "$file"
 }
 
@@ -88,10 +93,10 @@ echo "Whole runs, best of $runs; seconds, peak memory in MiB (and in multiples o
 echo "Indented: varnolt-analyzer -f FILE; flat: with ${flat_dates[*]}."
 printf '%-22s %9s %7s | %7s %15s | %7s %15s | %7s %15s | %6s | %8s %8s %8s\n' \
   outline tasks MB indented memory flat memory xmllint memory cat ind/lint flat/lint flat/cat
-row "realistic 200k" "$(outline realistic-200000 outline 200000)" 200000 indented,flat
-row "realistic 1M" "$(outline realistic-1000000 outline 1000000)" 1000000 indented,flat
-row "chain 100k deep" "$(outline chain-100000 chain 100000)" 100000 flat
-row "chain 2k deep" "$(outline chain-2000 chain 2000)" 2000 indented,flat
+row "realistic 200k" "$(outline outline 200000)" 200000 indented,flat
+row "realistic 1M" "$(outline outline 1000000)" 1000000 indented,flat
+row "chain 100k deep" "$(outline chain 100000)" 100000 flat
+row "chain 2k deep" "$(outline chain 2000)" 2000 indented,flat
 echo "The indented report of a chain prints 3 spaces of indent a level on every line, so its size grows"
 echo "with the square of the depth (terabytes at 100,000 levels): it is measured on the 2,000-deep chain."
 
@@ -100,8 +105,8 @@ echo "Scaling, time(2N) / time(N):"
 printf '%9s %9s | %9s %9s %6s | %9s %9s %6s\n' N 2N "indented" "" ratio flat "" ratio
 scaling_met=0
 for n in 50000 100000 200000 400000; do
-  small=$(outline "realistic-$n" outline "$n")
-  large=$(outline "realistic-$(( 2 * n ))" outline $(( 2 * n )))
+  small=$(outline outline "$n")
+  large=$(outline outline $(( 2 * n )))
   small_indented=$(measure "$program" -f "$small")
   large_indented=$(measure "$program" -f "$large")
   small_flat=$(measure "$program" -f "$small" "${flat_dates[@]}")
@@ -113,7 +118,11 @@ for n in 50000 100000 200000 400000; do
   printf '%9s %9s | %9s %9s %6s | %9s %9s %6s\n' "$n" $(( 2 * n )) "$small_indented" "$large_indented" \
     "$indented_step" "$small_flat" "$large_flat" "$flat_step"
   { at_most "$indented_step" 2.2 && at_most "$flat_step" 2.2; } || scaling_met=1
+  # The larger file is the smaller one of the next step; the outlines that
+  # other parts use stay.
+  [[ $n -eq 200000 ]] || rm -f "$small"
 done
+rm -f "$large"
 
 echo
 echo "Targets:"

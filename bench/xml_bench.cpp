@@ -2,14 +2,21 @@
 //   xml_bench generate FILE MEGABYTES
 //   xml_bench outline FILE TASKS  one top-level task over branches 3 to 8 levels deep
 //   xml_bench chain FILE DEPTH    tasks nested in one another, DEPTH levels deep
+//   xml_bench terse FILE TASKS    the outline's shape with names of one to four
+//                            words and a note on one task in three: about 190
+//                            bytes a task, where the tree weighs most beside the file
 //   xml_bench parse FILE     prints the seconds of one load and release
-//   xml_bench run COMMAND [ARGUMENT...]  runs the command with its standard
-//                            output and error thrown away and prints its
-//                            seconds and its peak resident memory in kilobytes
+//   xml_bench run [--to FILE] [--small-pages] COMMAND [ARGUMENT...]
+//                            runs the command with its standard output and error
+//                            thrown away (its output written to FILE with --to)
+//                            and prints its seconds and its peak resident memory
+//                            in kilobytes; --small-pages runs it without
+//                            transparent huge pages
 // One load to a process, as in the program, so that no run reuses the
 // memory of the one before.
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,8 +63,18 @@ void AppendWords(std::string& out, Sequence& sequence, uint32_t count) {
 
 void AppendIndent(std::string& out, uint32_t depth) { out.append(2 * depth + 4, ' '); }
 
+// How many words a name has, and how often a task has a note.
+struct TaskShape {
+  uint32_t fewestNameWords;
+  uint32_t nameWordChoices;
+  uint32_t oneNoteIn;
+};
+
+constexpr TaskShape kUsualTasks{2, 6, 2};
+constexpr TaskShape kTerseTasks{1, 4, 3};
+
 // One task's start tag, name and notes; its sub-tasks and end tag follow.
-void AppendTaskHead(std::string& out, Sequence& sequence, uint32_t depth) {
+void AppendTaskHead(std::string& out, Sequence& sequence, uint32_t depth, const TaskShape& shape = kUsualTasks) {
   AppendIndent(out, depth);
   out += "<task effort=\"" + std::to_string(sequence.next(16) * 0.25) + "\" importance=\"" +
          std::to_string(sequence.next(5) + 1) + "\"";
@@ -68,9 +85,9 @@ void AppendTaskHead(std::string& out, Sequence& sequence, uint32_t depth) {
   out += ">\n";
   AppendIndent(out, depth + 1);
   out += "<name>";
-  AppendWords(out, sequence, 2 + sequence.next(6));
+  AppendWords(out, sequence, shape.fewestNameWords + sequence.next(shape.nameWordChoices));
   out += "</name>\n";
-  if (sequence.next(2) == 0) {
+  if (sequence.next(shape.oneNoteIn) == 0) {
     AppendIndent(out, depth + 1);
     out += "<note>";
     AppendWords(out, sequence, 4 + sequence.next(12));
@@ -121,15 +138,15 @@ int Generate(const char* path, long megabytes) {
 // The report covers the first top-level task only, so every task of the
 // file hangs below one. Each branch below it is 3 to 8 levels deep, and
 // every task that does not end a branch has 1 to 4 sub-tasks.
-int GenerateOutline(const char* path, long tasks) {
+int GenerateOutline(const char* path, long tasks, const TaskShape& shape = kUsualTasks) {
   std::string out = kOutlineHead;
   Sequence sequence;
-  AppendTaskHead(out, sequence, 0);
+  AppendTaskHead(out, sequence, 0, shape);
   long written = 1;
   std::vector<uint32_t> subTasksLeft;  // of each open task below the top one
   while (written < tasks) {
     const uint32_t branchDepth = 3 + sequence.next(6);
-    AppendTaskHead(out, sequence, 1);
+    AppendTaskHead(out, sequence, 1, shape);
     ++written;
     subTasksLeft.push_back(1 + sequence.next(4));
     while (!subTasksLeft.empty()) {
@@ -140,7 +157,7 @@ int GenerateOutline(const char* path, long tasks) {
         continue;
       }
       --subTasksLeft.back();
-      AppendTaskHead(out, sequence, depth + 1);
+      AppendTaskHead(out, sequence, depth + 1, shape);
       ++written;
       subTasksLeft.push_back(depth + 1 < branchDepth ? 1 + sequence.next(4) : 0);
     }
@@ -173,7 +190,30 @@ int Parse(const char* path) {
   return 0;
 }
 
+// Transparent huge pages stay off in the process and what it runs, so
+// that a run takes small pages whatever the kernel has to give.
+bool TurnOffHugePages() { return prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) == 0; }
+
 int RunCommand(char** command) {
+  const char* output = "/dev/null";
+  bool smallPages = false;
+  for (; command[0] != nullptr; ++command) {
+    if (std::string(command[0]) == "--to" && command[1] != nullptr) {
+      output = *++command;
+    } else if (std::string(command[0]) == "--small-pages") {
+      smallPages = true;
+    } else {
+      break;
+    }
+  }
+  if (command[0] == nullptr) {
+    std::fprintf(stderr, "run: no command\n");
+    return 2;
+  }
+  if (smallPages && !TurnOffHugePages()) {
+    std::perror("prctl");
+    return 1;
+  }
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) {
@@ -181,11 +221,14 @@ int RunCommand(char** command) {
     return 1;
   }
   if (child == 0) {
+    const int report = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int devNull = open("/dev/null", O_WRONLY);
-    if (devNull >= 0) {
-      dup2(devNull, STDOUT_FILENO);
-      dup2(devNull, STDERR_FILENO);
+    if (report < 0 || devNull < 0) {
+      std::perror(output);
+      _exit(127);
     }
+    dup2(report, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
     execvp(command[0], command);
     std::perror(command[0]);
     _exit(127);
@@ -213,10 +256,12 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "generate") return Generate(argv[2], std::atol(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "outline") return GenerateOutline(argv[2], std::atol(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "chain") return GenerateChain(argv[2], std::atol(argv[3]));
+  if (argc == 4 && std::string(argv[1]) == "terse") return GenerateOutline(argv[2], std::atol(argv[3]), kTerseTasks);
   if (argc == 3 && std::string(argv[1]) == "parse") return Parse(argv[2]);
   if (argc >= 3 && std::string(argv[1]) == "run") return RunCommand(argv + 2);
   std::fprintf(stderr,
-               "usage: %s generate FILE MEGABYTES | outline FILE TASKS | chain FILE DEPTH | parse FILE | run COMMAND...\n",
+               "usage: %s generate FILE MEGABYTES | outline FILE TASKS | chain FILE DEPTH | terse FILE TASKS | parse FILE |"
+               " run [--to FILE] [--small-pages] COMMAND...\n",
                argv[0]);
   return 2;
 }

@@ -1,6 +1,5 @@
 #include "analysis/task_record.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "analysis/subtree_hours.h"
@@ -16,13 +15,7 @@ namespace {
 
 const size_t kNameLength = 60;
 
-std::string ReadName(const XmlElement& task) {
-  const std::string_view text = TaskName(task);
-  std::string name(text.substr(0, kNameLength));
-  // A carriage return would break the name line; the length stays the same.
-  std::replace(name.begin(), name.end(), '\r', '-');
-  return name;
-}
+std::string_view ReadName(const XmlElement& task) { return TaskName(task).substr(0, kNameLength); }
 
 LineList ReadNotes(const XmlElement& task) {
   LineList notes;

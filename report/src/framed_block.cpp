@@ -1,6 +1,7 @@
 #include "framed_block.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "report/output_writer.h"
 
@@ -9,13 +10,18 @@ namespace varnolt::report {
 namespace {
 
 const std::string_view kRule = "---------------------------";
-const std::string_view kBar = "|";
+const char kBar = '|';
 
 // A column count that leaves no room beside the indent and the bar still
 // gets one character to a piece, so that cutting always makes progress.
 size_t TextWidth(uint32_t indent, int32_t columns) {
   const int64_t room = int64_t{columns} - int64_t{indent} - 1;
   return static_cast<size_t>(std::max<int64_t>(room, 1));
+}
+
+// A carriage return would break the name line; the length stays the same.
+void ShowCarriageReturns(char* text, const char* end) {
+  while ((text = static_cast<char*>(std::memchr(text, '\r', static_cast<size_t>(end - text)))) != nullptr) *text++ = '-';
 }
 
 }  // namespace
@@ -25,25 +31,57 @@ FramedBlock::FramedBlock(OutputWriter& out, uint32_t indent, int32_t columns)
   writeRule();
 }
 
-void FramedBlock::writeLine(std::string_view line) {
-  while (line.size() > width_) {
-    writePiece(line.substr(0, width_));
-    line.remove_prefix(width_);
-  }
-  writePiece(line);
-}
+void FramedBlock::writeLine(std::string_view line) { writeCut(line, Text::AsItIs); }
+
+void FramedBlock::writeName(std::string_view name) { writeCut(name, Text::Name); }
 
 void FramedBlock::close() { writeRule(); }
 
-void FramedBlock::writeRule() {
-  out_.appendRepeated(' ', indent_);
-  out_.append(kRule);
-  out_.endLine();
+void FramedBlock::writeCut(std::string_view line, Text text) {
+  while (line.size() > width_) {
+    writePiece(line.substr(0, width_), text);
+    line.remove_prefix(width_);
+  }
+  writePiece(line, text);
 }
 
-void FramedBlock::writePiece(std::string_view piece) {
+void FramedBlock::writeRule() {
+  char* at = out_.lineRoom(indent_ + kRule.size() + 1);
+  if (at == nullptr) {
+    out_.appendRepeated(' ', indent_);
+    out_.append(kRule);
+    out_.endLine();
+    return;
+  }
+  at = std::fill_n(at, indent_, ' ');
+  at = std::copy(kRule.begin(), kRule.end(), at);
+  *at++ = '\n';
+  out_.endLineAt(at);
+}
+
+// Each line is composed in the writer's buffer in one go; only a line longer
+// than the buffer, as a deep indent makes, is written in parts.
+void FramedBlock::writePiece(std::string_view piece, Text text) {
+  char* at = out_.lineRoom(indent_ + piece.size() + 2);
+  if (at == nullptr) return writeLongPiece(piece, text);
+  at = std::fill_n(at, indent_, ' ');
+  *at++ = kBar;
+  char* const start = at;
+  at = std::copy(piece.begin(), piece.end(), at);
+  if (text == Text::Name) ShowCarriageReturns(start, at);
+  *at++ = '\n';
+  out_.endLineAt(at);
+}
+
+void FramedBlock::writeLongPiece(std::string_view piece, Text text) {
   out_.appendRepeated(' ', indent_);
-  out_.append(kBar);
+  out_.append(std::string_view(&kBar, 1));
+  for (size_t end = text == Text::Name ? piece.find('\r') : std::string_view::npos; end != std::string_view::npos;
+       end = piece.find('\r')) {
+    out_.append(piece.substr(0, end));
+    out_.append("-");
+    piece.remove_prefix(end + 1);
+  }
   out_.append(piece);
   out_.endLine();
 }

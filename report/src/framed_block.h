@@ -18,12 +18,17 @@ class FramedBlock {
   // Writes the pieces of one line, each behind the indent and the bar. The
   // cut is a hard one at the text width, wherever it falls.
   void writeLine(std::string_view line);
+  // Writes a task's name as a line, each carriage return in it shown as "-".
+  void writeName(std::string_view name);
   // Writes the closing rule.
   void close();
 
  private:
+  enum class Text { AsItIs, Name };
+  void writeCut(std::string_view line, Text text);
   void writeRule();
-  void writePiece(std::string_view piece);
+  void writePiece(std::string_view piece, Text text);
+  void writeLongPiece(std::string_view piece, Text text);
 
   OutputWriter& out_;
   uint32_t indent_;

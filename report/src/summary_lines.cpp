@@ -42,7 +42,7 @@ class LineText {
 }  // namespace
 
 void BuildSummaryLines(const TaskRecord& task, bool omitNotes, FramedBlock& block) {
-  block.writeLine(task.name);
+  block.writeName(task.name);
 
   LineText hours;
   hours << " - Hr needed: " << task.hoursNeeded;

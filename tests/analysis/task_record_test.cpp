@@ -279,7 +279,14 @@ void PrintTo(const Name& name, std::ostream* os) { *os << name.label; }
 
 class TaskName : public ::testing::TestWithParam<Name> {};
 
-TEST_P(TaskName, IsTheFirstTextCutAndMended) { EXPECT_EQ(RecordOf(GetParam().xml).name, GetParam().name); }
+// The record's name is a view of the document's text, read while it lives.
+std::string NameOf(const std::string& xml) {
+  XmlParseResult result;
+  const XmlElement task = parseXmlText(xml.c_str(), Utf8Lengths, &result);
+  return std::string(TaskRecord(task, TaskFigures(), false).name);
+}
+
+TEST_P(TaskName, IsTheFirstTextCut) { EXPECT_EQ(NameOf(GetParam().xml), GetParam().name); }
 
 const std::string k60(60, 'n');
 
@@ -287,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
     TaskRecord, TaskName,
     ::testing::Values(Name{"Plain", "<task><name>Sign the lease</name></task>", "Sign the lease"},
                       Name{"CutToSixty", "<task><name>" + k60 + "0123456789</name></task>", k60},
-                      Name{"CarriageReturnBecomesHyphen", "<task><name>two&#13;words</name></task>", "two-words"},
+                      // The report shows it as "-".
+                      Name{"CarriageReturnStays", "<task><name>two&#13;words</name></task>", "two\rwords"},
                       Name{"LineFeedStays", "<task><name>two&#10;lines</name></task>", "two\nlines"},
                       Name{"TagInCapitals", "<task><NAME>shouted</NAME></task>", "shouted"},
                       Name{"FirstNameChild", "<task><name>first</name><name>second</name></task>", "first"},

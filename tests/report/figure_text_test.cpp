@@ -63,7 +63,26 @@ TEST(WriteFigure, IsTheStreamTextAtTheEdges) {
                           0.00048828125,
                           -0.5,
                           12.5,
-                          1234.5625};
+                          1234.5625,
+                          // Around the ends of the fixed form and of six digits.
+                          9.9999949999e-5,
+                          9.999995e-5,
+                          0.00009999995,
+                          std::nextafter(1e-4, 0.0),
+                          std::nextafter(1e-4, 1.0),
+                          99999.95,
+                          99999.5,
+                          std::nextafter(999999.5, 0.0),
+                          std::nextafter(999999.5, 1e7),
+                          999999.4999,
+                          // Near a tie at the sixth digit, which only the exact value decides.
+                          0.1234565,
+                          1.2345650000000001,
+                          2.675,
+                          0.1,
+                          1.0 / 3.0,
+                          2.0 / 3.0,
+                          41.5 / 97.0 * 100.0};
   for (const double figure : edges) EXPECT_EQ(FigureText(figure), StreamText(figure)) << figure;
 }
 
@@ -108,6 +127,41 @@ TEST(WriteFigure, IsTheStreamTextForAMillionShortFigures) {
     const std::string stream = StreamText(figure);
     if (ours != stream) {
       ADD_FAILURE() << figure << ": " << ours << " against " << stream;
+      ++mismatches;
+    }
+  }
+}
+
+// Every scale of the fixed form, from 1e-5 to 2e6, evenly in the exponent:
+// shares and hours that are no short decimal.
+TEST(WriteFigure, IsTheStreamTextForAMillionFiguresOfTheFixedForm) {
+  std::mt19937_64 random(20261224);
+  std::uniform_real_distribution<double> exponent(-5.0, 6.3);
+  int mismatches = 0;
+  for (int i = 0; i < 1000000 && mismatches < 10; ++i) {
+    const double magnitude = std::pow(10.0, exponent(random));
+    const double figure = i % 4 == 0 ? -magnitude : magnitude;
+    const std::string ours = FigureText(figure);
+    const std::string stream = StreamText(figure);
+    if (ours != stream) {
+      ADD_FAILURE() << figure << ": " << ours << " against " << stream;
+      ++mismatches;
+    }
+  }
+}
+
+// Completed shares as the report computes them, from hours in quarters.
+TEST(WriteFigure, IsTheStreamTextForCompletedShares) {
+  std::mt19937_64 random(20261225);
+  int mismatches = 0;
+  for (int i = 0; i < 1000000 && mismatches < 10; ++i) {
+    const double total = static_cast<double>(1 + random() % 400000) * 0.25;
+    const double spent = static_cast<double>(random() % 400000) * 0.25;
+    const double figure = spent / total * 100.0;
+    const std::string ours = FigureText(figure);
+    const std::string stream = StreamText(figure);
+    if (ours != stream) {
+      ADD_FAILURE() << spent << " of " << total << ": " << ours << " against " << stream;
       ++mismatches;
     }
   }

@@ -98,6 +98,24 @@ TEST(FramedBlock, IndentOfAMillionSpaces) {
   EXPECT_EQ(Framed(1000000, {"ab"}, 5), Join({indent + kRule, indent + "|a", indent + "|b", indent + kRule}));
 }
 
+// The name's carriage returns are shown as hyphens in every piece, and in
+// the pieces of a line longer than the writer's buffer too.
+TEST(FramedBlock, NameShowsCarriageReturnsAsHyphensAcrossTheCut) {
+  const auto named = [](uint32_t indent, std::string_view name, int32_t columns) {
+    MemoryOutput output;
+    FramedBlock block(output.writer(), indent, columns);
+    block.writeName(name);
+    block.writeLine("a\rb");
+    block.close();
+    return output.text();
+  };
+  EXPECT_EQ(named(2, "ab\rcd\r\ref", 6), Join({"  " + kRule, "  |ab-", "  |cd-", "  |-ef", "  |a\rb", "  " + kRule}));
+  const std::string indent(1000000, ' ');
+  EXPECT_EQ(named(1000000, "\rx\r", 5),
+            Join({indent + kRule, indent + "|-", indent + "|x", indent + "|-", indent + "|a", indent + "|\r",
+                  indent + "|b", indent + kRule}));
+}
+
 }  // namespace
 
 }  // namespace varnolt::report

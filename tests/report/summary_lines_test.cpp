@@ -75,13 +75,19 @@ TEST(BuildSummaryLines, NoNotesLineWithoutNotes) {
 
 TEST(BuildSummaryLines, KeepsEmptyNameAndEmptyNoteLines) {
   TaskRecord task = WriteReport();
-  task.name.clear();
+  task.name = {};
   task.notes = {"", "after"};
   const Lines lines = SummaryLines(task, false);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[4], "");
   EXPECT_EQ(lines[5], "after");
+}
+
+TEST(BuildSummaryLines, NameShowsEachCarriageReturnAsAHyphen) {
+  TaskRecord task = WriteReport();
+  task.name = "\rtwo\rwords\r\r";
+  EXPECT_EQ(SummaryLines(task, true)[0], "-two-words--");
 }
 
 const double kNan = std::numeric_limits<double>::quiet_NaN();

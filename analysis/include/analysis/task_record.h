@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <wx/datetime.h>
 
@@ -26,7 +27,9 @@ struct TaskRecord {
   wxDateTime completedOn;  // valid exactly when the task is completed
   double importance = 0;   // handed to sub-tasks as their default only
   double hoursNeeded = 0;  // the task's own hours: twice its effort
-  std::string name;        // at most 60 bytes, no carriage return
+  // The first 60 bytes at most of the name in the document, which the
+  // record does not outlive; the report shows a carriage return in it as "-".
+  std::string_view name;
   LineList notes;
   double subHoursRemaining = 0;
   double subHoursSpent = 0;

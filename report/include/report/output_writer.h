@@ -40,6 +40,21 @@ class OutputWriter {
     append(std::string_view("\n", 1));
     if (lineByLine_) writeOut();
   }
+  // Room for a whole line of `count` bytes, its line end included, to be
+  // composed in place and ended by endLineAt(); what is buffered is written
+  // out first where the line does not fit behind it. nullptr for a line
+  // longer than the buffer, which takes the way of the pieces above.
+  char* lineRoom(size_t count) {
+    if (count <= kBufferSize - used_) return buffer_.get() + used_;
+    if (count > kBufferSize) return nullptr;
+    writeOut();
+    return buffer_.get();
+  }
+  // Ends the line composed from lineRoom() up to `end`, behind its line end.
+  void endLineAt(const char* end) {
+    used_ = static_cast<size_t>(end - buffer_.get());
+    if (lineByLine_) writeOut();
+  }
   void flush() { writeOut(); }
 
  private:

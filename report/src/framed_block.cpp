@@ -19,6 +19,21 @@ size_t TextWidth(uint32_t indent, int32_t columns) {
   return static_cast<size_t>(std::max<int64_t>(room, 1));
 }
 
+// Indents up to this many spaces are copied whole from a row of spaces, a
+// copy of a fixed size that takes no call; a line asks for room for all of
+// them, of which it keeps what it needs.
+constexpr size_t kSpacesRow = 64;
+constexpr char kSpaces[kSpacesRow + 1] = "                                                                ";
+
+char* WriteIndent(char* at, uint32_t indent) {
+  if (indent > kSpacesRow) return std::fill_n(at, indent, ' ');
+  std::memcpy(at, kSpaces, kSpacesRow);
+  return at + indent;
+}
+
+// Room for a line of `length` bytes behind the indent, with what WriteIndent writes.
+size_t LineRoom(uint32_t indent, size_t length) { return std::max<size_t>(indent, kSpacesRow) + length; }
+
 // A carriage return would break the name line; the length stays the same.
 void ShowCarriageReturns(char* text, const char* end) {
   while ((text = static_cast<char*>(std::memchr(text, '\r', static_cast<size_t>(end - text)))) != nullptr) *text++ = '-';
@@ -46,14 +61,14 @@ void FramedBlock::writeCut(std::string_view line, Text text) {
 }
 
 void FramedBlock::writeRule() {
-  char* at = out_.lineRoom(indent_ + kRule.size() + 1);
+  char* at = out_.lineRoom(LineRoom(indent_, kRule.size() + 1));
   if (at == nullptr) {
     out_.appendRepeated(' ', indent_);
     out_.append(kRule);
     out_.endLine();
     return;
   }
-  at = std::fill_n(at, indent_, ' ');
+  at = WriteIndent(at, indent_);
   at = std::copy(kRule.begin(), kRule.end(), at);
   *at++ = '\n';
   out_.endLineAt(at);
@@ -62,9 +77,9 @@ void FramedBlock::writeRule() {
 // Each line is composed in the writer's buffer in one go; only a line longer
 // than the buffer, as a deep indent makes, is written in parts.
 void FramedBlock::writePiece(std::string_view piece, Text text) {
-  char* at = out_.lineRoom(indent_ + piece.size() + 2);
+  char* at = out_.lineRoom(LineRoom(indent_, piece.size() + 2));
   if (at == nullptr) return writeLongPiece(piece, text);
-  at = std::fill_n(at, indent_, ' ');
+  at = WriteIndent(at, indent_);
   *at++ = kBar;
   char* const start = at;
   at = std::copy(piece.begin(), piece.end(), at);

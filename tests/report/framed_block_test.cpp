@@ -70,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         Cut{"ZeroColumns", 2, 0, "abc", {"  |a", "  |b", "  |c"}},
         Cut{"NegativeColumns", 0, -40, "ab", {"|a", "|b"}},
         Cut{"IndentBeyondTheColumns", 9, 5, "ab", {"         |a", "         |b"}},
-        Cut{"NoRoomAndEmptyLine", 6, 3, "", {"      |"}}),
+        Cut{"NoRoomAndEmptyLine", 6, 3, "", {"      |"}},
+        Cut{"IndentOf64", 64, 70, "abcdefg", {std::string(64, ' ') + "|abcde", std::string(64, ' ') + "|fg"}},
+        Cut{"IndentOf65", 65, 70, "abcdefg", {std::string(65, ' ') + "|abcd", std::string(65, ' ') + "|efg"}}),
     [](const ::testing::TestParamInfo<Cut>& info) { return std::string(info.param.name); });
 
 TEST(FramedBlock, FramesEveryPieceBetweenTwoRules) {

@@ -44,4 +44,49 @@ int32_t IsoWeekdayOf(int64_t dayNumber) {
   return static_cast<int32_t>(fromMonday + 1);
 }
 
+int32_t DaysInMonth(int32_t year, int32_t month) {
+  const int64_t first = DayNumberOf({year, month, 1});
+  const CalendarDay next = month == 12 ? CalendarDay{year + 1, 1, 1} : CalendarDay{year, month + 1, 1};
+  return static_cast<int32_t>(DayNumberOf(next) - first);
+}
+
+IsoWeek IsoWeekOf(int64_t dayNumber) {
+  const int64_t thursday = dayNumber - IsoWeekdayOf(dayNumber) + 4;
+  const int32_t year = CalendarDayOf(thursday).year;
+  return {year, static_cast<int32_t>((thursday - DayNumberOf({year, 1, 1})) / 7 + 1)};
+}
+
+int64_t FirstIsoMondayOf(int32_t year) {
+  const int64_t fourth = DayNumberOf({year, 1, 4});
+  return fourth - (IsoWeekdayOf(fourth) - 1);
+}
+
+int32_t IsoWeeksIn(int32_t year) {
+  return static_cast<int32_t>((FirstIsoMondayOf(year + 1) - FirstIsoMondayOf(year)) / 7);
+}
+
+int64_t FirstDayOf(int64_t dayNumber, CalendarUnit unit) {
+  switch (unit) {
+    case CalendarUnit::Day: return dayNumber;
+    case CalendarUnit::Week: return dayNumber - (IsoWeekdayOf(dayNumber) - 1);
+    case CalendarUnit::Month: {
+      const CalendarDay day = CalendarDayOf(dayNumber);
+      return DayNumberOf({day.year, day.month, 1});
+    }
+    case CalendarUnit::Year: return DayNumberOf({CalendarDayOf(dayNumber).year, 1, 1});
+  }
+  return dayNumber;
+}
+
+int64_t DaysOn(int64_t dayNumber, CalendarUnit unit, int64_t count) {
+  if (unit == CalendarUnit::Day) return dayNumber + count;
+  if (unit == CalendarUnit::Week) return dayNumber + 7 * count;
+  const CalendarDay day = CalendarDayOf(dayNumber);
+  const int64_t months = int64_t{day.year} * 12 + (day.month - 1) + count * (unit == CalendarUnit::Year ? 12 : 1);
+  const int32_t year = static_cast<int32_t>(FloorDivide(months, 12));
+  const int32_t month = static_cast<int32_t>(months - int64_t{year} * 12 + 1);
+  const int32_t lastDay = DaysInMonth(year, month);
+  return DayNumberOf({year, month, day.day < lastDay ? day.day : lastDay});
+}
+
 }  // namespace varnolt::analysis

@@ -10,31 +10,18 @@ CalendarDay DayAfter(const CalendarDay& day, int64_t days) { return CalendarDayO
 
 CalendarPeriod Days(int64_t first, int64_t last) { return {CalendarDayOf(first), CalendarDayOf(last)}; }
 
-CalendarPeriod Month(int32_t year, int32_t month) {
-  const CalendarDay first{year, month, 1};
-  const CalendarDay next = month == 12 ? CalendarDay{year + 1, 1, 1} : CalendarDay{year, month + 1, 1};
-  return {first, DayAfter(next, -1)};
-}
+CalendarPeriod Month(int32_t year, int32_t month) { return {{year, month, 1}, {year, month, DaysInMonth(year, month)}}; }
 
 CalendarPeriod Year(int32_t year) { return {{year, 1, 1}, {year, 12, 31}}; }
 
-// The Monday that starts the first ISO week of `year`: the week that holds
-// its 4 January.
-int64_t FirstIsoMonday(int32_t year) {
-  const int64_t fourth = DayNumberOf({year, 1, 4});
-  return fourth - (IsoWeekdayOf(fourth) - 1);
-}
-
-std::optional<CalendarPeriod> IsoWeek(int32_t year, int32_t week) {
-  const int64_t monday = FirstIsoMonday(year);
-  const int64_t weeks = (FirstIsoMonday(year + 1) - monday) / 7;  // 52 or 53
-  if (week < 1 || week > weeks) return std::nullopt;
-  const int64_t first = monday + 7 * int64_t{week - 1};
+std::optional<CalendarPeriod> IsoWeekPeriod(int32_t year, int32_t week) {
+  if (week < 1 || week > IsoWeeksIn(year)) return std::nullopt;
+  const int64_t first = FirstIsoMondayOf(year) + 7 * int64_t{week - 1};
   return Days(first, first + 6);
 }
 
 CalendarPeriod WeekOf(int64_t day) {
-  const int64_t monday = day - (IsoWeekdayOf(day) - 1);
+  const int64_t monday = FirstDayOf(day, CalendarUnit::Week);
   return Days(monday, monday + 6);
 }
 
@@ -50,7 +37,7 @@ std::optional<int32_t> Digits(std::string_view text, size_t at, size_t count) {
 }
 
 bool IsDay(const CalendarDay& day) {
-  return day.month >= 1 && day.month <= 12 && day.day >= 1 && day.day <= Month(day.year, day.month).last.day;
+  return day.month >= 1 && day.month <= 12 && day.day >= 1 && day.day <= DaysInMonth(day.year, day.month);
 }
 
 // "YYYY-MM-DD", exactly.
@@ -83,7 +70,7 @@ std::optional<CalendarPeriod> ReadWrittenPeriod(std::string_view text) {
   if (text.size() == 8 && text[4] == '-' && text[5] == 'W') {
     const auto week = Digits(text, 6, 2);
     if (!week) return std::nullopt;
-    return IsoWeek(*year, *week);
+    return IsoWeekPeriod(*year, *week);
   }
   return ReadRange(text);
 }

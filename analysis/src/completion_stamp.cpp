@@ -29,8 +29,7 @@ bool ReadPlainStamp(const char* text, LocalTime& parts) {
   date.month = ReadDigits(text + 5, 2);
   if (date.month < 1 || date.month > 12 || text[7] != '-') return false;
   date.day = ReadDigits(text + 8, 2);
-  const auto month = static_cast<wxDateTime::Month>(date.month - 1);
-  if (date.day < 1 || date.day > wxDateTime::GetNumberOfDays(month, date.year) || text[10] != 'T') return false;
+  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month) || text[10] != 'T') return false;
   parts.hour = ReadDigits(text + 11, 2);
   if (parts.hour < 0 || parts.hour > 23 || text[13] != ':') return false;
   parts.minute = ReadDigits(text + 14, 2);

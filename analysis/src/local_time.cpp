@@ -153,4 +153,20 @@ wxDateTime LocalTimeConverter::instantOf(const LocalTime& time) {
   return InstantFromSeconds(local - reading->offset);
 }
 
+wxDateTime LocalMidnightOf(int64_t dayNumber, LocalTimeConverter& converter) {
+  LocalTime midnight;
+  midnight.date = CalendarDayOf(dayNumber);
+  return converter.instantOf(midnight);
+}
+
+int64_t LocalDayNumberAt(const wxDateTime& instant) { return DayNumberOf(LocalTimeAt(instant).date); }
+
+wxDateTime StartOfLocal(const wxDateTime& instant, CalendarUnit unit, LocalTimeConverter& converter) {
+  return LocalMidnightOf(FirstDayOf(LocalDayNumberAt(instant), unit), converter);
+}
+
+wxDateTime AdvanceLocal(const wxDateTime& instant, CalendarUnit unit, int64_t count, LocalTimeConverter& converter) {
+  return LocalMidnightOf(DaysOn(LocalDayNumberAt(instant), unit, count), converter);
+}
+
 }  // namespace varnolt::analysis

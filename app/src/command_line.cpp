@@ -1,8 +1,10 @@
 #include "app/command_line.h"
 
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/cmdline.h>
@@ -14,6 +16,7 @@
 #include "app/exit_code.h"
 #include "app/exit_status.h"
 #include "byte_text.h"
+#include "combined_switches.h"
 #include "report/report_format.h"
 
 namespace varnolt::app {
@@ -145,10 +148,16 @@ void ParsePeriodOption(wxCmdLineParser& parser, const analysis::CalendarDay& tod
 // The parser's own decoding of the arguments follows the locale and loses
 // the bytes that the locale cannot read; decoded here, the file option's
 // text gives back the very bytes that the caller passed.
+std::vector<std::wstring> DecodedArguments(int argc, char** argv) {
+  std::vector<std::wstring> texts;
+  for (int i = 0; i < argc; ++i) texts.push_back(TextFromBytes(argv[i]).ToStdWstring());
+  return texts;
+}
+
+// The arguments in the form that the parser takes them.
 class WideArguments {
  public:
-  WideArguments(int argc, char** argv) {
-    for (int i = 0; i < argc; ++i) texts_.push_back(TextFromBytes(argv[i]).ToStdWstring());
+  explicit WideArguments(std::vector<std::wstring> texts) : texts_(std::move(texts)) {
     for (std::wstring& text : texts_) pointers_.push_back(text.data());
     pointers_.push_back(nullptr);
   }
@@ -159,6 +168,35 @@ class WideArguments {
   std::vector<std::wstring> texts_;
   std::vector<wxChar*> pointers_;
 };
+
+// The longest argument that can be of use: the longest path that the system
+// opens, behind the long name of the file option. The parser looks for the
+// longest option name that an argument begins with by trying each of its
+// beginnings in turn, at a cost that grows with the square of its length; a
+// longer argument is refused before the parser sees it.
+constexpr size_t kLongestArgument = (sizeof "--file=" - 1) + (PATH_MAX - 1);
+
+// The number of the first argument that is longer, or 0.
+int FirstTooLongArgument(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strlen(argv[i]) > kLongestArgument) return i;
+  }
+  return 0;
+}
+
+// Refused the way the parser refuses a command line: the usage text, then
+// what is wrong.
+void RefuseTooLongArgument(int argc, char** argv) {
+  const int tooLong = FirstTooLongArgument(argc, argv);
+  if (tooLong == 0) return;
+  WideArguments name(DecodedArguments(1, argv));
+  wxCmdLineParser parser;
+  parser.SetCmdLine(name.count(), name.vector());
+  parser.SetDesc(kOptions);
+  parser.Usage();
+  wxMessageOutput::Get()->Printf("Argument %d is longer than %zu bytes.\n", tooLong, kLongestArgument);
+  Fail("Incorrect command line syntax, aborting", ExitStatus::SyntaxError);
+}
 
 bool FindFilePath(wxCmdLineParser& parser, std::string& path) {
   wxString text;
@@ -172,7 +210,8 @@ bool FindFilePath(wxCmdLineParser& parser, std::string& path) {
 RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay& today) {
   RunSettings settings;
 
-  WideArguments arguments(argc, argv);
+  RefuseTooLongArgument(argc, argv);
+  WideArguments arguments(SplitCombinedSwitches(DecodedArguments(argc, argv), kOptions));
   wxCmdLineParser parser;
   parser.SetCmdLine(arguments.count(), arguments.vector());
   parser.SetDesc(kOptions);

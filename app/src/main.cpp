@@ -8,6 +8,7 @@
 #include <string>
 
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -33,6 +34,12 @@ void ReadLocalTimeZoneOnce() {
   setenv("TZ", ":/etc/localtime", 0);
   tzset();
 }
+
+// A check of the dependency's that fails would print a call stack, which it
+// gets by running a shell command built from the program's own path, and
+// may abort the run. The call that made the check goes on as the dependency
+// defines it, and the run ends as it would have ended anyway.
+void IgnoreFailedCheck(const wxString&, int, const wxString&, const wxString&, const wxString&) {}
 
 // A run that ends early, failing or after the help, waits before it ends,
 // so that a console window opened just for the run stays up long enough to
@@ -98,6 +105,7 @@ ExitStatus Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace varnolt::app;
+  wxSetAssertHandler(IgnoreFailedCheck);
   ReadLocalTimeZoneOnce();
   wxApp::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "program");
   wxInitializer library;

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calendar_unit.h"
+#include "analysis/calendar_day.h"
+#include "analysis/local_time.h"
 #include "iso_local_time.h"
 
 namespace varnolt::report {
 namespace {
+
+using analysis::CalendarUnit;
 
 constexpr double kMaxHourSteps = 6;
 constexpr double kMaxDateTicks = 9;
@@ -55,16 +58,17 @@ TickStep StepFor(double spanDays) {
   }
 }
 
-// The first round date of `step` at or after `from`: months and years are
-// counted from the first month and from year 0, so that every third month
-// is always January, April, July and October.
-wxDateTime FirstTick(const wxDateTime& from, const TickStep& step) {
-  wxDateTime tick = StartOf(from, step.unit);
-  if (tick < from) tick = Advance(tick, step.unit, 1);
+// The first day of a round date of `step` whose start is at or after
+// `from`: months and years are counted from the first month and from year
+// 0, so that every third month is always January, April, July and October.
+int64_t FirstTickDay(const wxDateTime& from, const TickStep& step, analysis::LocalTimeConverter& converter) {
+  int64_t day = analysis::FirstDayOf(analysis::LocalDayNumberAt(from), step.unit);
+  if (analysis::LocalMidnightOf(day, converter) < from) day = analysis::DaysOn(day, step.unit, 1);
+  const analysis::CalendarDay date = analysis::CalendarDayOf(day);
   int32_t offset = 0;
-  if (step.unit == CalendarUnit::Month) offset = static_cast<int32_t>(tick.GetMonth()) % step.count;
-  if (step.unit == CalendarUnit::Year) offset = ((tick.GetYear() % step.count) + step.count) % step.count;
-  return offset == 0 ? tick : Advance(tick, step.unit, step.count - offset);
+  if (step.unit == CalendarUnit::Month) offset = (date.month - 1) % step.count;
+  if (step.unit == CalendarUnit::Year) offset = ((date.year % step.count) + step.count) % step.count;
+  return offset == 0 ? day : analysis::DaysOn(day, step.unit, step.count - offset);
 }
 
 std::string LabelOf(const wxDateTime& tick, CalendarUnit unit) {
@@ -90,14 +94,19 @@ std::vector<double> HourTicks(double low, double high) {
   return ticks;
 }
 
+double DaysBetween(const wxDateTime& from, const wxDateTime& to) {
+  return (to - from).GetMilliseconds().ToDouble() / kMillisecondsPerDay;
+}
+
 std::vector<DateTick> DateTicks(const wxDateTime& from, const wxDateTime& to) {
-  const double spanDays = (to - from).GetMilliseconds().ToDouble() / kMillisecondsPerDay;
-  const TickStep step = StepFor(spanDays);
+  const TickStep step = StepFor(DaysBetween(from, to));
+  analysis::LocalTimeConverter converter;
   std::vector<DateTick> ticks;
-  for (wxDateTime tick = FirstTick(from, step); tick <= to; tick = Advance(tick, step.unit, step.count)) {
+  for (int64_t day = FirstTickDay(from, step, converter);; day = analysis::DaysOn(day, step.unit, step.count)) {
+    const wxDateTime tick = analysis::LocalMidnightOf(day, converter);
+    if (tick > to) return ticks;
     ticks.push_back({tick, LabelOf(tick, step.unit)});
   }
-  return ticks;
 }
 
 }  // namespace varnolt::report

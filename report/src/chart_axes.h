@@ -12,6 +12,10 @@ namespace varnolt::report {
 // at most 6 steps. Both ends are finite.
 std::vector<double> HourTicks(double low, double high);
 
+// The time from `from` to `to` in days of 24 hours, as a chart spaces
+// them, whatever the clocks do in between.
+double DaysBetween(const wxDateTime& from, const wxDateTime& to);
+
 // A mark on the time axis: a local midnight and its date.
 struct DateTick {
   wxDateTime at;

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "analysis/calendar_day.h"
+#include "analysis/local_time.h"
 #include "analysis/subtree_hours.h"
-#include "calendar_unit.h"
+#include "chart_axes.h"
 #include "html_figures.h"
 #include "iso_local_time.h"
 #include "report/output_writer.h"
@@ -15,7 +17,8 @@
 namespace varnolt::report {
 namespace {
 
-constexpr double kMillisecondsPerDay = 86400e3;
+using analysis::CalendarUnit;
+
 // Beyond these lengths of a period, weeks and then months would give bars
 // too thin to read.
 constexpr double kLongestWeeklyPeriodDays = 183;
@@ -28,10 +31,6 @@ std::string Count(uint32_t count) {
 
 std::string WorkText(double hours, uint32_t tasks) {
   return RoundedFigure(hours) + " h in " + Count(tasks) + (tasks == 1 ? " task" : " tasks");
-}
-
-double Days(const wxDateTime& from, const wxDateTime& to) {
-  return (to - from).GetMilliseconds().ToDouble() / kMillisecondsPerDay;
 }
 
 // The hours of the whole report: those of its top task, or the sums over
@@ -91,9 +90,10 @@ void WriteChart(std::string_view heading, const TimeChart& chart, const std::str
 void WriteBurnUp(const ReportContext& context, std::vector<Completion>& completions, OutputWriter& out) {
   const std::string_view heading = "Burn-up";
   if (completions.empty()) return WriteEmpty(heading, "No task is completed yet.", out);
+  analysis::LocalTimeConverter converter;
   TimeChart chart;
-  chart.from = StartOf(completions.front().at, CalendarUnit::Day);
-  chart.to = Advance(StartOf(completions.back().at, CalendarUnit::Day), CalendarUnit::Day, 1);
+  chart.from = analysis::StartOfLocal(completions.front().at, CalendarUnit::Day, converter);
+  chart.to = analysis::AdvanceLocal(completions.back().at, CalendarUnit::Day, 1, converter);
   chart.title = "Hours of completed tasks over time";
   chart.total = TotalHours(context);
   double done = 0;
@@ -110,13 +110,13 @@ void WriteBurnUp(const ReportContext& context, std::vector<Completion>& completi
 
 // The period of the flat report: its bounds where it has them, the first
 // or last completion where it is open.
-void PeriodBounds(const ReportContext& context, const std::vector<Completion>& completions, wxDateTime& from,
-                  wxDateTime& to) {
+void PeriodBounds(const ReportContext& context, const std::vector<Completion>& completions,
+                  analysis::LocalTimeConverter& converter, wxDateTime& from, wxDateTime& to) {
   from = context.startDate.IsValid() ? context.startDate : completions.front().at;
   to = completions.back().at;
   if (context.endDate.IsValid()) {
     // An inclusive end takes in the whole of its day.
-    to = context.boundsInclusive ? Advance(StartOf(context.endDate, CalendarUnit::Day), CalendarUnit::Day, 1)
+    to = context.boundsInclusive ? analysis::AdvanceLocal(context.endDate, CalendarUnit::Day, 1, converter)
                                  : context.endDate;
   }
 }
@@ -148,16 +148,17 @@ std::string_view UnitName(CalendarUnit unit) {
 // included; the completions are in time order.
 void WritePeriodBars(const ReportContext& context, const std::vector<Completion>& completions, OutputWriter& out) {
   if (completions.empty()) return WriteEmpty("Hours completed", "No task was completed in the period.", out);
+  analysis::LocalTimeConverter converter;
   wxDateTime from, to;
-  PeriodBounds(context, completions, from, to);
-  const CalendarUnit unit = BarUnitFor(Days(from, to));
+  PeriodBounds(context, completions, converter, from, to);
+  const CalendarUnit unit = BarUnitFor(DaysBetween(from, to));
   TimeChart chart;
   chart.title = "Hours completed each " + std::string(UnitName(unit));
-  chart.from = StartOf(from, unit);
+  chart.from = analysis::StartOfLocal(from, unit, converter);
   auto next = completions.begin();
   double hours = 0;
   for (wxDateTime start = chart.from; start < to || start == chart.from;) {
-    const wxDateTime end = Advance(start, unit, 1);
+    const wxDateTime end = analysis::AdvanceLocal(start, unit, 1, converter);
     ChartBar bar{start, end, 0, {}};
     uint32_t tasks = 0;
     for (; next != completions.end() && next->at < end; ++next, ++tasks) bar.hours += next->hours;
@@ -179,13 +180,14 @@ void WriteHistory(const ReportContext& context, const std::vector<analysis::Hist
   const CalendarUnit unit = context.history == analysis::HistoryUnit::Week ? CalendarUnit::Week : CalendarUnit::Month;
   const std::string heading = "Hours completed each " + std::string(UnitName(unit));
   if (history.empty()) return WriteEmpty(heading, "No task was completed.", out);
+  analysis::LocalTimeConverter converter;
   TimeChart chart;
   chart.title = heading;
   chart.from = history.front().firstDay;
   if (!context.flat) chart.total = TotalHours(context);
   uint32_t tasks = 0;
   for (const analysis::HistoryRow& row : history) {
-    const wxDateTime end = Advance(row.firstDay, unit, 1);
+    const wxDateTime end = analysis::AdvanceLocal(row.firstDay, unit, 1, converter);
     chart.bars.push_back({row.firstDay, end, row.hours, row.period + ": " + WorkText(row.hours, row.tasks)});
     chart.points.push_back(
         {end, row.cumulativeHours, row.period + ": " + RoundedFigure(row.cumulativeHours) + " h done in all"});

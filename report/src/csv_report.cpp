@@ -14,6 +14,7 @@ namespace {
 
 const std::string_view kTaskHeader =
     "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed";
+const std::string_view kTotalsHeader = "top_level_tasks,total,spent,remaining,percent_completed";
 const std::string_view kHistoryHeader = "period,first_day,tasks,hours,cumulative_hours";
 
 // What each byte asks of a field: a quoted field for the comma, the quote
@@ -76,6 +77,7 @@ void CsvReport::writeTask(const analysis::OutlineEntry& entry) {
 }
 
 void CsvReport::finish(const std::vector<analysis::HistoryRow>& history) {
+  if (context_.allTotals) writeTotals(*context_.allTotals);
   if (context_.history == analysis::HistoryUnit::None) return;
   endRow();
   out_.append(kHistoryHeader);
@@ -114,6 +116,18 @@ void CsvReport::writeCompletion(const wxDateTime& completedOn) {
   out_.append(time.instant());
   out_.append(",");
   out_.append(time.date());
+}
+
+void CsvReport::writeTotals(const analysis::SubtreeHours& sums) {
+  endRow();
+  out_.append(kTotalsHeader);
+  endRow();
+  AppendCount(context_.tops.size(), out_);
+  for (const double figure : {sums.total, sums.spent, sums.remaining, sums.percentCompleted}) {
+    out_.append(",");
+    writeFigure(figure);
+  }
+  endRow();
 }
 
 void CsvReport::writeHistoryRow(const analysis::HistoryRow& row) {

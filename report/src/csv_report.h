@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/history.h"
+#include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
 #include "report/report_context.h"
 
@@ -14,8 +15,9 @@ class OutputWriter;
 
 // The report as comma-separated values: a header row, then one row a task
 // with its whole name, its notes in one field and its exact figures. Rows
-// end in CR LF. A table of the history, when asked for, follows after an
-// empty line, with a header row of its own.
+// end in CR LF. With every top task, a table of their sums follows after an
+// empty line: a header row and one row. A table of the history, when asked
+// for, comes last, after an empty line too, with a header row of its own.
 class CsvReport {
  public:
   // Writes the header row.
@@ -29,6 +31,7 @@ class CsvReport {
   void writeDocumentText(std::string_view text);
   void writeFigure(double figure);
   void writeCompletion(const wxDateTime& completedOn);
+  void writeTotals(const analysis::SubtreeHours& sums);
   void writeHistoryRow(const analysis::HistoryRow& row);
   void endRow();
 

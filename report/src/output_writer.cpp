@@ -1,5 +1,6 @@
 #include "report/output_writer.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,16 @@ namespace varnolt::report {
 
 namespace {
 
+// A descriptor that the caller left non-blocking takes no more while its
+// reader lags behind; that is no failure, and the writing waits for room.
+bool WaitForRoom(int descriptor) {
+  pollfd room{descriptor, POLLOUT, 0};
+  while (poll(&room, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
 // Short writes go on from where they stopped, and a signal that interrupts
 // a write has it tried again.
 bool WriteAll(int descriptor, const char* bytes, size_t count) {
@@ -18,6 +29,7 @@ bool WriteAll(int descriptor, const char* bytes, size_t count) {
     const ssize_t written = write(descriptor, bytes, count);
     if (written < 0) {
       if (errno == EINTR) continue;
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitForRoom(descriptor)) continue;
       return false;
     }
     bytes += written;

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "support/scoped_time_zone.h"
+#include "support/utc_text.h"
 
 namespace varnolt::analysis {
 
 namespace {
 
 using support::ScopedTimeZone;
+using support::UtcText;
 
 // What wxDateTime::ParseFormat makes of the stamp: whether it is one, and
 // the instant.
@@ -72,15 +74,6 @@ TEST(ReadCompletionStamp, AsTheDependencyReadsRandomStamps) {
     if (draw(0, 9) == 0) stamp[draw(0, 18)] = static_cast<char>(draw(32, 126));
     ExpectAsTheDependency(stamp, converter);
   }
-}
-
-std::string UtcText(const wxDateTime& instant) {
-  const time_t seconds = static_cast<time_t>(instant.GetValue().GetValue() / 1000);
-  struct tm parts;
-  gmtime_r(&seconds, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-  return text;
 }
 
 // Where the clocks skip or repeat a time, the fields of the stamp decide,

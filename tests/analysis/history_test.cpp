@@ -5,40 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/scoped_time_zone.h"
+
 namespace varnolt::analysis {
 
 namespace {
-
-// Local time is that of America/New_York while it lives, whatever the zone
-// of the process.
-class NewYorkTime {
- public:
-  NewYorkTime() {
-    if (const char* zone = std::getenv("TZ")) saved_ = zone;
-    setenv("TZ", "America/New_York", 1);
-    tzset();
-  }
-  ~NewYorkTime() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  NewYorkTime(const NewYorkTime&) = delete;
-  NewYorkTime& operator=(const NewYorkTime&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
 
 // A local time of day, as a completion stamp gives it; made into an instant
 // only once the zone is in force.
@@ -93,7 +68,7 @@ std::vector<Row> RowsOf(HistoryUnit unit, const std::vector<Done>& done) {
 
 class History : public ::testing::Test {
  private:
-  NewYorkTime zone_;
+  support::ScopedTimeZone zone_{"America/New_York"};
 };
 
 TEST_F(History, NoTasksGiveNoRows) {
@@ -112,7 +87,7 @@ void PrintTo(const Labelled& labelled, std::ostream* os) { *os << labelled.name;
 
 class PeriodOfATask : public ::testing::TestWithParam<Labelled> {
  private:
-  NewYorkTime zone_;
+  support::ScopedTimeZone zone_{"America/New_York"};
 };
 
 TEST_P(PeriodOfATask, IsLabelledByWeekYearAndWeekOrByMonth) {

@@ -16,12 +16,14 @@
 
 #include "support/scoped_time_zone.h"
 #include "support/test_file.h"
+#include "support/utc_text.h"
 
 namespace varnolt::analysis {
 
 namespace {
 
 using support::ScopedTimeZone;
+using support::UtcText;
 using support::TestFile;
 
 LocalTime LocalTimeFrom(const std::string& text) {
@@ -35,16 +37,6 @@ std::string Text(const LocalTime& time) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", time.date.year, time.date.month, time.date.day,
                 time.hour, time.minute, time.second);
-  return text;
-}
-
-// The instant as UTC text, read by the C library alone.
-std::string UtcText(const wxDateTime& instant) {
-  const time_t seconds = static_cast<time_t>(instant.GetValue().GetValue() / 1000);
-  struct tm parts;
-  gmtime_r(&seconds, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
   return text;
 }
 
@@ -211,6 +203,84 @@ TEST(LocalTimeRule, AgreesWithZoneInfoOnRandomTimes) {
     }
     EXPECT_EQ(wrong, 0) << zone << ", of " << times.size();
   }
+}
+
+// The instant as local time with its offset from UTC, read by the C library
+// alone.
+std::string LocalTextWithOffset(const wxDateTime& instant) {
+  const time_t seconds = static_cast<time_t>(instant.GetValue().GetValue() / 1000);
+  struct tm parts;
+  localtime_r(&seconds, &parts);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &parts);
+  std::string withColon = text;
+  return withColon.insert(withColon.size() - 2, ":");
+}
+
+wxDateTime Local(int year, wxDateTime::Month month, int day, int hour = 0, int minute = 0) {
+  using Part = wxDateTime::wxDateTime_t;
+  return wxDateTime(static_cast<Part>(day), month, year, static_cast<Part>(hour), static_cast<Part>(minute));
+}
+
+// The local calendar's days, weeks, months and years that histories and
+// charts group hours by and mark their time axis with.
+TEST(LocalCalendar, StartsEachUnitAtLocalMidnight) {
+  const ScopedTimeZone zone("UTC");
+  const struct {
+    wxDateTime instant;
+    CalendarUnit unit;
+    const char* start;
+  } cases[] = {
+      {Local(2026, wxDateTime::Sep, 15, 14, 30), CalendarUnit::Day, "2026-09-15T00:00:00+00:00"},
+      {Local(2026, wxDateTime::Sep, 15, 14, 30), CalendarUnit::Week, "2026-09-14T00:00:00+00:00"},
+      // A Sunday belongs to the week of the Monday before it.
+      {Local(2026, wxDateTime::Sep, 20, 23, 59), CalendarUnit::Week, "2026-09-14T00:00:00+00:00"},
+      {Local(2026, wxDateTime::Sep, 14), CalendarUnit::Week, "2026-09-14T00:00:00+00:00"},
+      // A week across the end of a year starts in the old one.
+      {Local(2026, wxDateTime::Jan, 1, 8), CalendarUnit::Week, "2025-12-29T00:00:00+00:00"},
+      {Local(2026, wxDateTime::Sep, 30, 23, 59), CalendarUnit::Month, "2026-09-01T00:00:00+00:00"},
+      {Local(2026, wxDateTime::Dec, 31, 23, 59), CalendarUnit::Year, "2026-01-01T00:00:00+00:00"},
+  };
+  LocalTimeConverter converter;
+  for (const auto& c : cases) {
+    EXPECT_EQ(LocalTextWithOffset(StartOfLocal(c.instant, c.unit, converter)), c.start)
+        << LocalTextWithOffset(c.instant);
+  }
+}
+
+TEST(LocalCalendar, AdvancesByTheCalendar) {
+  const ScopedTimeZone zone("UTC");
+  LocalTimeConverter converter;
+  const wxDateTime start = Local(2026, wxDateTime::Jan, 1);
+  EXPECT_EQ(LocalTextWithOffset(AdvanceLocal(start, CalendarUnit::Day, 31, converter)), "2026-02-01T00:00:00+00:00");
+  EXPECT_EQ(LocalTextWithOffset(AdvanceLocal(start, CalendarUnit::Week, 2, converter)), "2026-01-15T00:00:00+00:00");
+  EXPECT_EQ(LocalTextWithOffset(AdvanceLocal(start, CalendarUnit::Month, 14, converter)),
+            "2027-03-01T00:00:00+00:00");
+  EXPECT_EQ(LocalTextWithOffset(AdvanceLocal(start, CalendarUnit::Year, 4, converter)), "2030-01-01T00:00:00+00:00");
+}
+
+// The days on which the clocks change are 23 and 25 hours long; midnight
+// stays midnight across them, in years the dependency knows no summer time
+// in too.
+TEST(LocalCalendar, KeepsMidnightAcrossAChangeOfTheClocks) {
+  const ScopedTimeZone zone("America/New_York");
+  LocalTimeConverter converter;
+  const auto text = [](const wxDateTime& instant) { return LocalTextWithOffset(instant); };
+  const wxDateTime spring = StartOfLocal(Local(2026, wxDateTime::Mar, 8, 12), CalendarUnit::Day, converter);
+  EXPECT_EQ(text(spring), "2026-03-08T00:00:00-05:00");
+  EXPECT_EQ(text(AdvanceLocal(spring, CalendarUnit::Day, 1, converter)), "2026-03-09T00:00:00-04:00");
+  EXPECT_EQ(text(StartOfLocal(Local(2026, wxDateTime::Nov, 4, 9), CalendarUnit::Week, converter)),
+            "2026-11-02T00:00:00-05:00");
+  EXPECT_EQ(text(AdvanceLocal(StartOfLocal(Local(2026, wxDateTime::Oct, 30), CalendarUnit::Week, converter),
+                              CalendarUnit::Week, 1, converter)),
+            "2026-11-02T00:00:00-05:00");
+  EXPECT_EQ(text(StartOfLocal(Local(2026, wxDateTime::Nov, 1, 23), CalendarUnit::Month, converter)),
+            "2026-11-01T00:00:00-04:00");
+  const wxDateTime summer2040 = LocalMidnightOf(DayNumberOf({2040, 7, 1}), converter);
+  EXPECT_EQ(text(summer2040), "2040-07-01T00:00:00-04:00");
+  EXPECT_EQ(text(AdvanceLocal(summer2040 + wxTimeSpan::Hours(12), CalendarUnit::Month, 4, converter)),
+            "2040-11-01T00:00:00-04:00");
+  EXPECT_EQ(text(AdvanceLocal(summer2040, CalendarUnit::Month, 5, converter)), "2040-12-01T00:00:00-05:00");
 }
 
 }  // namespace

@@ -108,7 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "<task effort='0'><task effort='0.05' completed='2026-01-01T00:00:00'/>"
                 "<task effort='0.15' completed='2026-01-01T00:00:00'>"
                 "<task effort='0.1' completed='2026-01-01T00:00:00'/></task></task>",
-                (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 100}),
+                (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 0, (0.1 + 0.2) + 0.3, 100},
+        // Past 2^53 doubles are 2 apart. The sub-task's own sums (1) come
+        // first and round away, its own hours (2) stay: 2^53 + 2. Its own
+        // hours first would give 2^53 + 2, then 2^53 + 3, rounded to 2^53 + 4.
+        Figures{"OwnSumsBeforeOwnHoursPast2To53",
+                "<task effort='0'><task effort='4503599627370496'/>"
+                "<task effort='1'><task effort='0.5'/></task></task>",
+                0, 9007199254740994.0, 0, 9007199254740994.0, 9007199254740994.0, 0}),
     [](const ::testing::TestParamInfo<Figures>& info) { return std::string(info.param.name); });
 
 TEST(ComputeTaskFigures, EveryTaskInPreOrderWithItsLevel) {

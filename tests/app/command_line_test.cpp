@@ -92,6 +92,12 @@ TEST_F(CommandLine, ColumnCountsAtTheEdgesOf32Bits) {
   EXPECT_EQ(Parse({"-f", "x", "--colums=0"}).columns, 0);
 }
 
+// The longest path that the system opens still fits behind "--file=".
+TEST_F(CommandLine, LongestPathIsTaken) {
+  const std::string path = "/" + std::string(4094, 'a');
+  EXPECT_EQ(Parse({"--file=" + path}).filePath, path);
+}
+
 TEST_F(CommandLine, ReportChoices) {
   const RunSettings none = Parse({"-f", "x.xml"});
   EXPECT_FALSE(none.depth);
@@ -130,6 +136,12 @@ TEST_F(CommandLine, FailuresThrowTheirExitCodes) {
       {{"-f", "x", "-o", ""}, ExitStatus::SyntaxError},
       {{}, ExitStatus::MissingInput},
       {{"-f", "x", "-s", "someday"}, ExitStatus::MissingInput},
+      // Longer than any path behind "--file=", whatever it holds: the
+      // parser never sees it, which would try each of its beginnings for an
+      // option name, at a cost that grows with the square of its length.
+      {{"-" + std::string(200000, 'v')}, ExitStatus::SyntaxError},
+      {{"-h", "--file=" + std::string(4096, 'a')}, ExitStatus::SyntaxError},
+      {{"-f", "x", "-s", "03/15/2007" + std::string(5000, ' ')}, ExitStatus::SyntaxError},
   };
   for (const auto& c : cases) {
     try {

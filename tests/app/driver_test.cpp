@@ -10,6 +10,8 @@ namespace varnolt::app {
 
 using support::FixturePath;
 using support::LastLine;
+using support::LogLines;
+using support::ProgramOptions;
 using support::ProgramRun;
 using support::RunProgram;
 using support::WithoutTimeStamps;
@@ -82,6 +84,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
 
 const std::string kExample = FixturePath("../examples/outline.xml");
+
+// One group of 100,000 switches, well inside what the system passes to a
+// program, is refused before the parser takes it apart, at once.
+TEST(Driver, ArgumentLongerThanAnyPathIsRefused) {
+  ProgramOptions options;
+  options.environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC"};
+  options.timeoutSeconds = 30;
+  const ProgramRun run = RunProgram({"-f", "x.xml", "-" + std::string(100000, 'v')}, options);
+  EXPECT_EQ(run.exitCode, 1);
+  const std::vector<std::string> lines = LogLines(run.err);
+  ASSERT_GE(lines.size(), 2u) << run.err;
+  EXPECT_EQ(lines.front().rfind("Usage: varnolt-analyzer ", 0), 0u) << run.err;
+  EXPECT_EQ(lines[lines.size() - 2], "Argument 3 is longer than 4102 bytes.");
+  EXPECT_EQ(lines.back(), "Error: Incorrect command line syntax, aborting");
+  EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+// Groups of combined switches as long as an argument may be, a dozen of
+// them: taken apart one switch at a time with a copy of the rest each time,
+// they would take seconds each. The deadline is the check.
+TEST(Driver, LongGroupsOfSwitchesAreReadAtOnce) {
+  ProgramOptions options;
+  options.environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC"};
+  options.timeoutSeconds = 15;
+  std::vector<std::string> args{"-f", "/nonexistent/outline.xml"};
+  for (int i = 0; i < 12; ++i) args.push_back("-" + std::string(4000, 'v') + "q");
+  const ProgramRun run = RunProgram(args, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(LogLines(run.err).front(), "Varnolt Analyzer version 1.2") << run.err;
+}
 
 TEST(Driver, CompleteRunEndsAtOnceWithTheEndLine) {
   const ProgramRun run = RunProgram({"-f", kExample});

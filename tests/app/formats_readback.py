@@ -155,6 +155,19 @@ class ReadBack(unittest.TestCase):
         self.assertEqual([row["name"] for row in rows][:2], ["Measure every room and draw the plan",
                                                              "Agree bench positions with the team"])
 
+    def test_csv_sums_over_all_top_tasks(self):
+        tasks, totals = run("-o", "csv", "--all").stdout.decode("utf-8").split("\r\n\r\n")
+        self.assertEqual(tasks + "\r\n", run("-o", "csv").stdout.decode("utf-8"))
+        (row,) = list(csv.DictReader(io.StringIO(totals, newline="")))
+        document = json.loads(run("-o", "json", "--all").stdout)
+        self.assertEqual(int(row["top_level_tasks"]), len(document["tasks"]))
+        for key in ("total", "spent", "remaining", "percent_completed"):
+            self.assertEqual(float(row[key]), document["totals"][key])
+        last = run("--all").stdout.decode("utf-8").splitlines()[-1]
+        self.assertEqual(last, "Top-level tasks: %s; Completed: %s%%; Hours: total %s, spent %s, remaining %s" % (
+            row["top_level_tasks"], *(rounded(float(row[key])) for key in ("percent_completed", "total", "spent",
+                                                                             "remaining"))))
+
     def jq(self, program, *args):
         out = run("-o", "json", *args).stdout
         return subprocess.run(["jq", "-r", program], input=out, capture_output=True, check=True).stdout.decode()

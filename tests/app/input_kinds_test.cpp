@@ -2,7 +2,10 @@
 // through the built binary.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +14,9 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/test_file.h"
+
+extern char** environ;
 
 namespace varnolt::app {
 
@@ -18,6 +24,8 @@ using support::FixturePath;
 using support::ProgramOptions;
 using support::ProgramRun;
 using support::RunProgram;
+using support::StandardOutput;
+using support::TestFile;
 using support::WithoutTimeStamps;
 
 namespace {
@@ -68,6 +76,72 @@ TEST(InputKinds, StandardInputFromAPipeIsReadToItsEnd) {
   EXPECT_FALSE(run.out.empty());
   EXPECT_EQ(run.out, RunProgram({"-f", kTree, "-s", "01/01/2000"}, Options()).out);
 }
+
+// The files of /proc report a size of 0 whatever they hold. The arguments
+// of a process that the test starts are such a file, with an outline for
+// its first argument: the text ends at the zero byte after it.
+TEST(InputKinds, FileThatReportsNoSizeIsReadToItsEnd) {
+  std::vector<std::string> arguments{Contents(kTree), "60"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv.data(), environ), 0);
+  const std::string path = "/proc/" + std::to_string(child) + "/cmdline";
+  struct stat status;
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_size, 0);
+
+  const ProgramRun run = RunProgram({"-f", path}, Options());
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(run.out.empty());
+  EXPECT_EQ(run.out, RunProgram({"-f", kTree}, Options()).out);
+}
+
+TEST(InputKinds, EmptyRegularFileHoldsNoXmlData) {
+  const TestFile empty("");
+  const ProgramRun run = RunProgram({"-f", empty.path()}, Options());
+  EXPECT_EQ(run.exitCode, 4);
+  EXPECT_EQ(WithoutTimeStamps(run.err), FatalLog(empty.path(), "Error: No XML data"));
+}
+
+// Read back, the report or the log would be read as it is written, and a
+// pipe would wait on the program itself: standard output and standard error
+// are refused as inputs, whatever path names them.
+struct OwnOutput {
+  const char* name;
+  const char* path;  // nullptr: the regular file that standard output is
+  StandardOutput output;
+};
+
+void PrintTo(const OwnOutput& own, std::ostream* os) { *os << own.name; }
+
+class OwnOutputAsInput : public testing::TestWithParam<OwnOutput> {};
+
+TEST_P(OwnOutputAsInput, IsRefusedAsAFileThatDoesNotOpen) {
+  const TestFile report(Contents(kTree), ".txt");
+  ProgramOptions options = Options();
+  options.output = GetParam().output;
+  options.outputPath = report.path();
+  const std::string path = GetParam().path != nullptr ? GetParam().path : report.path();
+  const ProgramRun run = RunProgram({"-f", path}, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitCode, 4);
+  const std::string log = FatalLog(path, "Error: File not found");
+  EXPECT_EQ(WithoutTimeStamps(run.err), log);
+  EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputKinds, OwnOutputAsInput,
+    testing::Values(OwnOutput{"StandardOutputPipe", "/dev/stdout", StandardOutput::Captured},
+                    OwnOutput{"StandardOutputByDescriptor", "/dev/fd/1", StandardOutput::Captured},
+                    OwnOutput{"StandardErrorPipe", "/dev/stderr", StandardOutput::Captured},
+                    OwnOutput{"OnePipeForBoth", "/dev/stdout", StandardOutput::IntoStderr},
+                    OwnOutput{"StandardOutputFileByItsPath", nullptr, StandardOutput::File}),
+    [](const testing::TestParamInfo<OwnOutput>& info) { return std::string(info.param.name); });
 
 struct Refusal {
   const char* name;

@@ -7,37 +7,22 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/zone_run.h"
 
 namespace varnolt::app {
 
 using support::FixturePath;
 using support::LogLines;
-using support::ProgramOptions;
+using support::OptionsInZone;
 using support::ProgramRun;
 using support::RunProgram;
+using support::ZoneStampBlocks;
 
 namespace {
 
 const std::string kStamps = FixturePath("app/fixtures/zone_stamps.xml");
-const std::string kRule = "---------------------------";
-
-std::string BlockOf(const std::string& stamp) {
-  const std::string date = stamp.substr(5, 2) + "/" + stamp.substr(8, 2) + "/" + stamp.substr(2, 2);
-  return kRule + "\n|" + stamp + "\n| - Hr needed: 2, Completed on: " + date +
-         "\n|Completed: 100%; Hours: total 2, spent 2, remaining 0\n" + kRule + "\n";
-}
-
 ProgramRun RunInNewYork(const std::vector<std::string>& args, const std::string& day = "") {
-  ProgramOptions options;
-  options.environment = {"TZ=America/New_York", "LANG=C", "LC_ALL=C"};
-  if (!day.empty()) {
-    options.environment.push_back("LD_PRELOAD=" VARNOLT_FAKETIME_LIBRARY);
-    options.environment.push_back("FAKETIME=@" + day + " 12:00:00");
-    std::string sanitizer = "ASAN_OPTIONS=verify_asan_link_order=0";
-    if (const char* given = std::getenv("ASAN_OPTIONS")) sanitizer += std::string(":") + given;
-    options.environment.push_back(sanitizer);
-  }
-  return RunProgram(args, options);
+  return RunProgram(args, OptionsInZone("America/New_York", "C", day));
 }
 
 struct PeriodRun {
@@ -58,9 +43,7 @@ TEST_P(PeriodReport, ReportsTheWholeDays) {
   args.insert(args.end(), expected.args.begin(), expected.args.end());
   const ProgramRun run = RunInNewYork(args, expected.day);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  std::string blocks;
-  for (const std::string& stamp : expected.reported) blocks += BlockOf(stamp);
-  EXPECT_EQ(run.out, blocks);
+  EXPECT_EQ(run.out, ZoneStampBlocks(expected.reported));
   EXPECT_EQ(LogLines(run.err),
             (std::vector<std::string>{"Varnolt Analyzer version 1.2", "Applying filtering - outline will be flat",
                                       "Filter out tasks before " + expected.firstDay,

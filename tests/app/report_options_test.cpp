@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/zone_run.h"
 
 namespace varnolt::app {
 
 using support::FixturePath;
 using support::LogLines;
-using support::ProgramOptions;
+using support::OptionsInZone;
 using support::ProgramRun;
 using support::RunProgram;
 
@@ -43,9 +44,7 @@ Lines SplitLines(const std::string& text) {
 }
 
 ProgramRun RunWith(const std::vector<std::string>& args) {
-  ProgramOptions options;
-  options.environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=America/New_York"};
-  return RunProgram(args, options);
+  return RunProgram(args, OptionsInZone("America/New_York", "C.UTF-8"));
 }
 
 // The blocks of the three top tasks' trees, in document order.

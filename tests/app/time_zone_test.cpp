@@ -12,27 +12,21 @@
 
 #include "support/run_program.h"
 #include "support/test_file.h"
+#include "support/zone_run.h"
 
 namespace varnolt::app {
 
 using support::FixturePath;
 using support::LogLines;
-using support::ProgramOptions;
+using support::OptionsInZone;
 using support::ProgramRun;
 using support::RunProgram;
 using support::TestFile;
+using support::ZoneStampBlocks;
 
 namespace {
 
-const std::string kRule = "---------------------------";
 const std::string kStamps = FixturePath("app/fixtures/zone_stamps.xml");
-
-// The flat block of a leaf task of the fixture, named by its stamp.
-std::string BlockOf(const std::string& stamp) {
-  const std::string date = stamp.substr(5, 2) + "/" + stamp.substr(8, 2) + "/" + stamp.substr(2, 2);
-  return kRule + "\n|" + stamp + "\n| - Hr needed: 2, Completed on: " + date +
-         "\n|Completed: 100%; Hours: total 2, spent 2, remaining 0\n" + kRule + "\n";
-}
 
 bool ZoneIsInstalled(const std::string& zone) {
   const char* directory = std::getenv("TZDIR");
@@ -56,13 +50,10 @@ TEST_P(FilterInTheUsersZone, KeepsTheStampsStrictlyInsideThePeriod) {
   if (expected.zone.find('/') != std::string::npos) {
     ASSERT_TRUE(ZoneIsInstalled(expected.zone)) << expected.zone << " is missing: the zone database (tzdata) is needed";
   }
-  ProgramOptions options;
-  options.environment = {"TZ=" + expected.zone, "LANG=C", "LC_ALL=C"};
-  const ProgramRun run = RunProgram({"-f", kStamps, "-s", expected.start, "-e", expected.end}, options);
+  const ProgramRun run =
+      RunProgram({"-f", kStamps, "-s", expected.start, "-e", expected.end}, OptionsInZone(expected.zone));
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  std::string blocks;
-  for (const std::string& stamp : expected.reported) blocks += BlockOf(stamp);
-  EXPECT_EQ(run.out, blocks);
+  EXPECT_EQ(run.out, ZoneStampBlocks(expected.reported));
   const std::string startText = expected.start.substr(0, 6) + expected.start.substr(8);
   const std::string endText = expected.end.substr(0, 6) + expected.end.substr(8);
   EXPECT_EQ(LogLines(run.err),
@@ -95,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TimeZone, TodayIsTheDayOfTheUsersZone) {
   std::vector<std::string> filterLines;
   for (const std::string zone : {"<+14>-14", "<-12>+12"}) {
-    ProgramOptions options;
-    options.environment = {"TZ=" + zone, "LANG=C", "LC_ALL=C"};
-    const ProgramRun run = RunProgram({"-f", kStamps, "-s", "today"}, options);
+    const ProgramRun run = RunProgram({"-f", kStamps, "-s", "today"}, OptionsInZone(zone));
     EXPECT_EQ(run.exitCode, 0) << zone << ": " << run.err;
     const std::vector<std::string> lines = LogLines(run.err);
     ASSERT_GE(lines.size(), 3u) << run.err;
@@ -132,31 +121,20 @@ std::string OutlineOf(const std::vector<std::string>& stamps) {
          "</task></outline></varnolt-exchange>";
 }
 
-// libfaketime fakes the clock of the process it is loaded into; under
-// AddressSanitizer it comes before the sanitizer's runtime.
-std::vector<std::string> FakedDay(const std::string& day) {
-  std::string sanitizer = "ASAN_OPTIONS=verify_asan_link_order=0";
-  if (const char* options = std::getenv("ASAN_OPTIONS")) sanitizer += std::string(":") + options;
-  return {"LD_PRELOAD=" VARNOLT_FAKETIME_LIBRARY, "FAKETIME=@" + day + " 12:00:00", sanitizer};
-}
-
 class ClockChangeInAnyOrder : public testing::TestWithParam<ClockChangeCase> {};
 
 TEST_P(ClockChangeInAnyOrder, ReportsTheSameTasks) {
   const ClockChangeCase& change = GetParam();
   ASSERT_TRUE(ZoneIsInstalled(change.zone)) << change.zone << " is missing: the zone database (tzdata) is needed";
   ASSERT_TRUE(std::filesystem::exists(VARNOLT_FAKETIME_LIBRARY)) << "faketime is missing (scripts/install-deps.sh)";
-  std::string blocks;
-  for (const std::string& stamp : change.reported) blocks += BlockOf(stamp);
+  const std::string blocks = ZoneStampBlocks(change.reported);
   for (const std::string& neighbour : {change.summer, change.winter}) {
     std::vector<std::string> stamps{neighbour};
     stamps.insert(stamps.end(), change.stamps.begin(), change.stamps.end());
     const TestFile outline(OutlineOf(stamps));
     for (const std::string day : {"2026-01-15", "2026-07-15"}) {
-      ProgramOptions options;
-      options.environment = FakedDay(day);
-      options.environment.insert(options.environment.end(), {"TZ=" + change.zone, "LANG=C", "LC_ALL=C"});
-      const ProgramRun run = RunProgram({"-f", outline.path(), "-s", change.start, "-e", change.end}, options);
+      const ProgramRun run = RunProgram({"-f", outline.path(), "-s", change.start, "-e", change.end},
+                                        OptionsInZone(change.zone, "C", day));
       EXPECT_EQ(run.exitCode, 0) << run.err;
       EXPECT_EQ(run.out, blocks) << "after " << neighbour << ", run on " << day;
     }
@@ -183,10 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The fake reaches the program: "today" is the faked day.
 TEST(TimeZone, FakedDayIsTodayForTheProgram) {
-  ProgramOptions options;
-  options.environment = FakedDay("2026-07-15");
-  options.environment.insert(options.environment.end(), {"TZ=America/New_York", "LANG=C", "LC_ALL=C"});
-  const ProgramRun run = RunProgram({"-f", kStamps, "-s", "today"}, options);
+  const ProgramRun run =
+      RunProgram({"-f", kStamps, "-s", "today"}, OptionsInZone("America/New_York", "C", "2026-07-15"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> lines = LogLines(run.err);
   ASSERT_GE(lines.size(), 3u) << run.err;

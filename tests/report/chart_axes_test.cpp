@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "iso_local_time.h"
-#include "zone_guard.h"
+#include "support/scoped_time_zone.h"
 
 namespace varnolt::report {
 namespace {
@@ -88,7 +88,7 @@ TEST(DateTicks, TakeTheShortestRoundStepThatFits) {
 // Each mark is the local midnight that its label names, after a change of
 // the clocks too.
 TEST(DateTicks, MarkLocalMidnights) {
-  const ZoneGuard zone("America/New_York");
+  const support::ScopedTimeZone zone("America/New_York");
   const std::vector<DateTick> ticks = DateTicks(Day(2026, wxDateTime::Mar, 5), Day(2026, wxDateTime::Mar, 12));
   ASSERT_EQ(ticks.size(), 8u);
   for (const DateTick& tick : ticks) {

@@ -73,6 +73,21 @@ TEST(CsvReport, HistoryTableFollowsAfterAnEmptyRow) {
                                  "2026-W12,2026-03-16,0,0,0.30000000000000004", "2026-W13,2026-03-23,1,1e+21,1e+21"}));
 }
 
+// With every top task, their sums follow the tasks as a table of one row,
+// before the history.
+TEST(CsvReport, SumsOverAllTopTasksFollowAfterAnEmptyRow) {
+  ReportContext context = ContextFor("in.xml");
+  context.allTotals = analysis::SubtreeHours{0.30000000000000004, 2.5, 1e21, 20};
+  context.tops.resize(3);
+  context.history = analysis::HistoryUnit::Month;
+  MemoryOutput output;
+  CsvReport report(output.writer(), context);
+  report.finish({{"2026-03", wxDateTime(1, wxDateTime::Mar, 2026), 1, 2.5, 2.5}});
+  EXPECT_EQ(output.text(), Rows({kHeader, "", "top_level_tasks,total,spent,remaining,percent_completed",
+                                 "3,0.30000000000000004,2.5,1e+21,20", "", "period,first_day,tasks,hours,cumulative_hours",
+                                 "2026-03,2026-03-01,1,2.5,2.5"}));
+}
+
 TEST(CsvReport, NoHistoryTableUnlessAskedFor) {
   MemoryOutput output;
   const ReportContext context = ContextFor("in.xml");

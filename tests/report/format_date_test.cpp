@@ -33,6 +33,13 @@ TEST(FormatDate, MonthDayAndTwoDigitYear) {
       {wxDateTime(28, wxDateTime::Feb, 2100, 23, 0, 0), "02/28/00"},
       {wxDateTime(1, wxDateTime::Mar, 2100), "03/01/00"},
       {wxDateTime(9, wxDateTime::Sep, 7), "09/09/07"},
+      // Before the year 0 the two digits count on from the century's end,
+      // as they do after it.
+      {wxDateTime(1, wxDateTime::Jan, 0), "01/01/00"},
+      {wxDateTime(31, wxDateTime::Dec, -1), "12/31/99"},
+      {wxDateTime(15, wxDateTime::Jun, -5), "06/15/95"},
+      {wxDateTime(1, wxDateTime::Mar, -100), "03/01/00"},
+      {wxDateTime(1, wxDateTime::Mar, -101), "03/01/99"},
   };
   for (const auto& c : cases) EXPECT_EQ(DateText(c.date), c.text) << c.date.FormatISOCombined();
 }

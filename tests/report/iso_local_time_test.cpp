@@ -3,36 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <string>
+
+#include "analysis/local_time.h"
+#include "report/format_date.h"
+#include "support/scoped_time_zone.h"
 
 namespace varnolt::report {
 namespace {
 
-// Sets the zone of this process for one case and puts the old one back.
-class ZoneOverride {
- public:
-  explicit ZoneOverride(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneOverride() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  ZoneOverride(const ZoneOverride&) = delete;
-  ZoneOverride& operator=(const ZoneOverride&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
+using support::ScopedTimeZone;
 
 struct Instant {
   const char* name;
@@ -47,7 +28,7 @@ void PrintTo(const Instant& instant, std::ostream* os) { *os << instant.name; }
 class IsoText : public ::testing::TestWithParam<Instant> {};
 
 TEST_P(IsoText, IsLocalTimeWithItsOffset) {
-  const ZoneOverride zone(GetParam().zone);
+  const ScopedTimeZone zone(GetParam().zone);
   const IsoLocalTime text{wxDateTime(GetParam().seconds)};
   EXPECT_EQ(text.instant(), GetParam().instant);
   EXPECT_EQ(text.date(), GetParam().date);
@@ -65,14 +46,37 @@ INSTANTIATE_TEST_SUITE_P(
         Instant{"HalfHourOffset", "Asia/Kolkata", 1789475400, "2026-09-15T18:00:00+05:30", "2026-09-15"},
         Instant{"LocalDateInTheNextYear", "Pacific/Auckland", 1798759800, "2027-01-01T12:30:00+13:00",
                 "2027-01-01"},
-        Instant{"Before1970", "UTC", -2046081600, "1905-03-01T12:00:00+00:00", "1905-03-01"}),
+        Instant{"Before1970", "UTC", -2046081600, "1905-03-01T12:00:00+00:00", "1905-03-01"},
+        // Summer time outside 1970 to 2037, where the dependency's own
+        // conversion would show the winter offset and the day before.
+        Instant{"NewYorkSummer1969", "America/New_York", -15881400, "1969-07-01T00:30:00-04:00", "1969-07-01"},
+        Instant{"NewYorkSummer2040", "America/New_York", 2224729800, "2040-07-01T00:30:00-04:00", "2040-07-01"}),
     [](const ::testing::TestParamInfo<Instant>& info) { return std::string(info.param.name); });
 
 TEST(IsoLocalTime, YearsOfFewerDigitsArePadded) {
-  const ZoneOverride zone("UTC");
+  const ScopedTimeZone zone("UTC");
   const IsoLocalTime text{wxDateTime(1, wxDateTime::Feb, 7, 3, 4, 5)};
   EXPECT_EQ(text.instant(), "0007-02-01T03:04:05+00:00");
   EXPECT_EQ(text.date(), "0007-02-01");
+}
+
+// The formats' dates are the text report's, in every year.
+TEST(IsoLocalTime, DateIsTheTextReportsDate) {
+  const ScopedTimeZone zone("America/New_York");
+  analysis::LocalTimeConverter converter;
+  for (const int year : {1901, 1969, 1970, 2026, 2037, 2038, 2040, 2100}) {
+    for (const int month : {1, 3, 7, 11}) {
+      // Near both ends of the day, so that a wrong offset either way moves it.
+      for (const int hour : {0, 23}) {
+        const wxDateTime instant = converter.instantOf({{year, month, 1}, hour, 30, 0});
+        char text[kDateTextLength];
+        const std::string shown(text, FormatDate(instant, text));
+        const std::string date(IsoLocalTime(instant).date());
+        EXPECT_EQ(date.substr(5, 2) + "/" + date.substr(8, 2) + "/" + date.substr(2, 2), shown) << date;
+        EXPECT_EQ(date.substr(8, 2), "01") << date << " " << hour << ":30";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -179,6 +179,36 @@ TEST(OutputWriter, ShortAndInterruptedWritesGoOn) {
   EXPECT_EQ(received, text);
 }
 
+// A parent may leave standard output non-blocking. A pipe of 4 KiB then
+// takes no more long before a report of 256 KiB is through, while its
+// reader, slow but alive, goes on reading.
+TEST(OutputWriter, NonBlockingDescriptorIsWaitedOn) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  fcntl(ends[1], F_SETPIPE_SZ, 4096);
+  ASSERT_EQ(fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK), 0);
+  std::string received;
+  std::thread reader([&] {
+    char buffer[512];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) != 0;) {
+      if (got > 0) received.append(buffer, static_cast<size_t>(got));
+      usleep(50);
+    }
+  });
+  std::string text;
+  for (int i = 0; text.size() < (size_t{256} << 10); ++i) text += std::string(static_cast<size_t>(i % 80), 'a' + i % 26) + "\n";
+  EXPECT_NO_THROW({
+    OutputWriter out(ends[1]);
+    WriteLines(out, text);
+    out.append(std::string(size_t{300} << 10, 'x'));
+    out.flush();
+  });
+  close(ends[1]);
+  reader.join();
+  close(ends[0]);
+  EXPECT_EQ(received, text + std::string(size_t{300} << 10, 'x'));
+}
+
 }  // namespace
 
 }  // namespace varnolt::report

@@ -155,10 +155,11 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
   }
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
 
-  std::vector<std::string> argvText{VARNOLT_BINARY};
+  const std::string binary = options.binary.empty() ? VARNOLT_BINARY : options.binary;
+  std::vector<std::string> argvText{binary};
   if (options.addressSpaceKilobytes != 0) {
     const std::string limit = std::to_string(options.addressSpaceKilobytes);
-    argvText = {"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\"", VARNOLT_BINARY};
+    argvText = {"/bin/sh", "-c", "ulimit -v " + limit + " && exec \"$0\" \"$@\"", binary};
   }
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char*> argv = Pointers(argvText);
@@ -177,7 +178,7 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
     for (int fd : {in[0], in[1], out[0], err[0]}) {
       if (fd >= 0) close(fd);
     }
-    throw std::runtime_error("cannot start " VARNOLT_BINARY);
+    throw std::runtime_error("cannot start " + binary);
   }
 
   Child child(pid);

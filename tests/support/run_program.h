@@ -37,6 +37,7 @@ struct ProgramOptions {
   StandardOutput output = StandardOutput::Captured;
   std::string outputPath;  // for StandardOutput::File
   double timeoutSeconds = 60;  // the program is killed after this long
+  std::string binary;  // the program to run, its name the first argument; empty: the built program
   // When nonzero, the program runs with at most this much address space,
   // set by the shell's ulimit -v before it takes the shell's place.
   size_t addressSpaceKilobytes = 0;

@@ -17,8 +17,8 @@ struct ParseCase {
   std::string text;
   std::string tree;
   XmlError code;
-  int32_t line;
-  int32_t column;
+  int64_t line;
+  int64_t column;
   const CharLengthTable* table;
 };
 
@@ -105,6 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LoneAmpersandInText", "<a>AT&T</a>", "null", XmlError::UnknownCharacterEntity, 1, 10, kUtf8},
         ParseCase{"UnknownReferenceInValue", "<a x=\"&bad;\">", "null", XmlError::UnknownCharacterEntity, 1, 13,
                   kUtf8}),
+    CaseName);
+
+// Strings decoded where they stand change the bytes that the position of a
+// later error is counted over; the position is that of the text as read.
+// A line feed decoded from a reference counts as the characters of the
+// reference, not as a line break. A clear section that ends in a lead byte
+// whose character takes in its closing ">" and the "&" after it leaves the
+// reference there undecoded in the text, so that the count steps over the
+// same bytes as in the text read.
+INSTANTIATE_TEST_SUITE_P(
+    InPlaceDecoding, ParseText,
+    testing::Values(ParseCase{"LineFeedFromAReference", "<name>a&#10;b</name><x y=\"z></task>", "null",
+                              XmlError::UnmatchedEndTag, 1, 36, kUtf8},
+                    ParseCase{"LeadByteBeforeTheClosingOfAClearSection", "<r><!DOCTYPE x\xE0>&amp;b&#233;c</q>",
+                              "null", XmlError::UnmatchedEndTag, 1, 32, kUtf8}),
     CaseName);
 
 // Under the UTF-8 table a lead byte takes the bytes after it, "<" and blanks

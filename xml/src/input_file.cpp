@@ -17,9 +17,24 @@ namespace {
 // What a pipe holds by default: a smaller first step would only mean more steps.
 constexpr size_t kFirstStreamCapacity = size_t{64} << 10;
 
+// Whether the input is the very file, FIFO or pipe that the report or the
+// log goes to: reading it would read back what the run writes, and a pipe
+// would wait on the program itself for ever. With standard output or error
+// closed, the input may have been opened as that descriptor itself.
+bool IsStandardOutputOrError(int descriptor, const struct stat& input) {
+  for (const int output : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat status;
+    if (output != descriptor && ::fstat(output, &status) == 0 && status.st_dev == input.st_dev &&
+        status.st_ino == input.st_ino)
+      return true;
+  }
+  return false;
+}
+
 // A regular file, a FIFO or a pipe, open for reading and closed when the
 // holder goes. Directories, terminals and other devices count as files that
-// do not open: reading them could wait for a person or never end.
+// do not open: reading them could wait for a person or never end. So do
+// standard output and standard error.
 class InputFile {
  public:
   explicit InputFile(const std::string& path) {
@@ -27,10 +42,12 @@ class InputFile {
     descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor_ < 0) return;
     struct stat status;
-    if (::fstat(descriptor_, &status) != 0) {
+    if (::fstat(descriptor_, &status) != 0 || IsStandardOutputOrError(descriptor_, status)) {
       close();
     } else if (S_ISREG(status.st_mode)) {
       size_ = static_cast<size_t>(status.st_size);
+      // The files of /proc and the like report no size whatever they hold.
+      stream_ = size_ == 0;
     } else if (S_ISFIFO(status.st_mode)) {
       stream_ = true;
       // Reads then wait while a writer holds the FIFO open and has not yet
@@ -46,7 +63,8 @@ class InputFile {
   ~InputFile() { close(); }
 
   bool isOpen() const { return descriptor_ >= 0; }
-  // A FIFO or a pipe, whose size is known only once it has been read to its end.
+  // A FIFO, a pipe or a file that reports no size, whose size is known only
+  // once it has been read to its end.
   bool isStream() const { return stream_; }
   // The size of a regular file when it was opened.
   size_t size() const { return size_; }

@@ -20,8 +20,10 @@ struct InputRead {
 };
 
 // Reads a regular file, or a FIFO or pipe to its end, into one buffer. A
-// regular file is read up to the size it had when it was opened. A FIFO
-// that no writer holds open reads as empty, without waiting. Throws
+// regular file is read up to the size it had when it was opened, one that
+// reports a size of 0 (as those of /proc do) to its end. A FIFO that no
+// writer holds open reads as empty, without waiting. The file that standard
+// output or standard error is does not open as an input. Throws
 // std::bad_alloc when the memory for the bytes cannot be had.
 InputRead ReadInput(const std::string& path, size_t sizeLimit);
 

@@ -144,7 +144,7 @@ class InPlaceDecoding {
       const char* after = ReadReference(at_, end_, byte);
       if (after == nullptr) return false;
       // References are written in characters of one byte.
-      columns_ += static_cast<int32_t>(after - at_);
+      columns_ += after - at_;
       at_ = after;
       const auto written = static_cast<unsigned char>(byte);
       if (written == 0x0A || scanner_.charLengths[written] > 1) countsKept_ = false;
@@ -171,15 +171,15 @@ class InPlaceDecoding {
   XmlTextEdit edit() const {
     const char* resume = resume_ > at_ ? resume_ : at_;
     const PlainCount plain = countPlainBytes();
-    const int32_t columns = lines_ == 0 ? plain.columns + columns_ : columns_;
+    const int64_t columns = lines_ == 0 ? plain.columns + columns_ : columns_;
     return {static_cast<size_t>(start_ - scanner_.text), static_cast<size_t>(resume - scanner_.text),
             plain.lines + lines_, columns};
   }
 
  private:
   struct PlainCount {
-    int32_t lines;
-    int32_t columns;  // after the last line break
+    int64_t lines;
+    int64_t columns;  // after the last line break
   };
 
   // The count of the plain bytes before the decoding began, as the decoding
@@ -243,7 +243,7 @@ class InPlaceDecoding {
     if (out_ != at_) std::memmove(out_, at_, count);
     at_ += count;
     out_ += count;
-    columns_ += static_cast<int32_t>(count);
+    columns_ += static_cast<int64_t>(count);
   }
 
   // A character cut by the end of the span still takes its bytes beyond it
@@ -263,8 +263,9 @@ class InPlaceDecoding {
   const char* end_;
   char* out_;
   const char* resume_;
-  int32_t lines_ = 0;
-  int32_t columns_ = 0;  // after the last line break
+  // In 64 bits, as the positions: a span may be longer than 2 GiB.
+  int64_t lines_ = 0;
+  int64_t columns_ = 0;  // after the last line break
   bool countsKept_ = true;
 };
 

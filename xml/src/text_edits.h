@@ -14,8 +14,8 @@ namespace varnolt::xml {
 struct XmlTextEdit {
   size_t start;
   size_t resume;
-  int32_t lines;
-  int32_t columns;
+  int64_t lines;
+  int64_t columns;
 };
 
 // locateError over a text whose strings were terminated and decoded in

@@ -19,14 +19,6 @@ int32_t StagingBase(size_t size) {
   return static_cast<int32_t>(size);
 }
 
-// Names are a few bytes long: a loop compares them sooner than a call.
-bool SameBytes(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLimit, bool attributesAsOffsets,
@@ -47,34 +39,14 @@ XmlTreeBuilder::~XmlTreeBuilder() {
   if (!handedOut_) delete arena_;
 }
 
-char* XmlTreeBuilder::share(SharedNames& table, const char* start, size_t length, NameStore store) {
-  // Names of a document differ in length or in their first, middle or last
-  // byte often enough; the table is small and the probe compares them whole.
-  const auto byteAt = [start](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(start[i])); };
-  const size_t hash =
-      length == 0 ? 0 : (length * 31 + byteAt(0)) * 31 * 31 + byteAt(length / 2) * 31 + byteAt(length - 1);
-  for (size_t slot = hash % SharedNames::kSlots;; slot = (slot + 1) % SharedNames::kSlots) {
-    SharedNames::Entry& entry = table.slots[slot];
-    if (entry.text == nullptr) {
-      char* text = store == NameStore::Arena ? CreateElementName(*arena_, start, length)
-                                             : arena_->moveStringToFront(start, length);
-      if (table.count < SharedNames::kSlots / 2) {
-        entry = {text, length};
-        ++table.count;
-      }
-      return text;
-    }
-    if (entry.length == length && SameBytes(entry.text, start, length)) return entry.text;
-  }
-}
-
 char* XmlTreeBuilder::sharedAttributeName(const char* start, size_t length) {
   const size_t place = attributes_.size() - static_cast<size_t>(innermost().attributeBase);
   RecentName& recent = recentAttributeNames_[place % kRecentNames];
   if (recent.length == length && recent.text != nullptr && std::memcmp(recent.text, start, length) == 0) {
     return recent.text;
   }
-  recent = {share(attributeNames_, start, length, NameStore::TextFront), length};
+  recent = {ShareName(attributeNames_, SharedNameSlot(start, length), start, length, *arena_, XmlNameStore::TextFront),
+            length};
   return recent.text;
 }
 

@@ -9,6 +9,7 @@
 #include "element_data.h"
 #include "memory_budget.h"
 #include "scanner.h"
+#include "shared_names.h"
 #include "staging_stack.h"
 #include "text_edits.h"
 #include "xml/element.h"
@@ -61,7 +62,9 @@ class XmlTreeBuilder {
   // A zero-terminated element name in the arena. A document repeats a few
   // names over and over, so each of them is stored once and shared by its
   // elements; names are never changed after the parse.
-  char* name(const char* start, size_t length) { return share(names_, start, length, NameStore::Arena); }
+  char* name(const char* start, size_t length) {
+    return ShareName(names_, SharedNameSlot(start, length), start, length, *arena_, XmlNameStore::Arena);
+  }
   // An attribute's name as a string of the document. Moved to the front of
   // the text, each is stored once and shared too, as element names are.
   char* attributeName(const XmlScanner& scanner, size_t start, size_t length) {
@@ -124,21 +127,6 @@ class XmlTreeBuilder {
   char* plainString(const XmlScanner& scanner, size_t start, size_t length);
   void releasePassedText(size_t position);
 
-  // Open addressing; once half full, further names are copied unshared,
-  // which bounds the table for documents of endless distinct names.
-  struct SharedNames {
-    static constexpr size_t kSlots = 512;
-    struct Entry {
-      char* text;
-      size_t length;
-    };
-    Entry slots[kSlots] = {};
-    size_t count = 0;
-  };
-  // Where a name is stored the first time: in the arena, or at the front of
-  // the text, whose offsets the attributes keep.
-  enum class NameStore { Arena, TextFront };
-  char* share(SharedNames& table, const char* start, size_t length, NameStore store);
   // The elements of a document mostly name their attributes in the same
   // order, so the name last found at each place of a start tag is looked
   // at first.
@@ -154,8 +142,8 @@ class XmlTreeBuilder {
   char* text_;
   XmlElementData* document_ = nullptr;  // the root's record once it closed
   bool handedOut_ = false;
-  SharedNames names_;
-  SharedNames attributeNames_;
+  XmlSharedNames names_;
+  XmlSharedNames attributeNames_;
   RecentName recentAttributeNames_[kRecentNames];
   bool reusesText_;
   size_t nextRelease_ = 0;  // where the text passed is next looked at for memory to give back

@@ -42,8 +42,7 @@ class HistoryTally {
     double hours = 0;
   };
   HistoryUnit unit_;
-  // By the local date of each period's first day, as year, month and day
-  // in decimal digits, so that the keys sort as the days do.
+  // By the day number of each period's first local day.
   std::map<int64_t, Work> periods_;
 };
 

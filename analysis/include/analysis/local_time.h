@@ -54,4 +54,16 @@ class LocalTimeConverter {
   const OffsetWindow* last_ = nullptr;
 };
 
+// The local calendar's days at their starts: local midnight, or where the
+// clocks skip it, the converter's reading of it.
+wxDateTime LocalMidnightOf(int64_t dayNumber, LocalTimeConverter& converter);
+// The start of the day, week, month or year that holds `instant`.
+wxDateTime StartOfLocal(const wxDateTime& instant, CalendarUnit unit, LocalTimeConverter& converter);
+// The start of the day `count` units after the local day of `instant`, by
+// the calendar: midnight stays midnight across a change of the clocks.
+wxDateTime AdvanceLocal(const wxDateTime& instant, CalendarUnit unit, int64_t count, LocalTimeConverter& converter);
+
+// The day number of the local date at `instant`.
+int64_t LocalDayNumberAt(const wxDateTime& instant);
+
 }  // namespace varnolt::analysis

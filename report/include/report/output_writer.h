@@ -10,7 +10,8 @@ namespace varnolt::report {
 // The report's way to a file descriptor. Lines are composed straight into
 // one large buffer, which is written out when it is full, at flush() and
 // when the writer goes; on a terminal every line is written as it ends, so
-// that a reader sees it at once. Every write is checked: one that fails
+// that a reader sees it at once. A descriptor left non-blocking is waited
+// on while it takes no more. Every write is checked: one that fails
 // throws the FatalMessage "Can't write the report to standard output,
 // terminating". With SIGPIPE at its default action a closed pipe ends the
 // process quietly instead, as it does every filter.

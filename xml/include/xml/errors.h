@@ -41,9 +41,10 @@ const char* xmlErrorMessage(XmlError code);
 // input as too large: the memory of the system was not the limit.
 struct XmlTooLarge {};
 
+// In 64 bits: a text over 2 GiB has columns and lines past 2^31.
 struct XmlTextPosition {
-  int32_t line;    // from 1
-  int32_t column;  // from 1, in characters of the table that the text was read with
+  int64_t line;    // from 1
+  int64_t column;  // from 1, in characters of the table that the text was read with
 };
 
 // Line and column of the character at a byte offset of the text, stepping

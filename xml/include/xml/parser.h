@@ -13,8 +13,8 @@ namespace varnolt::xml {
 // The outcome of a parse.
 struct XmlParseResult {
   XmlError code = XmlError::NoError;  // NoError when the text parsed without remark
-  int32_t line = 0;                   // of the error position, from 1
-  int32_t column = 0;                 // of the error position, from 1
+  int64_t line = 0;                   // of the error position, from 1
+  int64_t column = 0;                 // of the error position, from 1
   size_t offset = 0;                  // of the error position, in bytes from the start of the text
 };
 

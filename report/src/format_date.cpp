@@ -17,7 +17,10 @@ char* WriteTwoDigits(int value, char* out) {
 char* FormatDate(const wxDateTime& date, char* out) {
   // The local time of the zone data that made the instant: the dependency's
   // own knows no daylight-saving time before 1970 or after 2037.
-  const varnolt::analysis::CalendarDay day = varnolt::analysis::LocalTimeAt(date).date;
+  return FormatDate(varnolt::analysis::LocalTimeAt(date).date, out);
+}
+
+char* FormatDate(const analysis::CalendarDay& day, char* out) {
   const int year = day.year % 100;
   out = WriteTwoDigits(day.month, out);
   *out++ = '/';

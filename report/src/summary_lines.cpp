@@ -5,6 +5,7 @@
 
 #include "figure_text.h"
 #include "framed_block.h"
+#include "local_days.h"
 #include "report/format_date.h"
 
 namespace varnolt::report {
@@ -26,8 +27,8 @@ class LineText {
     end_ = WriteFigure(figure, end_);
     return *this;
   }
-  LineText& operator<<(const wxDateTime& date) {
-    end_ = FormatDate(date, end_);
+  LineText& operator<<(const analysis::CalendarDay& day) {
+    end_ = FormatDate(day, end_);
     return *this;
   }
   std::string_view text() const { return std::string_view(text_, static_cast<size_t>(end_ - text_)); }
@@ -41,12 +42,12 @@ class LineText {
 
 }  // namespace
 
-void BuildSummaryLines(const TaskRecord& task, bool omitNotes, FramedBlock& block) {
+void BuildSummaryLines(const TaskRecord& task, bool omitNotes, LocalDays& days, FramedBlock& block) {
   block.writeName(task.name);
 
   LineText hours;
   hours << " - Hr needed: " << task.hoursNeeded;
-  if (task.completedOn.IsValid()) hours << ", Completed on: " << task.completedOn;
+  if (task.completedOn.IsValid()) hours << ", Completed on: " << days.dayOf(task.completedOn);
   block.writeLine(hours.text());
 
   LineText figures;

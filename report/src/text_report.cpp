@@ -22,7 +22,7 @@ void TextReport::writeTask(const analysis::OutlineEntry& entry) {
   const analysis::TaskRecord record(entry.task, entry.figures, flat);
   const int64_t indent = flat ? 0 : kIndentPerLevel * int64_t{entry.level};
   FramedBlock block(out_, static_cast<uint32_t>(indent), context_.columns);
-  BuildSummaryLines(record, !flat, block);
+  BuildSummaryLines(record, !flat, days_, block);
   block.close();
 }
 

@@ -4,6 +4,7 @@
 
 #include "analysis/history.h"
 #include "analysis/task_figures.h"
+#include "local_days.h"
 #include "report/report_context.h"
 
 namespace varnolt::report {
@@ -22,6 +23,7 @@ class TextReport {
  private:
   OutputWriter& out_;
   const ReportContext& context_;
+  LocalDays days_;  // of the completion dates shown
 };
 
 }  // namespace varnolt::report

@@ -17,15 +17,13 @@ wxDateTime ReadCompletion(const char* stamp, LocalTimeConverter& converter) {
   return completedOn;
 }
 
-double ReadHoursNeeded(const XmlElement& task, double inherited) {
-  const char* effort = task.valueOf("effort");
+double ReadHoursNeeded(const char* effort, double inherited) {
   if (effort == nullptr) return inherited;
   const double value = ReadDecimal(effort);
   return value + value;
 }
 
-double ReadImportance(const XmlElement& task, double inherited) {
-  const char* importance = task.valueOf("importance");
+double ReadImportance(const char* importance, double inherited) {
   return importance != nullptr ? ReadDecimal(importance) : inherited;
 }
 
@@ -48,14 +46,16 @@ KeptFigures& RecordOf(OpenTask& task, std::vector<bool>& kept, std::deque<KeptFi
 
 }  // namespace
 
-TaskDefaults ReadOwnValues(const XmlElement& task, const TaskDefaults& inherited) {
-  return {ReadImportance(task, inherited.importance), ReadHoursNeeded(task, inherited.hoursNeeded)};
+TaskDefaults ReadOwnValues(const TaskAttributes& attributes, const TaskDefaults& inherited) {
+  return {ReadImportance(attributes.importance, inherited.importance),
+          ReadHoursNeeded(attributes.effort, inherited.hoursNeeded)};
 }
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults) {
   OutlineFigures outline(top, defaults);
   std::deque<OpenTask> open;  // outermost first
   LocalTimeConverter converter;
+  TaskAttributeReader reader;
   VisitTaskTree(
       top,
       [&](const XmlElement& task, size_t) {
@@ -67,8 +67,9 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
           RecordOf(open.back(), outline.kept_, outline.records_);
           inherited = open.back().values;
         }
-        const wxDateTime completedOn = ReadCompletion(task.valueOf("completed"), converter);
-        open.push_back({outline.kept_.size(), ReadOwnValues(task, inherited), nullptr});
+        const TaskAttributes attributes = reader.read(task);
+        const wxDateTime completedOn = ReadCompletion(attributes.completed, converter);
+        open.push_back({outline.kept_.size(), ReadOwnValues(attributes, inherited), nullptr});
         outline.kept_.push_back(false);
         if (completedOn.IsValid()) RecordOf(open.back(), outline.kept_, outline.records_).completedOn = completedOn;
       },
@@ -121,7 +122,7 @@ void OutlineFigures::Iterator::readEntry() {
   const XmlElement& task = cursor_.task();
   const size_t level = cursor_.level();
   valuesByLevel_.resize(level + 1);
-  const TaskDefaults values = ReadOwnValues(task, valuesByLevel_.back());
+  const TaskDefaults values = ReadOwnValues(attributes_.read(task), valuesByLevel_.back());
   TaskFigures figures;
   figures.importance = values.importance;
   figures.hoursNeeded = values.hoursNeeded;

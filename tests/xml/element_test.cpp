@@ -59,6 +59,32 @@ TEST_F(ElementLookups, IndexesOutsideTheListsGiveNothing) {
   EXPECT_EQ(document.textAt(-1), nullptr);
 }
 
+// The lookups without handles and the attributes one by one, in and beyond
+// the lists, and on the null handle.
+TEST_F(ElementLookups, ChildNamesAndAttributesByIndex) {
+  EXPECT_STREQ(document.childTagName(0), "Item");
+  EXPECT_STREQ(document.childTagName(3), "note");
+  EXPECT_EQ(document.childTagName(4), nullptr);
+  EXPECT_EQ(document.childTagName(-1), nullptr);
+  const XmlElement item = document.childAt(0);
+  ASSERT_EQ(item.attributeCount(), 3);
+  EXPECT_STREQ(item.attributeAt(0).name, "id");
+  EXPECT_STREQ(item.attributeAt(0).value, "1");
+  EXPECT_STREQ(item.attributeAt(1).name, "flag");
+  EXPECT_EQ(item.attributeAt(1).value, nullptr);
+  EXPECT_STREQ(item.attributeAt(2).value, "x");
+  EXPECT_EQ(item.attributeAt(3).name, nullptr);
+  EXPECT_EQ(item.attributeAt(-1).name, nullptr);
+  EXPECT_TRUE(item.attributeIsNamed(2, "Id"));
+  EXPECT_FALSE(item.attributeIsNamed(1, "flags"));
+  EXPECT_FALSE(item.attributeIsNamed(3, "id"));
+  const XmlElement none;
+  EXPECT_EQ(none.attributeCount(), 0);
+  EXPECT_EQ(none.attributeAt(0).name, nullptr);
+  EXPECT_FALSE(none.attributeIsNamed(0, "id"));
+  EXPECT_EQ(none.childTagName(0), nullptr);
+}
+
 TEST(ElementRoot, HasNoNameWhenTheTopLevelHoldsMore) {
   const XmlElement root = parseXmlText("<a/><b/>", Utf8Lengths);
   EXPECT_FALSE(root.isNull());

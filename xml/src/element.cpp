@@ -81,4 +81,22 @@ const char* XmlElement::textAt(int32_t index) const {
   return data_->textList()[index];
 }
 
+const char* XmlElement::childTagName(int32_t index) const {
+  if (data_ == nullptr || index < 0 || index >= data_->childCount) return nullptr;
+  return data_->childList()[index]->elementName;
+}
+
+int32_t XmlElement::attributeCount() const { return data_ == nullptr ? 0 : data_->attributeCount; }
+
+XmlAttribute XmlElement::attributeAt(int32_t index) const {
+  if (data_ == nullptr || index < 0 || index >= data_->attributeCount) return {nullptr, nullptr};
+  const XmlNameValue attribute = AttributeAt(data_, index);
+  return {attribute.name, attribute.value};
+}
+
+bool XmlElement::attributeIsNamed(int32_t index, const char* name) const {
+  const char* own = attributeAt(index).name;
+  return own != nullptr && EqualsIgnoringCase(own, name);
+}
+
 }  // namespace varnolt::xml

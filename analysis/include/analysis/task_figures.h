@@ -6,6 +6,7 @@
 
 #include <wx/datetime.h>
 
+#include "analysis/task_attributes.h"
 #include "analysis/task_tree.h"
 #include "xml/element.h"
 
@@ -40,10 +41,10 @@ struct SubTaskSums {
   double hoursRemaining = 0;
 };
 
-// A task's own importance and hours: from its element where it has the
-// attribute, from its parent's (`inherited`) where it has not. Both readings
-// of the outline take each task's values from here.
-TaskDefaults ReadOwnValues(const xml::XmlElement& task, const TaskDefaults& inherited);
+// A task's own importance and hours: from its attributes where it has them,
+// from its parent's (`inherited`) where it has not. Both readings of the
+// outline take each task's values from here.
+TaskDefaults ReadOwnValues(const TaskAttributes& attributes, const TaskDefaults& inherited);
 
 // What the first reading keeps of a task that is completed or has
 // sub-tasks, for the second: all that the task's element cannot give again
@@ -102,6 +103,7 @@ class OutlineFigures::Iterator {
 
   const OutlineFigures& outline_;
   TaskTreeCursor cursor_;
+  TaskAttributeReader attributes_;
   std::deque<TaskDefaults> valuesByLevel_;  // the own values of each open level's task
   size_t nextTask_ = 0;
   std::deque<KeptFigures>::const_iterator nextRecord_;

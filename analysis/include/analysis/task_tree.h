@@ -11,9 +11,9 @@
 namespace varnolt::analysis {
 
 // A sub-task is a child element named exactly "task": "Task" is not one.
-inline bool IsSubTask(const xml::XmlElement& child) {
-  const char* name = child.tagName();
-  return name != nullptr && std::strcmp(name, "task") == 0;
+// Most other children are told by their first letter, without a call.
+inline bool IsSubTaskName(const char* name) {
+  return name != nullptr && name[0] == 't' && std::strcmp(name, "task") == 0;
 }
 
 // Steps through `top` and every task below it through sub-task children,
@@ -37,9 +37,10 @@ class TaskTreeCursor {
         open_.pop_back();
         continue;
       }
-      xml::XmlElement child = current.task.childAt(current.nextChild++);
-      if (!IsSubTask(child)) continue;
-      open_.push_back({std::move(child), 0});
+      // Only a sub-task takes a handle.
+      const int32_t index = current.nextChild++;
+      if (!IsSubTaskName(current.task.childTagName(index))) continue;
+      open_.push_back({current.task.childAt(index), 0});
       return true;
     }
     return false;

@@ -7,6 +7,13 @@ namespace varnolt::xml {
 struct XmlElementAccess;
 struct XmlElementData;
 
+// One attribute of an element: its name and its value, nullptr when bare.
+// Both are strings of the document, unchanged while it lives.
+struct XmlAttribute {
+  const char* name;
+  const char* value;
+};
+
 // A handle to one element of a parsed document. Copies share the element's
 // counted data, which goes when its last handle or parent lets go of it. A
 // lookup that finds nothing gives the null handle, and every lookup on the
@@ -29,6 +36,14 @@ class XmlElement {
   bool isNamed(const char* name) const;  // compared as childNamed does; false for the null handle and the root
   int32_t textCount() const;
   const char* textAt(int32_t index) const;  // nullptr when absent
+  // The tag name of a child without a handle to it: nullptr outside
+  // 0..childCount()-1.
+  const char* childTagName(int32_t index) const;
+  // The attributes in document order, for a reading of several in one pass;
+  // valueOf(name) is the value of the first whose name attributeIsNamed.
+  int32_t attributeCount() const;
+  XmlAttribute attributeAt(int32_t index) const;  // {nullptr, nullptr} outside 0..attributeCount()-1
+  bool attributeIsNamed(int32_t index, const char* name) const;  // compared as valueOf does
 
  private:
   // The record stays inside the reader.

@@ -96,6 +96,15 @@ class XmlArena {
     textCursor_ += length + 1;
     return to;
   }
+  // Where the next string moved to the front begins, for one written there
+  // in place of moveStringToFront, and its end, which ends it and keeps it.
+  char* textFront() const { return reinterpret_cast<char*>(textCursor_); }
+  char* keepStringAtFront(char* end) {
+    char* string = reinterpret_cast<char*>(textCursor_);
+    *end = 0;
+    textCursor_ = reinterpret_cast<uintptr_t>(end) + 1;
+    return string;
+  }
   // Gives back the memory of the text that lies between what the document
   // holds there and `end`, but for `spare` bytes kept as room for records.
   void releasePassedText(const char* end, size_t spare);

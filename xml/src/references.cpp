@@ -292,6 +292,38 @@ char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, Xm
   return decoded;
 }
 
+char* DecodeReferencesTo(const char* start, size_t length, size_t plainBytes, XmlScanner& scanner, char* out) {
+  const char* at = start;
+  const char* end = start + length;
+  const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
+  for (const char* plainEnd = start + plainBytes;;) {
+    // Runs without a reference, a zero byte or a multi-byte character, a
+    // word at a time, before the walk by characters.
+    while (end - plainEnd >= 8) {
+      const uint64_t word = WordAt(reinterpret_cast<const unsigned char*>(plainEnd));
+      const uint64_t marks = BytesEqualTo(word, '&') | BytesEqualTo(word, 0) | (word & highBits);
+      if (marks != 0) {
+        plainEnd += BytesBeforeMark(marks);
+        break;
+      }
+      plainEnd += 8;
+    }
+    plainEnd = SkipPlainCharacters(plainEnd, end, scanner);
+    std::memmove(out, at, static_cast<size_t>(plainEnd - at));
+    out += plainEnd - at;
+    at = plainEnd;
+    if (at == end || *at == 0) return out;
+    char byte;
+    at = ReadReference(at, end, byte);
+    if (at == nullptr) {
+      scanner.error = XmlError::UnknownCharacterEntity;
+      return nullptr;
+    }
+    *out++ = byte;
+    plainEnd = at;
+  }
+}
+
 XmlInPlaceDecoding DecodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner) {
   InPlaceDecoding decoding(start, length, plainBytes, scanner);
   if (!decoding.run()) {

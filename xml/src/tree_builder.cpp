@@ -58,13 +58,15 @@ void XmlTreeBuilder::terminate(size_t at) {
 char* XmlTreeBuilder::decodedString(XmlScanner& scanner, size_t start, size_t length, size_t plainBytes) {
   char* string = text_ + start;
   if (!decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
+  if (reusesText_) {
+    char* end = DecodeReferencesTo(string, length, plainBytes, scanner, arena_->textFront());
+    return end == nullptr ? nullptr : arena_->keepStringAtFront(end);
+  }
   const XmlInPlaceDecoding decoded = DecodeReferencesInPlace(string, length, plainBytes, scanner);
-  // A text that is not kept as it was read locates no error in itself.
-  if (decoded.edited && !reusesText_) PushCounted(edits_, decoded.edit, budget_);
+  if (decoded.edited) PushCounted(edits_, decoded.edit, budget_);
   if (decoded.end == nullptr) return nullptr;
   // Inside the bytes that the decoding wrote over.
   if (decoded.end < string + length) {
-    if (reusesText_) return arena_->moveStringToFront(string, static_cast<size_t>(decoded.end - string));
     *decoded.end = 0;
     return string;
   }

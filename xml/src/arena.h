@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "memory_budget.h"
+#include "short_bytes.h"
 #include "xml/input_buffer.h"
 
 namespace varnolt::xml {

@@ -1,20 +1,9 @@
 #include "shared_names.h"
 
 #include "element_data.h"
+#include "short_bytes.h"
 
 namespace varnolt::xml {
-
-namespace {
-
-// Names are a few bytes long: a loop compares them sooner than a call.
-bool SameBytes(const char* a, const char* b, size_t length) {
-  for (size_t i = 0; i < length; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 char* ShareName(XmlSharedNames& table, size_t slot, const char* start, size_t length, XmlArena& arena,
                 XmlNameStore store) {
@@ -29,7 +18,7 @@ char* ShareName(XmlSharedNames& table, size_t slot, const char* start, size_t le
       }
       return text;
     }
-    if (entry.length == length && SameBytes(entry.text, start, length)) return entry.text;
+    if (entry.length == length && SameShortBytes(entry.text, start, length)) return entry.text;
   }
 }
 

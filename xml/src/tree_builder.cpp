@@ -42,7 +42,7 @@ XmlTreeBuilder::~XmlTreeBuilder() {
 char* XmlTreeBuilder::sharedAttributeName(const char* start, size_t length) {
   const size_t place = attributes_.size() - static_cast<size_t>(innermost().attributeBase);
   RecentName& recent = recentAttributeNames_[place % kRecentNames];
-  if (recent.length == length && recent.text != nullptr && std::memcmp(recent.text, start, length) == 0) {
+  if (recent.length == length && recent.text != nullptr && SameShortBytes(recent.text, start, length)) {
     return recent.text;
   }
   recent = {ShareName(attributeNames_, SharedNameSlot(start, length), start, length, *arena_, XmlNameStore::TextFront),

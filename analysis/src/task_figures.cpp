@@ -53,7 +53,7 @@ TaskDefaults ReadOwnValues(const TaskAttributes& attributes, const TaskDefaults&
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults) {
   OutlineFigures outline(top, defaults);
-  std::deque<OpenTask> open;  // outermost first
+  std::vector<OpenTask> open;  // outermost first
   LocalTimeConverter converter;
   TaskAttributeReader reader;
   VisitTaskTree(

@@ -104,7 +104,7 @@ class OutlineFigures::Iterator {
   const OutlineFigures& outline_;
   TaskTreeCursor cursor_;
   TaskAttributeReader attributes_;
-  std::deque<TaskDefaults> valuesByLevel_;  // the own values of each open level's task
+  std::vector<TaskDefaults> valuesByLevel_;  // the own values of each open level's task
   size_t nextTask_ = 0;
   std::deque<KeptFigures>::const_iterator nextRecord_;
   OutlineEntry entry_;

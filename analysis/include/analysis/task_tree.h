@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <utility>
+#include <vector>
 
 #include "xml/element.h"
 
@@ -19,7 +19,8 @@ inline bool IsSubTaskName(const char* name) {
 // Steps through `top` and every task below it through sub-task children,
 // depth first in document order, one task at a time, with level 0 for `top`.
 // An explicit stack stands in for recursion, so that a deep outline costs
-// memory, never call stack; a deque grows it without copying what it holds.
+// memory, never call stack; it grows by doubling, moving the handles it
+// holds, which costs a pointer each.
 class TaskTreeCursor {
  public:
   explicit TaskTreeCursor(const xml::XmlElement& top) : top_(top) {}
@@ -56,7 +57,7 @@ class TaskTreeCursor {
   };
   xml::XmlElement top_;
   bool started_ = false;
-  std::deque<OpenTask> open_;
+  std::vector<OpenTask> open_;
 };
 
 // Visits `top` and every task below it in the cursor's order: enter(task,

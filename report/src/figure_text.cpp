@@ -116,7 +116,9 @@ bool RoundToSixDigits(double magnitude, uint32_t& digits, int& exponent) {
 // zeros, and without the point when nothing follows it. Composed with
 // copies of a fixed size, which take no call, and copied out whole.
 char* WriteFixed(bool negative, uint32_t digits, int exponent, char* out) {
-  char text[8] = {};
+  // Room for a copy of kCopied bytes from any place of the six digits.
+  constexpr size_t kCopied = 8;
+  char text[kPrecision + kCopied] = {};
   WriteSixDigits(digits, text);
   int length = kPrecision;
   while (text[length - 1] == '0') --length;
@@ -124,17 +126,17 @@ char* WriteFixed(bool negative, uint32_t digits, int exponent, char* out) {
   char* end = figure;
   if (negative) *end++ = '-';
   if (exponent < 0) {
-    std::memcpy(end, "0.000000", 8);
+    std::memcpy(end, "0.000000", kCopied);
     end += 1 - exponent;
-    std::memcpy(end, text, sizeof text);
+    std::memcpy(end, text, kCopied);
     end += length;
   } else {
     const int whole = exponent + 1;
-    std::memcpy(end, text, sizeof text);
+    std::memcpy(end, text, kCopied);
     end += whole;
     if (length > whole) {
       *end = '.';
-      std::memcpy(end + 1, text + whole, sizeof text - 1);
+      std::memcpy(end + 1, text + whole, kCopied);
       end += 1 + (length - whole);
     }
   }

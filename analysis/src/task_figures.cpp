@@ -27,21 +27,30 @@ double ReadImportance(const char* importance, double inherited) {
   return importance != nullptr ? ReadDecimal(importance) : inherited;
 }
 
-// A task entered and not yet left by the first reading. Its record is kept
-// in place, where the second reading finds it, from its completion or its
-// first sub-task on.
+// A task entered and not yet left by the first reading. Its sums are kept
+// in place, where the second reading finds them, from its first sub-task on.
 struct OpenTask {
   size_t number;  // in pre-order
   TaskDefaults values;
-  KeptFigures* record;
+  bool completed;
+  double* spent;  // nullptr until its first sub-task comes
+  double* remaining;
 };
 
-KeptFigures& RecordOf(OpenTask& task, std::vector<bool>& kept, std::deque<KeptFigures>& records) {
-  if (task.record == nullptr) {
-    task.record = &records.emplace_back();
-    kept[task.number] = true;
-  }
-  return *task.record;
+void MarkTask(std::vector<bool>& marks, bool completed) {
+  marks.push_back(completed);
+  marks.push_back(false);
+}
+
+// Each task's sums take their place when its first sub-task comes, ahead of
+// the values of any task that comes later: in pre-order.
+void KeepSums(OpenTask& task, std::vector<bool>& marks, std::deque<KeptValue>& kept) {
+  if (task.spent != nullptr) return;
+  marks[2 * task.number + 1] = true;
+  task.spent = &kept.emplace_back(KeptValue{}).hours;
+  task.remaining = &kept.emplace_back(KeptValue{}).hours;
+  *task.spent = 0;
+  *task.remaining = 0;
 }
 
 }  // namespace
@@ -61,32 +70,29 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
       [&](const XmlElement& task, size_t) {
         TaskDefaults inherited = defaults;
         if (!open.empty()) {
-          // Each task's record takes its place when its first sub-task
-          // comes, if not before, ahead of the records of any task that
-          // comes later: in pre-order.
-          RecordOf(open.back(), outline.kept_, outline.records_);
+          KeepSums(open.back(), outline.marks_, outline.kept_);
           inherited = open.back().values;
         }
         const TaskAttributes attributes = reader.read(task);
         const wxDateTime completedOn = ReadCompletion(attributes.completed, converter);
-        open.push_back({outline.kept_.size(), ReadOwnValues(attributes, inherited), nullptr});
-        outline.kept_.push_back(false);
-        if (completedOn.IsValid()) RecordOf(open.back(), outline.kept_, outline.records_).completedOn = completedOn;
+        const bool completed = completedOn.IsValid();
+        open.push_back({outline.marks_.size() / 2, ReadOwnValues(attributes, inherited), completed, nullptr, nullptr});
+        MarkTask(outline.marks_, completed);
+        if (completed) outline.kept_.emplace_back().instant = completedOn.GetValue().GetValue();
       },
       [&]() {
         const OpenTask done = open.back();
         open.pop_back();
         if (open.empty()) return;
         // The sub-task's own sums go in before its own hours: another order
-        // would round the doubles differently. A task without a record has
+        // would round the doubles differently. A task without sub-tasks has
         // sums of 0, whose addition would change nothing.
-        SubTaskSums& parent = open.back().record->sums;
-        const bool completed = done.record != nullptr && done.record->completedOn.IsValid();
-        if (done.record != nullptr) {
-          parent.hoursSpent += done.record->sums.hoursSpent;
-          parent.hoursRemaining += done.record->sums.hoursRemaining;
+        OpenTask& parent = open.back();
+        if (done.spent != nullptr) {
+          *parent.spent += *done.spent;
+          *parent.remaining += *done.remaining;
         }
-        (completed ? parent.hoursSpent : parent.hoursRemaining) += done.values.hoursNeeded;
+        *(done.completed ? parent.spent : parent.remaining) += done.values.hoursNeeded;
       });
   return outline;
 }
@@ -94,7 +100,7 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
 OutlineFigures::Iterator OutlineFigures::begin() const { return Iterator(*this); }
 
 OutlineFigures::Iterator::Iterator(const OutlineFigures& outline)
-    : outline_(outline), cursor_(outline.top_), valuesByLevel_{outline.defaults_}, nextRecord_(outline.records_.cbegin()) {
+    : outline_(outline), cursor_(outline.top_), valuesByLevel_{outline.defaults_}, nextKept_(outline.kept_.cbegin()) {
   cursor_.advance();
   readEntry();
 }
@@ -110,14 +116,14 @@ OutlineFigures::Iterator& OutlineFigures::Iterator::operator++() {
 }
 
 void OutlineFigures::Iterator::checkAllTaken() const {
-  if (nextTask_ != outline_.kept_.size() || nextRecord_ != outline_.records_.cend())
+  if (2 * nextTask_ != outline_.marks_.size() || nextKept_ != outline_.kept_.cend())
     throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
 }
 
 // The own values read by the function that the first reading used, and
 // what it kept.
 void OutlineFigures::Iterator::readEntry() {
-  if (nextTask_ == outline_.kept_.size())
+  if (2 * nextTask_ == outline_.marks_.size())
     throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
   const XmlElement& task = cursor_.task();
   const size_t level = cursor_.level();
@@ -126,11 +132,13 @@ void OutlineFigures::Iterator::readEntry() {
   TaskFigures figures;
   figures.importance = values.importance;
   figures.hoursNeeded = values.hoursNeeded;
-  if (outline_.kept_[nextTask_++]) {
-    const KeptFigures& record = *nextRecord_++;
-    figures.completedOn = record.completedOn;
-    figures.subHoursSpent = record.sums.hoursSpent;
-    figures.subHoursRemaining = record.sums.hoursRemaining;
+  const bool completed = outline_.marks_[2 * nextTask_];
+  const bool hasSubTasks = outline_.marks_[2 * nextTask_ + 1];
+  ++nextTask_;
+  if (completed) figures.completedOn = wxDateTime(wxLongLong((nextKept_++)->instant));
+  if (hasSubTasks) {
+    figures.subHoursSpent = (nextKept_++)->hours;
+    figures.subHoursRemaining = (nextKept_++)->hours;
   }
   valuesByLevel_.push_back(values);
   entry_ = {task, static_cast<uint32_t>(level), figures};

@@ -46,26 +46,28 @@ struct SubTaskSums {
 // outline take each task's values from here.
 TaskDefaults ReadOwnValues(const TaskAttributes& attributes, const TaskDefaults& inherited);
 
-// What the first reading keeps of a task that is completed or has
-// sub-tasks, for the second: all that the task's element cannot give again
-// without reading its whole sub-tree or its time stamp once more.
-struct KeptFigures {
-  wxDateTime completedOn;  // invalid when the task is not completed
-  SubTaskSums sums;        // 0 when it has no sub-tasks
+// One value that the first reading keeps of a task for the second, which
+// its element cannot give again without reading its time stamp or its whole
+// sub-tree once more: a completed task's instant, or one of the two sums over
+// a task's sub-tasks. Which of them a task has, its marks tell.
+union KeptValue {
+  wxLongLong_t instant;  // in milliseconds, as wxDateTime holds it
+  double hours;
 };
 
 // The entries of an outline, in pre-order, from what its first reading
-// kept: a mark for every task, and a record for each that is completed or
-// has sub-tasks. Each entry's own values are read again from the document
+// kept: two marks for every task, and in one sequence the instant of each
+// completed task and the sums of each that has sub-tasks. Each entry's own values are read again from the document
 // as it is handed out, so that the outline holds a small part of one entry a
 // task.
 //
 // Why two readings, not one that keeps every entry: on the generated outline
 // of 1,000,000 tasks (bench/), keeping every entry as well took the peak of
 // a whole run from 376 to 432 MiB, and the flat report from 0.93 to 1.11 s;
-// reading a task's own values again costs two attribute look-ups. One record
-// for both the instant and the sums costs 5 MiB more there than keeping the
-// two apart (371 MiB), for one sequence and one cursor instead of four.
+// reading a task's own values again costs two attribute look-ups. A record
+// of both the instant and the sums for every task that has either took
+// 5 MiB more there than values of 8 bytes kept only where they are: most
+// completed tasks have no sub-tasks.
 class OutlineFigures {
  public:
   class Iterator;
@@ -80,8 +82,12 @@ class OutlineFigures {
 
   xml::XmlElement top_;
   TaskDefaults defaults_;
-  std::vector<bool> kept_;         // one mark a task, in pre-order: whether it has a record
-  std::deque<KeptFigures> records_;  // in pre-order
+  // Two marks a task, in pre-order: whether it is completed, and whether it
+  // has sub-tasks.
+  std::vector<bool> marks_;
+  // For each task in pre-order: its instant when completed, then its spent
+  // and remaining sums when it has sub-tasks.
+  std::deque<KeptValue> kept_;
 };
 
 // Reads the outline once more, in the order of the first reading, and takes
@@ -106,7 +112,7 @@ class OutlineFigures::Iterator {
   TaskAttributeReader attributes_;
   std::vector<TaskDefaults> valuesByLevel_;  // the own values of each open level's task
   size_t nextTask_ = 0;
-  std::deque<KeptFigures>::const_iterator nextRecord_;
+  std::deque<KeptValue>::const_iterator nextKept_;
   OutlineEntry entry_;
   bool done_ = false;
 };

@@ -1,5 +1,7 @@
 #include "analysis/task_figures.h"
 
+#include <cstdint>
+
 #include "base/fatal_message.h"
 #include "completion_stamp.h"
 #include "decimal_number.h"
@@ -35,7 +37,18 @@ struct OpenTask {
   bool completed;
   double* spent;  // nullptr until its first sub-task comes
   double* remaining;
+  size_t entry;  // of the entries kept whole, or kNoEntry
 };
+
+constexpr size_t kNoEntry = SIZE_MAX;
+
+// Entries are kept whole while they are no more than one task in
+// kTasksPerEntry: an entry takes some 56 bytes, the marks and values of a
+// task 8 to 16, and the second reading that the entries spare costs about
+// as much as the first. A report of few tasks, as most of a period are, so
+// costs less memory and time; one of many goes on reading twice.
+constexpr size_t kTasksPerEntry = 4;
+constexpr size_t kEntriesAlwaysKept = 1024;
 
 void MarkTask(std::vector<bool>& marks, bool completed) {
   marks.push_back(completed);
@@ -61,13 +74,19 @@ TaskDefaults ReadOwnValues(const TaskAttributes& attributes, const TaskDefaults&
 }
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults) {
+  return ComputeTaskFigures(top, defaults, TaskFilter{});
+}
+
+OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown) {
   OutlineFigures outline(top, defaults);
+  // Every task is shown without a filter: its entries could not be few.
+  bool keepingEntries = !shown.showsEveryTask();
   std::vector<OpenTask> open;  // outermost first
   LocalTimeConverter converter;
   TaskAttributeReader reader;
   VisitTaskTree(
       top,
-      [&](const XmlElement& task, size_t) {
+      [&](const XmlElement& task, size_t level) {
         TaskDefaults inherited = defaults;
         if (!open.empty()) {
           KeepSums(open.back(), outline.marks_, outline.kept_);
@@ -76,13 +95,34 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
         const TaskAttributes attributes = reader.read(task);
         const wxDateTime completedOn = ReadCompletion(attributes.completed, converter);
         const bool completed = completedOn.IsValid();
-        open.push_back({outline.marks_.size() / 2, ReadOwnValues(attributes, inherited), completed, nullptr, nullptr});
+        const size_t number = outline.marks_.size() / 2;
+        const TaskDefaults values = ReadOwnValues(attributes, inherited);
+        size_t entry = kNoEntry;
+        if (keepingEntries && (level == 0 || shown.shows(static_cast<uint32_t>(level), completedOn))) {
+          entry = outline.entries_.size();
+          TaskFigures figures;
+          figures.completedOn = completedOn;
+          figures.importance = values.importance;
+          figures.hoursNeeded = values.hoursNeeded;
+          outline.entries_.push_back({task, static_cast<uint32_t>(level), figures});
+          if (entry >= kEntriesAlwaysKept && entry * kTasksPerEntry > number) {
+            keepingEntries = false;
+            entry = kNoEntry;
+            outline.entries_ = std::vector<OutlineEntry>();
+          }
+        }
+        open.push_back({number, values, completed, nullptr, nullptr, entry});
         MarkTask(outline.marks_, completed);
         if (completed) outline.kept_.emplace_back().instant = completedOn.GetValue().GetValue();
       },
       [&]() {
         const OpenTask done = open.back();
         open.pop_back();
+        if (keepingEntries && done.entry != kNoEntry && done.spent != nullptr) {
+          TaskFigures& figures = outline.entries_[done.entry].figures;
+          figures.subHoursSpent = *done.spent;
+          figures.subHoursRemaining = *done.remaining;
+        }
         if (open.empty()) return;
         // The sub-task's own sums go in before its own hours: another order
         // would round the doubles differently. A task without sub-tasks has
@@ -94,6 +134,11 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
         }
         *(done.completed ? parent.spent : parent.remaining) += done.values.hoursNeeded;
       });
+  if (keepingEntries) {
+    outline.entriesKept_ = true;
+    outline.marks_ = std::vector<bool>();
+    outline.kept_ = std::deque<KeptValue>();
+  }
   return outline;
 }
 
@@ -101,12 +146,22 @@ OutlineFigures::Iterator OutlineFigures::begin() const { return Iterator(*this);
 
 OutlineFigures::Iterator::Iterator(const OutlineFigures& outline)
     : outline_(outline), cursor_(outline.top_), valuesByLevel_{outline.defaults_}, nextKept_(outline.kept_.cbegin()) {
+  if (outline.entriesKept_) {
+    current_ = &outline.entries_[nextEntry_++];
+    return;
+  }
   cursor_.advance();
   readEntry();
 }
 
 OutlineFigures::Iterator& OutlineFigures::Iterator::operator++() {
-  if (cursor_.advance()) {
+  if (outline_.entriesKept_) {
+    if (nextEntry_ < outline_.entries_.size()) {
+      current_ = &outline_.entries_[nextEntry_++];
+    } else {
+      done_ = true;
+    }
+  } else if (cursor_.advance()) {
     readEntry();
   } else {
     checkAllTaken();

@@ -114,7 +114,7 @@ void RunReport(const RunSettings& settings) {
   std::vector<OutlineFigures> read;
   const TaskDefaults topLevel{1.0, 2.0};
   ForEachTopTask(outline, settings.allTopTasks, [&](const XmlElement& task) {
-    OutlineFigures figures = ComputeTaskFigures(task, topLevel);
+    OutlineFigures figures = ComputeTaskFigures(task, topLevel, report::ShownTasks(context));
     context.tops.push_back(*figures.begin());
     // The walk reads the figures of every other top again when it comes to
     // it, so that an outline of many top tasks holds those of one at a time.

@@ -15,19 +15,15 @@ using analysis::TaskDefaults;
 
 namespace {
 
-bool InReport(const OutlineEntry& entry, const ReportContext& context) {
-  if (context.depth && entry.level > *context.depth) return false;
-  return analysis::IsReported(entry.figures.completedOn, context.startDate, context.endDate, context.boundsInclusive);
-}
-
 template <typename Report>
 void WriteReport(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults, const ReportContext& context,
                  Report&& report) {
   const bool withHistory = context.history != analysis::HistoryUnit::None;
   analysis::HistoryTally history(context.history);
+  const analysis::TaskFilter shown = ShownTasks(context);
   const auto writeTop = [&](const OutlineFigures& top) {
     for (const OutlineEntry& entry : top) {
-      if (!InReport(entry, context)) continue;
+      if (!shown.shows(entry.level, entry.figures.completedOn)) continue;
       report.writeTask(entry);
       if (withHistory && entry.figures.completedOn.IsValid())
         history.add(entry.figures.completedOn, entry.figures.hoursNeeded);
@@ -37,7 +33,7 @@ void WriteReport(const std::vector<OutlineFigures>& read, const TaskDefaults& de
     if (index < read.size()) {
       writeTop(read[index]);
     } else {
-      writeTop(analysis::ComputeTaskFigures(context.tops[index].task, defaults));
+      writeTop(analysis::ComputeTaskFigures(context.tops[index].task, defaults, shown));
     }
   }
   report.finish(withHistory ? history.rows() : std::vector<analysis::HistoryRow>());

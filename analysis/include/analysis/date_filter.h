@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <wx/datetime.h>
 
 namespace varnolt::analysis {
@@ -11,5 +14,19 @@ namespace varnolt::analysis {
 // `boundsInclusive`.
 bool IsReported(const wxDateTime& completedOn, const wxDateTime& startDate, const wxDateTime& endDate,
                 bool boundsInclusive);
+
+// The tasks that a report shows: those IsReported takes, no more than
+// `depth` levels below their top when a depth is set.
+struct TaskFilter {
+  wxDateTime startDate, endDate;  // invalid when open on that side
+  bool boundsInclusive = false;
+  std::optional<uint32_t> depth;
+
+  bool showsEveryTask() const { return !startDate.IsValid() && !endDate.IsValid() && !depth; }
+  bool shows(uint32_t level, const wxDateTime& completedOn) const {
+    if (depth && level > *depth) return false;
+    return IsReported(completedOn, startDate, endDate, boundsInclusive);
+  }
+};
 
 }  // namespace varnolt::analysis

@@ -6,6 +6,7 @@
 
 #include <wx/datetime.h>
 
+#include "analysis/date_filter.h"
 #include "analysis/task_attributes.h"
 #include "analysis/task_tree.h"
 #include "xml/element.h"
@@ -68,16 +69,24 @@ union KeptValue {
 // of both the instant and the sums for every task that has either took
 // 5 MiB more there than values of 8 bytes kept only where they are: most
 // completed tasks have no sub-tasks.
+//
+// A report that shows few of the tasks, as one of a period does, takes the
+// entries of those the first reading found whole instead: they cost less
+// than the marks and values of every task, and the second reading, which
+// would go through every task to find them, is not needed.
 class OutlineFigures {
  public:
   class Iterator;
   struct End {};
 
+  // The top first; then every task, or where the entries were kept whole,
+  // every task that the filter of ComputeTaskFigures shows.
   Iterator begin() const;
   End end() const { return {}; }
 
  private:
-  friend OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults);
+  friend OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults,
+                                           const TaskFilter& shown);
   OutlineFigures(const xml::XmlElement& top, const TaskDefaults& defaults) : top_(top), defaults_(defaults) {}
 
   xml::XmlElement top_;
@@ -88,6 +97,10 @@ class OutlineFigures {
   // For each task in pre-order: its instant when completed, then its spent
   // and remaining sums when it has sub-tasks.
   std::deque<KeptValue> kept_;
+  // The top's entry and those of the tasks shown, when they were kept whole;
+  // the marks and values are then gone.
+  std::vector<OutlineEntry> entries_;
+  bool entriesKept_ = false;
 };
 
 // Reads the outline once more, in the order of the first reading, and takes
@@ -98,8 +111,8 @@ class OutlineFigures::Iterator {
  public:
   explicit Iterator(const OutlineFigures& outline);
 
-  const OutlineEntry& operator*() const { return entry_; }
-  const OutlineEntry* operator->() const { return &entry_; }
+  const OutlineEntry& operator*() const { return *current_; }
+  const OutlineEntry* operator->() const { return current_; }
   Iterator& operator++();
   bool operator!=(End) const { return !done_; }
 
@@ -114,6 +127,8 @@ class OutlineFigures::Iterator {
   size_t nextTask_ = 0;
   std::deque<KeptValue>::const_iterator nextKept_;
   OutlineEntry entry_;
+  const OutlineEntry* current_ = &entry_;
+  size_t nextEntry_ = 0;  // of the entries kept whole
   bool done_ = false;
 };
 
@@ -123,5 +138,8 @@ class OutlineFigures::Iterator {
 // the first entry is handed out. Throws the FatalMessage "Can't parse
 // completion date, terminating" for a time stamp that cannot be read.
 OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults);
+// The same for a report that shows only the tasks `shown` takes: their
+// entries are kept whole where they are few beside all the tasks.
+OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown);
 
 }  // namespace varnolt::analysis

@@ -7,6 +7,7 @@
 
 #include <wx/datetime.h>
 
+#include "analysis/date_filter.h"
 #include "analysis/history.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
@@ -28,5 +29,10 @@ struct ReportContext {
   std::optional<analysis::SubtreeHours> allTotals;  // the sums over `tops`, when every top task is reported
   analysis::HistoryUnit history = analysis::HistoryUnit::None;
 };
+
+// The tasks that the report shows.
+inline analysis::TaskFilter ShownTasks(const ReportContext& context) {
+  return {context.startDate, context.endDate, context.boundsInclusive, context.depth};
+}
 
 }  // namespace varnolt::report

@@ -43,10 +43,10 @@ struct OpenTask {
 constexpr size_t kNoEntry = SIZE_MAX;
 
 // Entries are kept whole while they are no more than one task in
-// kTasksPerEntry: an entry takes some 56 bytes, the marks and values of a
-// task 8 to 16, and the second reading that the entries spare costs about
-// as much as the first. A report of few tasks, as most of a period are, so
-// costs less memory and time; one of many goes on reading twice.
+// kTasksPerEntry: an entry takes some 56 bytes, which so add at most 14 a
+// task to the marks and values until the first reading is done. Measured
+// on the generated outline of 200,000 tasks, a report of one period that
+// shows 15 % of them took 12 % fewer instructions so.
 constexpr size_t kTasksPerEntry = 4;
 constexpr size_t kEntriesAlwaysKept = 1024;
 
@@ -108,7 +108,7 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
           if (entry >= kEntriesAlwaysKept && entry * kTasksPerEntry > number) {
             keepingEntries = false;
             entry = kNoEntry;
-            outline.entries_ = std::vector<OutlineEntry>();
+            outline.entries_ = std::deque<OutlineEntry>();
           }
         }
         open.push_back({number, values, completed, nullptr, nullptr, entry});

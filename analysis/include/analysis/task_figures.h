@@ -71,9 +71,10 @@ union KeptValue {
 // completed tasks have no sub-tasks.
 //
 // A report that shows few of the tasks, as one of a period does, takes the
-// entries of those the first reading found whole instead: they cost less
-// than the marks and values of every task, and the second reading, which
-// would go through every task to find them, is not needed.
+// entries of those the first reading found whole instead, and the second
+// reading, which would go through every task to find them, is not needed.
+// The marks and values go once the first reading is done; until then the
+// entries come on top of them, at most some 14 bytes a task.
 class OutlineFigures {
  public:
   class Iterator;
@@ -99,7 +100,7 @@ class OutlineFigures {
   std::deque<KeptValue> kept_;
   // The top's entry and those of the tasks shown, when they were kept whole;
   // the marks and values are then gone.
-  std::vector<OutlineEntry> entries_;
+  std::deque<OutlineEntry> entries_;
   bool entriesKept_ = false;
 };
 

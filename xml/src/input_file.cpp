@@ -68,6 +68,7 @@ class InputFile {
   bool isStream() const { return stream_; }
   // The size of a regular file when it was opened.
   size_t size() const { return size_; }
+  int descriptor() const { return descriptor_; }
 
   // Reads up to `count` bytes; gives the count read, fewer only at the end
   // of the input, or -1 when reading fails.
@@ -100,11 +101,11 @@ InputRead EndedWith(InputStatus status) {
   return read;
 }
 
-InputRead ReadRegularFile(InputFile& file, size_t sizeLimit) {
+InputRead ReadRegularFile(InputFile& file, size_t sizeLimit, const ReadParts& parts) {
   if (file.size() > sizeLimit) return EndedWith(InputStatus::TooLarge);
   InputRead read;
   if (!read.text.reserve(file.size())) throw std::bad_alloc();
-  const int64_t got = file.read(read.text.data(), file.size());
+  const int64_t got = ReadInParts(file.descriptor(), read.text.data(), file.size(), parts);
   if (got < 0) return EndedWith(InputStatus::Unreadable);
   read.text.resize(static_cast<size_t>(got));
   read.status = InputStatus::Read;
@@ -149,10 +150,12 @@ InputRead ReadStream(InputFile& file, size_t sizeLimit) {
 
 }  // namespace
 
-InputRead ReadInput(const std::string& path, size_t sizeLimit) {
+InputRead ReadInput(const std::string& path, size_t sizeLimit) { return ReadInput(path, sizeLimit, ReadPartsHere()); }
+
+InputRead ReadInput(const std::string& path, size_t sizeLimit, const ReadParts& parts) {
   InputFile file(path);
   if (!file.isOpen()) return EndedWith(InputStatus::Unreadable);
-  return file.isStream() ? ReadStream(file, sizeLimit) : ReadRegularFile(file, sizeLimit);
+  return file.isStream() ? ReadStream(file, sizeLimit) : ReadRegularFile(file, sizeLimit, parts);
 }
 
 }  // namespace varnolt::xml

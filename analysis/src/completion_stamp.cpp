@@ -92,7 +92,8 @@ bool ReadCompletionStamp(const char* stamp, LocalTimeConverter& converter,
   // The dependency's parser converts the text to wide characters and
   // reads it field by field, ten times the work of the whole stamp here.
   LocalTime parts;
-  if (!ReadPlainStamp(stamp, parts) && !ReadOtherStamp(stamp, parts)) return false;
+  if (!ReadPlainStamp(stamp, parts) && !converter.withDependency([&] { return ReadOtherStamp(stamp, parts); }))
+    return false;
   completedOn = converter.instantOf(parts);
   return true;
 }

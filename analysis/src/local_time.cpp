@@ -129,13 +129,13 @@ const LocalTimeConverter::OffsetWindow* LocalTimeConverter::windowHolding(int64_
 wxDateTime LocalTimeConverter::instantOf(const LocalTime& time) {
   const int64_t local = SecondsOf(time);
   if (last_ != nullptr && local >= last_->start && local < last_->end) return InstantFromSeconds(local - last_->offset);
-  if (local < -kLargestSeconds || local > kLargestSeconds) return InstantByTheDependency(time);
+  if (local < -kLargestSeconds || local > kLargestSeconds) return withDependency([&] { return InstantByTheDependency(time); });
   if (const OffsetWindow* known = windowHolding(local)) {
     last_ = known;
     return InstantFromSeconds(local - known->offset);
   }
   const std::optional<Reading> reading = ReadingOf(local);
-  if (!reading) return InstantByTheDependency(time);
+  if (!reading) return withDependency([&] { return InstantByTheDependency(time); });
 
   // The local times that this offset alone can give: at a change, up to the
   // later of the two local readings of its instant (a repeated time is this

@@ -8,7 +8,7 @@ constexpr const char* kNames[] = {"effort", "importance", "completed"};
 
 }  // namespace
 
-TaskAttributes TaskAttributeReader::read(const xml::XmlElement& task) {
+TaskAttributes TaskAttributeReader::read(const xml::XmlElementView& task) {
   const char* values[kKinds] = {};
   bool found[kKinds] = {};
   const int32_t count = task.attributeCount();
@@ -22,7 +22,7 @@ TaskAttributes TaskAttributeReader::read(const xml::XmlElement& task) {
   return {values[kEffort], values[kImportance], values[kCompleted]};
 }
 
-TaskAttributeReader::Kind TaskAttributeReader::kindOf(const xml::XmlElement& task, int32_t index, const char* name) {
+TaskAttributeReader::Kind TaskAttributeReader::kindOf(const xml::XmlElementView& task, int32_t index, const char* name) {
   for (int32_t kind = 0; kind < kKinds; ++kind) {
     if (name == known_[kind]) return static_cast<Kind>(kind);
   }

@@ -1,23 +1,23 @@
 #include "analysis/task_figures.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
 
+#include "base/cpus_here.h"
 #include "base/fatal_message.h"
-#include "completion_stamp.h"
 #include "decimal_number.h"
+#include "sub_tree_reading.h"
 
 namespace varnolt::analysis {
 
 using xml::XmlElement;
+using xml::XmlElementView;
 
 namespace {
-
-wxDateTime ReadCompletion(const char* stamp, LocalTimeConverter& converter) {
-  if (stamp == nullptr) return wxDefaultDateTime;
-  wxDateTime completedOn;
-  if (!ReadCompletionStamp(stamp, converter, completedOn)) throw FatalMessage{"Can't parse completion date, terminating"};
-  return completedOn;
-}
 
 double ReadHoursNeeded(const char* effort, double inherited) {
   if (effort == nullptr) return inherited;
@@ -29,41 +29,92 @@ double ReadImportance(const char* importance, double inherited) {
   return importance != nullptr ? ReadDecimal(importance) : inherited;
 }
 
-// A task entered and not yet left by the first reading. Its sums are kept
-// in place, where the second reading finds them, from its first sub-task on.
-struct OpenTask {
-  size_t number;  // in pre-order
-  TaskDefaults values;
-  bool completed;
-  double* spent;  // nullptr until its first sub-task comes
-  double* remaining;
-  size_t entry;  // of the entries kept whole, or kNoEntry
-};
+// The top's sub-trees are read in runs, by several threads where there are
+// enough of them: each reading of a task touches its own records only, and
+// the runs' outcomes are added up in their order, which gives every sum the
+// very doubles of one reading in document order.
+constexpr size_t kLeastSubTasksForThreads = 256;
+constexpr size_t kRunsPerThread = 16;
+// The tasks shown over all runs are kept while they are no more than one in
+// kTasksPerShown, from kShownAlwaysKept on.
+constexpr size_t kTasksPerShown = 4;
+constexpr size_t kShownAlwaysKept = 1024;
 
-constexpr size_t kNoEntry = SIZE_MAX;
-
-// Entries are kept whole while they are no more than one task in
-// kTasksPerEntry: an entry takes some 56 bytes, which so add at most 14 a
-// task to the marks and values until the first reading is done. Measured
-// on the generated outline of 200,000 tasks, a report of one period that
-// shows 15 % of them took 12 % fewer instructions so.
-constexpr size_t kTasksPerEntry = 4;
-constexpr size_t kEntriesAlwaysKept = 1024;
-
-void MarkTask(std::vector<bool>& marks, bool completed) {
-  marks.push_back(completed);
-  marks.push_back(false);
+std::vector<XmlElementView> SubTasksOf(const XmlElementView& task) {
+  std::vector<XmlElementView> subTasks;
+  for (int32_t index = 0; index < task.childCount(); ++index) {
+    if (IsSubTaskName(task.childTagName(index))) subTasks.push_back(task.childAt(index));
+  }
+  return subTasks;
 }
 
-// Each task's sums take their place when its first sub-task comes, ahead of
-// the values of any task that comes later: in pre-order.
-void KeepSums(OpenTask& task, std::vector<bool>& marks, std::deque<KeptValue>& kept) {
-  if (task.spent != nullptr) return;
-  marks[2 * task.number + 1] = true;
-  task.spent = &kept.emplace_back(KeptValue{}).hours;
-  task.remaining = &kept.emplace_back(KeptValue{}).hours;
-  *task.spent = 0;
-  *task.remaining = 0;
+// Where the first run's reading goes, and whether the tasks shown are kept.
+struct RunStorage {
+  std::vector<bool>* marks;
+  std::deque<KeptValue>* kept;
+  bool keepingShown;
+};
+
+// One run of sub-trees and where its reading goes: the first run's marks
+// and values straight into the outline's, the others' into their own, which
+// follow once all are read.
+struct Run {
+  size_t first;
+  size_t count;
+  std::vector<bool> marks;
+  std::deque<KeptValue> kept;
+  SubTreesRead read;
+  std::exception_ptr failure;
+};
+
+std::vector<Run> RunsOf(size_t subTasks, size_t threads, RunStorage storage) {
+  const size_t runs =
+      threads > 1 && subTasks >= kLeastSubTasksForThreads ? std::min(subTasks, threads * kRunsPerThread) : 1;
+  std::vector<Run> split(runs);
+  const size_t each = subTasks / runs;
+  const size_t longer = subTasks % runs;
+  size_t first = 0;
+  for (size_t i = 0; i < runs; ++i) {
+    Run& run = split[i];
+    run.first = first;
+    run.count = each + (i < longer ? 1 : 0);
+    first += run.count;
+    run.read.marks = i == 0 ? storage.marks : &run.marks;
+    run.read.kept = i == 0 ? storage.kept : &run.kept;
+    run.read.keepingShown = storage.keepingShown;
+    run.read.shownAlwaysKept = std::max<size_t>(kShownAlwaysKept / runs, 64);
+  }
+  return split;
+}
+
+// Reads every run, taking them in turn on this thread and on up to
+// `threads` - 1 more. A failure of a run is kept with it.
+void ReadRuns(std::vector<Run>& runs, const std::vector<XmlElementView>& subTasks, const TaskDefaults& inherited,
+              const TaskFilter& filter, size_t threads) {
+  std::mutex dependencyLock;
+  std::atomic<size_t> next{0};
+  const auto readRuns = [&]() {
+    LocalTimeConverter converter(runs.size() > 1 ? &dependencyLock : nullptr);
+    for (size_t index = next++; index < runs.size(); index = next++) {
+      Run& run = runs[index];
+      try {
+        ReadSubTrees(subTasks.data() + run.first, run.count, 1, inherited, filter, converter, run.read);
+      } catch (...) {
+        run.failure = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < std::min(threads, runs.size()); ++i) {
+    try {
+      helpers.emplace_back(readRuns);
+    } catch (const std::exception&) {
+      // No thread to be had, or no memory for one: the runs are read here.
+      break;
+    }
+  }
+  readRuns();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace
@@ -78,63 +129,72 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
 }
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown) {
+  return ComputeTaskFigures(top, defaults, shown, std::min<size_t>(CpusHere(), 4));
+}
+
+OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown,
+                                  size_t threads) {
   OutlineFigures outline(top, defaults);
-  // Every task is shown without a filter: its entries could not be few.
-  bool keepingEntries = !shown.showsEveryTask();
-  std::vector<OpenTask> open;  // outermost first
+  const XmlElementView view(top);
   LocalTimeConverter converter;
   TaskAttributeReader reader;
-  VisitTaskTree(
-      top,
-      [&](const XmlElement& task, size_t level) {
-        TaskDefaults inherited = defaults;
-        if (!open.empty()) {
-          KeepSums(open.back(), outline.marks_, outline.kept_);
-          inherited = open.back().values;
-        }
-        const TaskAttributes attributes = reader.read(task);
-        const wxDateTime completedOn = ReadCompletion(attributes.completed, converter);
-        const bool completed = completedOn.IsValid();
-        const size_t number = outline.marks_.size() / 2;
-        const TaskDefaults values = ReadOwnValues(attributes, inherited);
-        size_t entry = kNoEntry;
-        if (keepingEntries && (level == 0 || shown.shows(static_cast<uint32_t>(level), completedOn))) {
-          entry = outline.entries_.size();
-          TaskFigures figures;
-          figures.completedOn = completedOn;
-          figures.importance = values.importance;
-          figures.hoursNeeded = values.hoursNeeded;
-          outline.entries_.push_back({task, static_cast<uint32_t>(level), figures});
-          if (entry >= kEntriesAlwaysKept && entry * kTasksPerEntry > number) {
-            keepingEntries = false;
-            entry = kNoEntry;
-            outline.entries_ = std::deque<OutlineEntry>();
-          }
-        }
-        open.push_back({number, values, completed, nullptr, nullptr, entry});
-        MarkTask(outline.marks_, completed);
-        if (completed) outline.kept_.emplace_back().instant = completedOn.GetValue().GetValue();
-      },
-      [&]() {
-        const OpenTask done = open.back();
-        open.pop_back();
-        if (keepingEntries && done.entry != kNoEntry && done.spent != nullptr) {
-          TaskFigures& figures = outline.entries_[done.entry].figures;
-          figures.subHoursSpent = *done.spent;
-          figures.subHoursRemaining = *done.remaining;
-        }
-        if (open.empty()) return;
-        // The sub-task's own sums go in before its own hours: another order
-        // would round the doubles differently. A task without sub-tasks has
-        // sums of 0, whose addition would change nothing.
-        OpenTask& parent = open.back();
-        if (done.spent != nullptr) {
-          *parent.spent += *done.spent;
-          *parent.remaining += *done.remaining;
-        }
-        *(done.completed ? parent.spent : parent.remaining) += done.values.hoursNeeded;
-      });
-  if (keepingEntries) {
+  const TaskAttributes attributes = reader.read(view);
+  TaskFigures figures;
+  figures.completedOn = ReadCompletion(attributes.completed, converter);
+  const TaskDefaults values = ReadOwnValues(attributes, defaults);
+  figures.importance = values.importance;
+  figures.hoursNeeded = values.hoursNeeded;
+  const bool completed = figures.completedOn.IsValid();
+  outline.marks_ = {completed, false};
+  if (completed) outline.kept_.emplace_back().instant = figures.completedOn.GetValue().GetValue();
+
+  const std::vector<XmlElementView> subTasks = SubTasksOf(view);
+  double* spent = nullptr;
+  double* remaining = nullptr;
+  if (!subTasks.empty()) {
+    outline.marks_[1] = true;
+    spent = &outline.kept_.emplace_back(KeptValue{}).hours;
+    remaining = &outline.kept_.emplace_back(KeptValue{}).hours;
+    *spent = 0;
+    *remaining = 0;
+  }
+  // Without a filter every task is shown: their entries could not be few.
+  std::vector<Run> runs = RunsOf(subTasks.size(), threads, {&outline.marks_, &outline.kept_, !shown.showsEveryTask()});
+  ReadRuns(runs, subTasks, values, shown, threads);
+  for (const Run& run : runs) {
+    if (run.failure) std::rethrow_exception(run.failure);
+  }
+
+  bool keepingShown = !shown.showsEveryTask();
+  size_t shownCount = 1;
+  for (Run& run : runs) {
+    // The marks and values of the runs after the first follow on.
+    if (run.read.marks != &outline.marks_) {
+      outline.marks_.insert(outline.marks_.end(), run.marks.begin(), run.marks.end());
+      outline.kept_.insert(outline.kept_.end(), run.kept.begin(), run.kept.end());
+      run.marks = std::vector<bool>();
+      run.kept = std::deque<KeptValue>();
+    }
+    for (const SubTaskOutcome& outcome : run.read.outcomes) {
+      if (outcome.hasSums) {
+        *spent += outcome.spent;
+        *remaining += outcome.remaining;
+      }
+      *(outcome.completed ? spent : remaining) += outcome.hoursNeeded;
+    }
+    keepingShown = keepingShown && run.read.keepingShown;
+    shownCount += run.read.shown.size();
+  }
+  if (spent != nullptr) {
+    figures.subHoursSpent = *spent;
+    figures.subHoursRemaining = *remaining;
+  }
+  const size_t tasks = outline.marks_.size() / 2;
+  if (keepingShown && (shownCount <= kShownAlwaysKept || shownCount * kTasksPerShown <= tasks)) {
+    outline.entries_.push_back({top, 0, figures});
+    for (const Run& run : runs) {
+      for (const ShownView& task : run.read.shown) outline.entries_.push_back({task.task.handle(), task.level, task.figures});
+    }
     outline.entriesKept_ = true;
     outline.marks_ = std::vector<bool>();
     outline.kept_ = std::deque<KeptValue>();

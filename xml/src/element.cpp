@@ -81,22 +81,48 @@ const char* XmlElement::textAt(int32_t index) const {
   return data_->textList()[index];
 }
 
-const char* XmlElement::childTagName(int32_t index) const {
+const char* XmlElement::childTagName(int32_t index) const { return XmlElementView(*this).childTagName(index); }
+
+int32_t XmlElement::attributeCount() const { return data_ == nullptr ? 0 : data_->attributeCount; }
+
+XmlAttribute XmlElement::attributeAt(int32_t index) const { return XmlElementView(*this).attributeAt(index); }
+
+bool XmlElement::attributeIsNamed(int32_t index, const char* name) const {
+  return XmlElementView(*this).attributeIsNamed(index, name);
+}
+
+XmlElementView::XmlElementView(const XmlElement& element) : data_(element.data_) {}
+
+int32_t XmlElementView::childCount() const { return data_ == nullptr ? 0 : data_->childCount; }
+
+const char* XmlElementView::childTagName(int32_t index) const {
   if (data_ == nullptr || index < 0 || index >= data_->childCount) return nullptr;
   return data_->childList()[index]->elementName;
 }
 
-int32_t XmlElement::attributeCount() const { return data_ == nullptr ? 0 : data_->attributeCount; }
+XmlElementView XmlElementView::childAt(int32_t index) const {
+  XmlElementView child;
+  if (data_ != nullptr && index >= 0 && index < data_->childCount) child.data_ = data_->childList()[index];
+  return child;
+}
 
-XmlAttribute XmlElement::attributeAt(int32_t index) const {
+int32_t XmlElementView::attributeCount() const { return data_ == nullptr ? 0 : data_->attributeCount; }
+
+XmlAttribute XmlElementView::attributeAt(int32_t index) const {
   if (data_ == nullptr || index < 0 || index >= data_->attributeCount) return {nullptr, nullptr};
   const XmlNameValue attribute = AttributeAt(data_, index);
   return {attribute.name, attribute.value};
 }
 
-bool XmlElement::attributeIsNamed(int32_t index, const char* name) const {
+bool XmlElementView::attributeIsNamed(int32_t index, const char* name) const {
   const char* own = attributeAt(index).name;
   return own != nullptr && EqualsIgnoringCase(own, name);
+}
+
+XmlElement XmlElementView::handle() const {
+  if (data_ == nullptr) return XmlElement();
+  ++data_->referenceCount;
+  return XmlElementAccess::adopt(data_);
 }
 
 }  // namespace varnolt::xml

@@ -1,6 +1,5 @@
 #include "parallel_read.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,8 @@
 #include <cerrno>
 #include <exception>
 #include <thread>
+
+#include "base/cpus_here.h"
 
 namespace varnolt::xml {
 
@@ -59,12 +60,7 @@ Split SplitIntoParts(size_t count, const ReadParts& parts) {
 
 }  // namespace
 
-ReadParts ReadPartsHere() {
-  cpu_set_t cpus;
-  size_t count = 1;
-  if (::sched_getaffinity(0, sizeof cpus, &cpus) == 0) count = static_cast<size_t>(CPU_COUNT(&cpus));
-  return {std::clamp<size_t>(count, 1, kMostReaders), kLeastPerReader};
-}
+ReadParts ReadPartsHere() { return {std::min(CpusHere(), kMostReaders), kLeastPerReader}; }
 
 int64_t ReadInParts(int descriptor, char* into, size_t count, const ReadParts& parts) {
   Split split = SplitIntoParts(count, parts);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 
 #include <wx/datetime.h>
 
@@ -37,7 +38,19 @@ LocalTime LocalTimeOfParsed(const wxDateTime& parsed);
 // must not change while a converter is in use.
 class LocalTimeConverter {
  public:
+  // A converter for one thread; where converters of several threads run at
+  // once, they share `dependencyLock`, which each holds while it calls the
+  // dependency's date code, whose threads' safety it does not promise.
+  explicit LocalTimeConverter(std::mutex* dependencyLock = nullptr) : dependencyLock_(dependencyLock) {}
+
   wxDateTime instantOf(const LocalTime& time);
+  // Runs `call` of the dependency's date code under the lock, if any.
+  template <typename Call>
+  auto withDependency(Call&& call) {
+    if (dependencyLock_ == nullptr) return call();
+    std::lock_guard<std::mutex> hold(*dependencyLock_);
+    return call();
+  }
 
  private:
   // The local times from `start` up to `end`, in seconds as if they were
@@ -52,6 +65,7 @@ class LocalTimeConverter {
   // By start; two may overlap where no offset changes, never disagree.
   std::map<int64_t, OffsetWindow> windows_;
   const OffsetWindow* last_ = nullptr;
+  std::mutex* dependencyLock_;
 };
 
 // The local calendar's days at their starts: local midnight, or where the

@@ -21,11 +21,12 @@ struct TaskAttributes {
 // without comparing letters. A reader serves the tasks of one document.
 class TaskAttributeReader {
  public:
-  TaskAttributes read(const xml::XmlElement& task);
+  TaskAttributes read(const xml::XmlElement& task) { return read(xml::XmlElementView(task)); }
+  TaskAttributes read(const xml::XmlElementView& task);
 
  private:
   enum Kind : int32_t { kEffort, kImportance, kCompleted, kKinds, kOther = kKinds };
-  Kind kindOf(const xml::XmlElement& task, int32_t index, const char* name);
+  Kind kindOf(const xml::XmlElementView& task, int32_t index, const char* name);
 
   const char* known_[kKinds] = {};
 };

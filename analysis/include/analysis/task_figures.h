@@ -87,7 +87,7 @@ class OutlineFigures {
 
  private:
   friend OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults,
-                                           const TaskFilter& shown);
+                                           const TaskFilter& shown, size_t threads);
   OutlineFigures(const xml::XmlElement& top, const TaskDefaults& defaults) : top_(top), defaults_(defaults) {}
 
   xml::XmlElement top_;
@@ -142,5 +142,10 @@ OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults
 // The same for a report that shows only the tasks `shown` takes: their
 // entries are kept whole where they are few beside all the tasks.
 OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown);
+// The same, reading the top's sub-trees on up to `threads` threads at once
+// where it has enough of them. The figures are the same whatever the count:
+// the sums are added in document order.
+OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown,
+                                  size_t threads);
 
 }  // namespace varnolt::analysis

@@ -20,10 +20,12 @@ inline bool IsSubTaskName(const char* name) {
 // depth first in document order, one task at a time, with level 0 for `top`.
 // An explicit stack stands in for recursion, so that a deep outline costs
 // memory, never call stack; it grows by doubling, moving the handles it
-// holds, which costs a pointer each.
-class TaskTreeCursor {
+// holds, which costs a pointer each. `Element` is a counted handle
+// (xml::XmlElement) or a view (xml::XmlElementView).
+template <typename Element>
+class BasicTaskTreeCursor {
  public:
-  explicit TaskTreeCursor(const xml::XmlElement& top) : top_(top) {}
+  explicit BasicTaskTreeCursor(const Element& top) : top_(top) {}
 
   // Moves to the next task in pre-order; false once every task was visited.
   bool advance() {
@@ -46,26 +48,30 @@ class TaskTreeCursor {
     }
     return false;
   }
+
   // The task moved to last, and its level; only after advance() gave true.
-  const xml::XmlElement& task() const { return open_.back().task; }
+  const Element& task() const { return open_.back().task; }
   size_t level() const { return open_.size() - 1; }
 
  private:
   struct OpenTask {
-    xml::XmlElement task;
+    Element task;
     int32_t nextChild;
   };
-  xml::XmlElement top_;
+
+  Element top_;
   bool started_ = false;
   std::vector<OpenTask> open_;
 };
 
+using TaskTreeCursor = BasicTaskTreeCursor<xml::XmlElement>;
+
 // Visits `top` and every task below it in the cursor's order: enter(task,
 // level) before a task's sub-tasks and leave() after them. The tasks left
 // between two entered ones are those at the later one's level or deeper.
-template <typename Enter, typename Leave>
-void VisitTaskTree(const xml::XmlElement& top, Enter&& enter, Leave&& leave) {
-  TaskTreeCursor cursor(top);
+template <typename Element, typename Enter, typename Leave>
+void VisitTaskTree(const Element& top, Enter&& enter, Leave&& leave) {
+  BasicTaskTreeCursor<Element> cursor(top);
   size_t open = 0;
   while (cursor.advance()) {
     for (; open > cursor.level(); --open) leave();

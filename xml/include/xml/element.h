@@ -18,6 +18,8 @@ struct XmlAttribute {
 // counted data, which goes when its last handle or parent lets go of it. A
 // lookup that finds nothing gives the null handle, and every lookup on the
 // null handle gives the null handle, 0 or nullptr, so lookups chain.
+class XmlElementView;
+
 class XmlElement {
  public:
   XmlElement() noexcept;  // the null handle
@@ -48,7 +50,34 @@ class XmlElement {
  private:
   // The record stays inside the reader.
   friend struct XmlElementAccess;
+  friend class XmlElementView;
   XmlElementData* data_;
+};
+
+// A look at an element that counts nothing: it serves while a handle keeps
+// the document, and several threads may look at their own parts of one
+// document at once through views, which handles, counting on one thread at
+// a time, do not allow. It gives what a handle gives of the element's
+// sub-elements and attributes.
+class XmlElementView {
+ public:
+  XmlElementView() = default;
+  explicit XmlElementView(const XmlElement& element);
+
+  bool isNull() const { return data_ == nullptr; }
+  int32_t childCount() const;
+  const char* childTagName(int32_t index) const;
+  XmlElementView childAt(int32_t index) const;  // null outside 0..childCount()-1
+  int32_t attributeCount() const;
+  XmlAttribute attributeAt(int32_t index) const;
+  bool attributeIsNamed(int32_t index, const char* name) const;
+  // A handle of the element, which counts again: on the thread that holds
+  // the document's handles only.
+  XmlElement handle() const;
+
+ private:
+  friend struct XmlElementAccess;
+  XmlElementData* data_ = nullptr;
 };
 
 }  // namespace varnolt::xml

@@ -1,12 +1,13 @@
 // The figures of an outline read for a report that shows some of its tasks
-// only: each task shown has the entry that the reading of every task gives
-// it, whether the entries were kept whole or read twice.
+// only, and read by several threads: each task has the entry that one
+// reading of every task on one thread gives it.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "analysis/task_figures.h"
+#include "base/fatal_message.h"
 #include "support/xml_error_print.h"
 #include "xml/parser.h"
 
@@ -23,10 +24,11 @@ namespace {
 const TaskDefaults kTopLevel{1.0, 2.0};
 
 // `count` tasks below one top, up to 5 levels deep, each completed in one
-// month of 2026 (the 15th at 10:00) or not at all; one in seven has no
+// month of 2026 (the 15th at 10:00, or some on March 5th in a shorter
+// form) or not at all; one in seven has no
 // effort of its own and one in five no importance, so that values come from
 // the parent too.
-std::string OutlineOf(int count) {
+std::string OutlineOf(int count, int badStampAt = -1) {
   std::string xml = "<task effort='1'><name>top</name>";
   int depth = 0;
   uint32_t state = 12345;
@@ -35,9 +37,15 @@ std::string OutlineOf(int count) {
     const int wanted = 1 + static_cast<int>((state >> 16) % 5);
     for (; depth >= wanted; --depth) xml += "</task>";
     xml += "<task";
-    if (i % 7 != 0) xml += " effort='" + std::to_string(i % 9) + ".25'";
+    // Tenths have no exact double: sums added in another order come out different.
+    if (i % 7 != 0) xml += " effort='" + std::to_string(i % 9) + "." + std::to_string(1 + i % 9) + "'";
     if (i % 5 != 0) xml += " importance='" + std::to_string(i % 4) + "'";
-    if (i % 3 != 0) {
+    if (i == badStampAt) {
+      xml += " completed='not a time'";
+    } else if (i % 97 == 5) {
+      // A stamp of short fields, which the dependency's parser reads.
+      xml += " completed='2026-3-5T9:30:00'";
+    } else if (i % 3 != 0) {
       const int month = 1 + i % 12;
       xml += std::string(" completed='2026-") + (month < 10 ? "0" : "") + std::to_string(month) + "-15T10:00:00'";
     }
@@ -107,11 +115,15 @@ TEST_P(ShownTasks, HaveTheEntriesOfTheWholeReading) {
   const std::vector<ShownEntry> expected = ShownEntries(ComputeTaskFigures(top, kTopLevel), filter, everyTask);
   ASSERT_EQ(everyTask, static_cast<size_t>(count) + 1);
   size_t handedOut = 0;
-  const std::vector<ShownEntry> got = ShownEntries(ComputeTaskFigures(top, kTopLevel, filter), filter, handedOut);
-  EXPECT_EQ(got, expected);
+  for (const size_t threads : {1, 4}) {
+    const std::vector<ShownEntry> got =
+        ShownEntries(ComputeTaskFigures(top, kTopLevel, filter, threads), filter, handedOut);
+    EXPECT_EQ(got, expected) << threads;
+    EXPECT_EQ(handedOut, GetParam().fewShown ? expected.size() : everyTask) << threads;
+  }
   EXPECT_GT(expected.size(), 1u);
-  EXPECT_EQ(handedOut, GetParam().fewShown ? expected.size() : everyTask);
 }
+
 
 // Few: some 200 of the 6,000 tasks, fewer than are always kept whole.
 // Many: every completed task, two in three, which are read twice.
@@ -129,6 +141,47 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"ManyCompletedSince2000",
                    TaskFilter{Day(2000, wxDateTime::Jan, 1), wxDefaultDateTime, false, std::nullopt}, false},
         FilterCase{"ManyUpToADepth", TaskFilter{wxDefaultDateTime, wxDefaultDateTime, false, 4u}, false}));
+
+// Every entry in order, as one thread reads them.
+std::vector<ShownEntry> EveryEntry(const OutlineFigures& figures) {
+  std::vector<ShownEntry> entries;
+  for (const OutlineEntry& entry : figures) entries.push_back(ShownOf(entry));
+  return entries;
+}
+
+// The sub-trees of the top, some 1,200 of them, read in runs by 2, 3 and 4
+// threads: the entries, their sums above all, are those of one thread.
+TEST(ComputeTaskFigures, ThreadsGiveTheEntriesOfOne) {
+  XmlParseResult result;
+  const std::string xml = OutlineOf(6000);
+  const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
+  ASSERT_EQ(result.code, XmlError::NoError);
+  const TaskFilter march{Day(2026, wxDateTime::Mar, 1), Day(2026, wxDateTime::Apr, 1), false, std::nullopt};
+  for (const TaskFilter& filter : {TaskFilter{}, march}) {
+    const std::vector<ShownEntry> one = EveryEntry(ComputeTaskFigures(top, kTopLevel, filter, 1));
+    ASSERT_GT(one.size(), 500u);
+    for (const size_t threads : {2, 3, 4}) EXPECT_EQ(EveryEntry(ComputeTaskFigures(top, kTopLevel, filter, threads)), one) << threads;
+  }
+}
+
+// A time stamp that cannot be read stops the reading whichever thread
+// comes to it, early or late in the document.
+TEST(ComputeTaskFigures, ABadStampStopsEveryThread) {
+  for (const int badStampAt : {3, 2990, 5998}) {
+    XmlParseResult result;
+    const std::string xml = OutlineOf(6000, badStampAt);
+    const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
+    ASSERT_EQ(result.code, XmlError::NoError);
+    for (const size_t threads : {1, 4}) {
+      try {
+        ComputeTaskFigures(top, kTopLevel, TaskFilter{}, threads);
+        ADD_FAILURE() << badStampAt << " on " << threads;
+      } catch (const FatalMessage& failure) {
+        EXPECT_EQ(failure.text, "Can't parse completion date, terminating");
+      }
+    }
+  }
+}
 
 // The top is handed out first even where the filter does not show it, as
 // the report's head needs its figures.

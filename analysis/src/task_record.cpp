@@ -15,9 +15,9 @@ namespace {
 
 const size_t kNameLength = 60;
 
-std::string_view ReadName(const XmlElement& task) { return TaskName(task).substr(0, kNameLength); }
+std::string_view ReadName(const xml::XmlElementView& task) { return TaskName(task).substr(0, kNameLength); }
 
-LineList ReadNotes(const XmlElement& task) {
+LineList ReadNotes(const xml::XmlElementView& task) {
   LineList notes;
   ForEachNoteLine(task, [&](std::string_view line) { notes.emplace_back(line); });
   return notes;
@@ -26,6 +26,9 @@ LineList ReadNotes(const XmlElement& task) {
 }  // namespace
 
 TaskRecord::TaskRecord(const XmlElement& task, const TaskFigures& figures, bool flat)
+    : TaskRecord(xml::XmlElementView(task), figures, flat) {}
+
+TaskRecord::TaskRecord(const xml::XmlElementView& task, const TaskFigures& figures, bool flat)
     : completedOn(figures.completedOn),
       importance(figures.importance),
       hoursNeeded(figures.hoursNeeded),

@@ -1,10 +1,14 @@
 #include "report/outline_walk.h"
 
+#include <algorithm>
+
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
+#include "base/cpus_here.h"
 #include "csv_report.h"
 #include "html_report.h"
 #include "json_report.h"
+#include "parallel_blocks.h"
 #include "text_report.h"
 
 namespace varnolt::report {
@@ -39,12 +43,30 @@ void WriteReport(const std::vector<OutlineFigures>& read, const TaskDefaults& de
   report.finish(withHistory ? history.rows() : std::vector<analysis::HistoryRow>());
 }
 
+// The text report without a history, its blocks composed by several
+// threads: most of a large report's time goes into composing them.
+void WriteTextReport(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults,
+                     const ReportContext& context, OutputWriter& out) {
+  const analysis::TaskFilter shown = ShownTasks(context);
+  const size_t threads = std::min<size_t>(CpusHere(), 4);
+  for (size_t index = 0; index < context.tops.size(); ++index) {
+    if (index < read.size()) {
+      WriteBlocksInParallel(read[index], shown, context, out, threads);
+    } else {
+      WriteBlocksInParallel(analysis::ComputeTaskFigures(context.tops[index].task, defaults, shown), shown, context, out,
+                            threads);
+    }
+  }
+  TextReport(out, context).finish({});
+}
+
 }  // namespace
 
 void WalkOutline(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults, const ReportContext& context,
                  ReportFormat format, OutputWriter& out) {
   switch (format) {
     case ReportFormat::Text:
+      if (context.history == analysis::HistoryUnit::None) return WriteTextReport(read, defaults, context, out);
       return WriteReport(read, defaults, context, TextReport(out, context));
     case ReportFormat::Csv:
       return WriteReport(read, defaults, context, CsvReport(out, context));

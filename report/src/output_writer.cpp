@@ -43,8 +43,13 @@ bool WriteAll(int descriptor, const char* bytes, size_t count) {
 OutputWriter::OutputWriter(int descriptor)
     : descriptor_(descriptor), lineByLine_(isatty(descriptor) == 1), buffer_(new char[kBufferSize]) {}
 
+OutputWriter::OutputWriter(std::string& collected)
+    : descriptor_(-1), collected_(&collected), lineByLine_(false), buffer_(new char[kBufferSize]) {}
+
 OutputWriter::~OutputWriter() {
-  if (!failed_) WriteAll(descriptor_, buffer_.get(), used_);
+  // What a collecting writer holds unflushed is dropped: growing the text
+  // could throw, and it goes only while another failure is on its way.
+  if (collected_ == nullptr && !failed_) WriteAll(descriptor_, buffer_.get(), used_);
 }
 
 void OutputWriter::appendInParts(std::string_view text) {
@@ -70,6 +75,10 @@ void OutputWriter::appendRepeatedInParts(char c, size_t count) {
 void OutputWriter::writeOut() {
   const size_t count = used_;
   used_ = 0;
+  if (collected_ != nullptr) {
+    collected_->append(buffer_.get(), count);
+    return;
+  }
   if (WriteAll(descriptor_, buffer_.get(), count)) return;
   failed_ = true;
   throw FatalMessage{"Can't write the report to standard output, terminating"};

@@ -43,17 +43,7 @@ XmlElement XmlElementAccess::adopt(XmlElementData* data) noexcept {
 
 bool XmlElement::isNull() const { return data_ == nullptr; }
 
-XmlElement XmlElement::childNamed(const char* name) const {
-  if (data_ == nullptr) return XmlElement();
-  for (int32_t i = 0; i < data_->childCount; ++i) {
-    XmlElementData* child = data_->childList()[i];
-    if (EqualsIgnoringCase(child->elementName, name)) {
-      ++child->referenceCount;
-      return XmlElementAccess::adopt(child);
-    }
-  }
-  return XmlElement();
-}
+XmlElement XmlElement::childNamed(const char* name) const { return XmlElementView(*this).childNamed(name).handle(); }
 
 XmlElement XmlElement::childAt(int32_t index) const {
   if (data_ == nullptr || index < 0 || index >= data_->childCount) return XmlElement();
@@ -68,7 +58,7 @@ const char* XmlElement::valueOf(const char* name) const {
 
 int32_t XmlElement::childCount() const { return data_ == nullptr ? 0 : data_->childCount; }
 
-const char* XmlElement::tagName() const { return data_ == nullptr ? nullptr : data_->elementName; }
+const char* XmlElement::tagName() const { return XmlElementView(*this).tagName(); }
 
 bool XmlElement::isNamed(const char* name) const {
   return data_ != nullptr && data_->elementName != nullptr && EqualsIgnoringCase(data_->elementName, name);
@@ -76,10 +66,7 @@ bool XmlElement::isNamed(const char* name) const {
 
 int32_t XmlElement::textCount() const { return data_ == nullptr ? 0 : data_->textCount; }
 
-const char* XmlElement::textAt(int32_t index) const {
-  if (data_ == nullptr || index < 0 || index >= data_->textCount) return nullptr;
-  return data_->textList()[index];
-}
+const char* XmlElement::textAt(int32_t index) const { return XmlElementView(*this).textAt(index); }
 
 const char* XmlElement::childTagName(int32_t index) const { return XmlElementView(*this).childTagName(index); }
 
@@ -92,6 +79,26 @@ bool XmlElement::attributeIsNamed(int32_t index, const char* name) const {
 }
 
 XmlElementView::XmlElementView(const XmlElement& element) : data_(element.data_) {}
+
+XmlElementView XmlElementView::childNamed(const char* name) const {
+  XmlElementView found;
+  if (data_ == nullptr) return found;
+  for (int32_t i = 0; i < data_->childCount; ++i) {
+    XmlElementData* child = data_->childList()[i];
+    if (EqualsIgnoringCase(child->elementName, name)) {
+      found.data_ = child;
+      break;
+    }
+  }
+  return found;
+}
+
+const char* XmlElementView::tagName() const { return data_ == nullptr ? nullptr : data_->elementName; }
+
+const char* XmlElementView::textAt(int32_t index) const {
+  if (data_ == nullptr || index < 0 || index >= data_->textCount) return nullptr;
+  return data_->textList()[index];
+}
 
 int32_t XmlElementView::childCount() const { return data_ == nullptr ? 0 : data_->childCount; }
 

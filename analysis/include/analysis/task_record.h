@@ -9,6 +9,7 @@
 
 namespace varnolt::xml {
 class XmlElement;
+class XmlElementView;
 }  // namespace varnolt::xml
 
 namespace varnolt::analysis {
@@ -23,6 +24,8 @@ struct TaskRecord {
   // one that shows them, and derives the hour figures from its own hours
   // and the sums over its sub-tasks.
   TaskRecord(const xml::XmlElement& task, const TaskFigures& figures, bool flat);
+  // The same through a view, which counts no handles.
+  TaskRecord(const xml::XmlElementView& task, const TaskFigures& figures, bool flat);
 
   wxDateTime completedOn;  // valid exactly when the task is completed
   double importance = 0;   // handed to sub-tasks as their default only

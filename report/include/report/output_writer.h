@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace varnolt::report {
@@ -18,6 +19,9 @@ namespace varnolt::report {
 class OutputWriter {
  public:
   explicit OutputWriter(int descriptor);
+  // A writer whose bytes go to the end of `collected` instead, when a
+  // buffer is full and at flush().
+  explicit OutputWriter(std::string& collected);
   // Writes out what is still buffered. A failure there goes unreported: the
   // writer only goes with bytes left while another failure is on its way.
   ~OutputWriter();
@@ -65,6 +69,7 @@ class OutputWriter {
   void writeOut();
 
   int descriptor_;
+  std::string* collected_ = nullptr;
   bool lineByLine_;
   bool failed_ = false;
   std::unique_ptr<char[]> buffer_;

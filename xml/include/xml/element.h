@@ -65,9 +65,12 @@ class XmlElementView {
   explicit XmlElementView(const XmlElement& element);
 
   bool isNull() const { return data_ == nullptr; }
+  XmlElementView childNamed(const char* name) const;  // as XmlElement's
   int32_t childCount() const;
   const char* childTagName(int32_t index) const;
   XmlElementView childAt(int32_t index) const;  // null outside 0..childCount()-1
+  const char* tagName() const;
+  const char* textAt(int32_t index) const;
   int32_t attributeCount() const;
   XmlAttribute attributeAt(int32_t index) const;
   bool attributeIsNamed(int32_t index, const char* name) const;

@@ -1,0 +1,169 @@
+#include "parallel_blocks.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "report/output_writer.h"
+#include "text_report.h"
+
+namespace varnolt::report {
+
+using analysis::OutlineEntry;
+
+namespace {
+
+// Some megabyte of text each: a batch costs little to hand over beside
+// its composing, and few are in memory at once.
+constexpr size_t kTasksPerBatch = 4096;
+constexpr size_t kBatchesPerThread = 2;
+
+struct Batch {
+  std::vector<OutlineEntry> entries;
+  std::string text;
+  bool composed = false;
+  std::exception_ptr failure;
+};
+
+// The batches in order, composed by the threads and written out here. The
+// handles in the batches are made and let go of on this thread only.
+class BlockComposers {
+ public:
+  BlockComposers(const ReportContext& context, size_t threads) : context_(context), threads_(threads) {}
+  BlockComposers(const BlockComposers&) = delete;
+  BlockComposers& operator=(const BlockComposers&) = delete;
+  ~BlockComposers() { stop(); }
+
+  // Hands over a full batch, writing out the oldest ones while too many
+  // are waiting.
+  void add(std::vector<OutlineEntry> entries, OutputWriter& out) {
+    if (!handedOver_) start();
+    handedOver_ = true;
+    std::unique_lock<std::mutex> lock(mutex_);
+    batches_.push_back(Batch{std::move(entries), {}, false, nullptr});
+    pending_.notify_one();
+    while (batches_.size() > threads_ * kBatchesPerThread) writeOldest(lock, out);
+  }
+
+  // Writes out every batch handed over.
+  void finish(OutputWriter& out) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!batches_.empty()) writeOldest(lock, out);
+  }
+
+  bool handedOver() const { return handedOver_; }
+
+ private:
+  void start() {
+    for (size_t i = 0; i < threads_; ++i) {
+      try {
+        composers_.emplace_back([this] { compose(); });
+      } catch (const std::exception&) {
+        break;
+      }
+    }
+    // Without a thread of its own the batches are composed here.
+    if (composers_.empty()) threads_ = 0;
+  }
+
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    pending_.notify_all();
+    for (std::thread& composer : composers_) composer.join();
+    composers_.clear();
+  }
+
+  // The oldest batch, once composed: its text goes out and its entries go.
+  void writeOldest(std::unique_lock<std::mutex>& lock, OutputWriter& out) {
+    Batch& oldest = batches_.front();
+    if (threads_ == 0) {
+      composeBatch(oldest);
+    } else {
+      composed_.wait(lock, [&] { return oldest.composed; });
+    }
+    Batch done = std::move(oldest);
+    batches_.pop_front();
+    ++taken_;
+    lock.unlock();
+    if (done.failure) std::rethrow_exception(done.failure);
+    out.append(done.text);
+    done = Batch{};
+    lock.lock();
+  }
+
+  void compose() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      pending_.wait(lock, [&] { return stopping_ || next_ < taken_ + batches_.size(); });
+      if (stopping_) return;
+      // Batches leave from the front only once composed, so the next one
+      // not taken stands at the same place from the front.
+      Batch& batch = batches_[next_ - taken_];
+      ++next_;
+      lock.unlock();
+      composeBatch(batch);
+      lock.lock();
+      batch.composed = true;
+      composed_.notify_all();
+    }
+  }
+
+  // A deque's elements stay where they are while others are added at its
+  // back or taken from its front, so the batch can be composed unlocked.
+  void composeBatch(Batch& batch) {
+    try {
+      OutputWriter text(batch.text);
+      TextReport report(text, context_);
+      for (const OutlineEntry& entry : batch.entries) report.writeTask(entry);
+      text.flush();
+    } catch (...) {
+      batch.failure = std::current_exception();
+    }
+  }
+
+  const ReportContext& context_;
+  size_t threads_;
+  std::mutex mutex_;
+  std::condition_variable pending_;
+  std::condition_variable composed_;
+  std::deque<Batch> batches_;
+  size_t taken_ = 0;  // batches written out and gone from the front
+  size_t next_ = 0;   // the first batch no composer has taken
+  bool stopping_ = false;
+  bool handedOver_ = false;
+  std::vector<std::thread> composers_;
+};
+
+}  // namespace
+
+void WriteBlocksInParallel(const analysis::OutlineFigures& top, const analysis::TaskFilter& shown,
+                           const ReportContext& context, OutputWriter& out, size_t threads) {
+  BlockComposers composers(context, threads > 1 ? threads - 1 : 0);
+  std::vector<OutlineEntry> batch;
+  batch.reserve(kTasksPerBatch);
+  for (const OutlineEntry& entry : top) {
+    if (!shown.shows(entry.level, entry.figures.completedOn)) continue;
+    batch.push_back(entry);
+    if (batch.size() < kTasksPerBatch) continue;
+    composers.add(std::move(batch), out);
+    batch = std::vector<OutlineEntry>();
+    batch.reserve(kTasksPerBatch);
+  }
+  if (!composers.handedOver()) {
+    // Less than one batch: composed here, straight into the report.
+    TextReport report(out, context);
+    for (const OutlineEntry& entry : batch) report.writeTask(entry);
+    return;
+  }
+  if (!batch.empty()) composers.add(std::move(batch), out);
+  composers.finish(out);
+}
+
+}  // namespace varnolt::report

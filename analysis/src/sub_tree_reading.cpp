@@ -77,7 +77,7 @@ void ReadSubTrees(const XmlElementView* tops, size_t count, uint32_t level, cons
     if (into.keepingShown && filter.shows(taskLevel, completedOn)) {
       if (into.shown.size() >= into.shownAlwaysKept && into.shown.size() * kTasksPerShown > tasksRead) {
         into.keepingShown = false;
-        into.shown = std::deque<ShownView>();
+        into.shown = std::deque<ShownTask>();
       } else {
         shown = into.shown.size();
         TaskFigures figures;

@@ -21,14 +21,6 @@ struct SubTaskOutcome {
   double remaining;
 };
 
-// A task that the report shows, with its figures, as a reading that counts
-// no handles found it.
-struct ShownView {
-  xml::XmlElementView task;
-  uint32_t level;
-  TaskFigures figures;
-};
-
 // Where the first reading of a run of sub-trees puts what it keeps: marks
 // and values in pre-order, as the outline keeps them, what their parent's
 // sums take of each sub-tree's top, and the tasks shown while they are no
@@ -38,7 +30,7 @@ struct SubTreesRead {
   std::vector<bool>* marks;
   std::deque<KeptValue>* kept;
   std::vector<SubTaskOutcome> outcomes;
-  std::deque<ShownView> shown;
+  std::deque<ShownTask> shown;
   bool keepingShown;
   size_t shownAlwaysKept;  // the tasks shown that are kept however few the tasks read
 };

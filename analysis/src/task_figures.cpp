@@ -135,6 +135,7 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown,
                                   size_t threads) {
   OutlineFigures outline(top, defaults);
+  std::deque<KeptValue>& kept = outline.kept_.emplace_back();
   const XmlElementView view(top);
   LocalTimeConverter converter;
   TaskAttributeReader reader;
@@ -146,20 +147,20 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   figures.hoursNeeded = values.hoursNeeded;
   const bool completed = figures.completedOn.IsValid();
   outline.marks_ = {completed, false};
-  if (completed) outline.kept_.emplace_back().instant = figures.completedOn.GetValue().GetValue();
+  if (completed) kept.emplace_back().instant = figures.completedOn.GetValue().GetValue();
 
   const std::vector<XmlElementView> subTasks = SubTasksOf(view);
   double* spent = nullptr;
   double* remaining = nullptr;
   if (!subTasks.empty()) {
     outline.marks_[1] = true;
-    spent = &outline.kept_.emplace_back(KeptValue{}).hours;
-    remaining = &outline.kept_.emplace_back(KeptValue{}).hours;
+    spent = &kept.emplace_back(KeptValue{}).hours;
+    remaining = &kept.emplace_back(KeptValue{}).hours;
     *spent = 0;
     *remaining = 0;
   }
   // Without a filter every task is shown: their entries could not be few.
-  std::vector<Run> runs = RunsOf(subTasks.size(), threads, {&outline.marks_, &outline.kept_, !shown.showsEveryTask()});
+  std::vector<Run> runs = RunsOf(subTasks.size(), threads, {&outline.marks_, &kept, !shown.showsEveryTask()});
   ReadRuns(runs, subTasks, values, shown, threads);
   for (const Run& run : runs) {
     if (run.failure) std::rethrow_exception(run.failure);
@@ -168,12 +169,12 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   bool keepingShown = !shown.showsEveryTask();
   size_t shownCount = 1;
   for (Run& run : runs) {
-    // The marks and values of the runs after the first follow on.
+    // The marks of the runs after the first follow on; their values stay
+    // where their thread put them, copied nowhere.
     if (run.read.marks != &outline.marks_) {
       outline.marks_.insert(outline.marks_.end(), run.marks.begin(), run.marks.end());
-      outline.kept_.insert(outline.kept_.end(), run.kept.begin(), run.kept.end());
       run.marks = std::vector<bool>();
-      run.kept = std::deque<KeptValue>();
+      outline.kept_.push_back(std::move(run.kept));
     }
     for (const SubTaskOutcome& outcome : run.read.outcomes) {
       if (outcome.hasSums) {
@@ -191,13 +192,11 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   }
   const size_t tasks = outline.marks_.size() / 2;
   if (keepingShown && (shownCount <= kShownAlwaysKept || shownCount * kTasksPerShown <= tasks)) {
-    outline.entries_.push_back({top, 0, figures});
-    for (const Run& run : runs) {
-      for (const ShownView& task : run.read.shown) outline.entries_.push_back({task.task.handle(), task.level, task.figures});
-    }
+    outline.shown_.push_back({ShownTask{view, 0, figures}});
+    for (Run& run : runs) outline.shown_.push_back(std::move(run.read.shown));
     outline.entriesKept_ = true;
     outline.marks_ = std::vector<bool>();
-    outline.kept_ = std::deque<KeptValue>();
+    outline.kept_ = {};
   }
   return outline;
 }
@@ -205,22 +204,19 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
 OutlineFigures::Iterator OutlineFigures::begin() const { return Iterator(*this); }
 
 OutlineFigures::Iterator::Iterator(const OutlineFigures& outline)
-    : outline_(outline), cursor_(outline.top_), valuesByLevel_{outline.defaults_}, nextKept_(outline.kept_.cbegin()) {
+    : outline_(outline), cursor_(outline.top_), valuesByLevel_{outline.defaults_} {
   if (outline.entriesKept_) {
-    current_ = &outline.entries_[nextEntry_++];
+    takeShown();
     return;
   }
+  nextKept_ = outline.kept_.front().cbegin();
   cursor_.advance();
   readEntry();
 }
 
 OutlineFigures::Iterator& OutlineFigures::Iterator::operator++() {
   if (outline_.entriesKept_) {
-    if (nextEntry_ < outline_.entries_.size()) {
-      current_ = &outline_.entries_[nextEntry_++];
-    } else {
-      done_ = true;
-    }
+    done_ = !takeShown();
   } else if (cursor_.advance()) {
     readEntry();
   } else {
@@ -230,9 +226,34 @@ OutlineFigures::Iterator& OutlineFigures::Iterator::operator++() {
   return *this;
 }
 
+// The next task kept whole, from the next run's once one's are all taken,
+// with a handle made here.
+bool OutlineFigures::Iterator::takeShown() {
+  while (nextShown_ == outline_.shown_[shownRun_].size()) {
+    if (shownRun_ + 1 == outline_.shown_.size()) return false;
+    ++shownRun_;
+    nextShown_ = 0;
+  }
+  const ShownTask& shown = outline_.shown_[shownRun_][nextShown_++];
+  entry_ = {shown.task.handle(), shown.level, shown.figures};
+  return true;
+}
+
+// The next value kept, from the next run's once one's are all taken: a
+// task's values all stand in the run of its sub-tree.
+const KeptValue& OutlineFigures::Iterator::takeKept() {
+  while (nextKept_ == outline_.kept_[keptRun_].cend()) {
+    if (keptRun_ + 1 == outline_.kept_.size())
+      throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
+    nextKept_ = outline_.kept_[++keptRun_].cbegin();
+  }
+  return *nextKept_++;
+}
+
 void OutlineFigures::Iterator::checkAllTaken() const {
-  if (2 * nextTask_ != outline_.marks_.size() || nextKept_ != outline_.kept_.cend())
-    throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
+  bool allTaken = 2 * nextTask_ == outline_.marks_.size() && nextKept_ == outline_.kept_[keptRun_].cend();
+  for (size_t run = keptRun_ + 1; run < outline_.kept_.size(); ++run) allTaken = allTaken && outline_.kept_[run].empty();
+  if (!allTaken) throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
 }
 
 // The own values read by the function that the first reading used, and
@@ -250,10 +271,10 @@ void OutlineFigures::Iterator::readEntry() {
   const bool completed = outline_.marks_[2 * nextTask_];
   const bool hasSubTasks = outline_.marks_[2 * nextTask_ + 1];
   ++nextTask_;
-  if (completed) figures.completedOn = wxDateTime(wxLongLong((nextKept_++)->instant));
+  if (completed) figures.completedOn = wxDateTime(wxLongLong(takeKept().instant));
   if (hasSubTasks) {
-    figures.subHoursSpent = (nextKept_++)->hours;
-    figures.subHoursRemaining = (nextKept_++)->hours;
+    figures.subHoursSpent = takeKept().hours;
+    figures.subHoursRemaining = takeKept().hours;
   }
   valuesByLevel_.push_back(values);
   entry_ = {task, static_cast<uint32_t>(level), figures};

@@ -17,10 +17,10 @@ using analysis::OutlineEntry;
 
 namespace {
 
-// Some megabyte of text each: a batch costs little to hand over beside
-// its composing, and few are in memory at once.
-constexpr size_t kTasksPerBatch = 4096;
-constexpr size_t kBatchesPerThread = 2;
+// Some 150 KB of text each: a batch costs little to hand over beside its
+// composing, and with one waiting for each thread, the batches in memory
+// take a few megabytes.
+constexpr size_t kTasksPerBatch = 512;
 
 struct Batch {
   std::vector<OutlineEntry> entries;
@@ -46,7 +46,7 @@ class BlockComposers {
     std::unique_lock<std::mutex> lock(mutex_);
     batches_.push_back(Batch{std::move(entries), {}, false, nullptr});
     pending_.notify_one();
-    while (batches_.size() > threads_ * kBatchesPerThread) writeOldest(lock, out);
+    while (batches_.size() > threads_) writeOldest(lock, out);
   }
 
   // Writes out every batch handed over.
@@ -145,7 +145,14 @@ class BlockComposers {
 
 void WriteBlocksInParallel(const analysis::OutlineFigures& top, const analysis::TaskFilter& shown,
                            const ReportContext& context, OutputWriter& out, size_t threads) {
-  BlockComposers composers(context, threads > 1 ? threads - 1 : 0);
+  if (threads <= 1) {
+    TextReport report(out, context);
+    for (const OutlineEntry& entry : top) {
+      if (shown.shows(entry.level, entry.figures.completedOn)) report.writeTask(entry);
+    }
+    return;
+  }
+  BlockComposers composers(context, threads - 1);
   std::vector<OutlineEntry> batch;
   batch.reserve(kTasksPerBatch);
   for (const OutlineEntry& entry : top) {

@@ -36,6 +36,14 @@ struct OutlineEntry {
   TaskFigures figures;
 };
 
+// A task that a report shows, with its figures, as a reading that counts
+// no handles found it.
+struct ShownTask {
+  xml::XmlElementView task;
+  uint32_t level;
+  TaskFigures figures;
+};
+
 // The hours of a task's sub-trees, spent and remaining.
 struct SubTaskSums {
   double hoursSpent = 0;
@@ -96,11 +104,13 @@ class OutlineFigures {
   // has sub-tasks.
   std::vector<bool> marks_;
   // For each task in pre-order: its instant when completed, then its spent
-  // and remaining sums when it has sub-tasks.
-  std::deque<KeptValue> kept_;
-  // The top's entry and those of the tasks shown, when they were kept whole;
-  // the marks and values are then gone.
-  std::deque<OutlineEntry> entries_;
+  // and remaining sums when it has sub-tasks; in one sequence for each run
+  // of sub-trees that the first reading read on its own, the first with the
+  // top's values ahead of its own.
+  std::vector<std::deque<KeptValue>> kept_;
+  // The top and the tasks shown, when they were kept whole, in one
+  // sequence for each run of sub-trees; the marks and values are then gone.
+  std::vector<std::deque<ShownTask>> shown_;
   bool entriesKept_ = false;
 };
 
@@ -112,13 +122,15 @@ class OutlineFigures::Iterator {
  public:
   explicit Iterator(const OutlineFigures& outline);
 
-  const OutlineEntry& operator*() const { return *current_; }
-  const OutlineEntry* operator->() const { return current_; }
+  const OutlineEntry& operator*() const { return entry_; }
+  const OutlineEntry* operator->() const { return &entry_; }
   Iterator& operator++();
   bool operator!=(End) const { return !done_; }
 
  private:
   void readEntry();
+  bool takeShown();
+  const KeptValue& takeKept();
   void checkAllTaken() const;
 
   const OutlineFigures& outline_;
@@ -126,10 +138,12 @@ class OutlineFigures::Iterator {
   TaskAttributeReader attributes_;
   std::vector<TaskDefaults> valuesByLevel_;  // the own values of each open level's task
   size_t nextTask_ = 0;
+  size_t keptRun_ = 0;
   std::deque<KeptValue>::const_iterator nextKept_;
   OutlineEntry entry_;
-  const OutlineEntry* current_ = &entry_;
-  size_t nextEntry_ = 0;  // of the entries kept whole
+  // Of the tasks kept whole: the run, and the next task in it.
+  size_t shownRun_ = 0;
+  size_t nextShown_ = 0;
   bool done_ = false;
 };
 

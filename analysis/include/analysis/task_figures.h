@@ -65,10 +65,10 @@ union KeptValue {
 };
 
 // The entries of an outline, in pre-order, from what its first reading
-// kept: two marks for every task, and in one sequence the instant of each
-// completed task and the sums of each that has sub-tasks. Each entry's own values are read again from the document
-// as it is handed out, so that the outline holds a small part of one entry a
-// task.
+// kept: two marks for every task, and in sequences the instant of each
+// completed task and the sums of each that has sub-tasks. Each entry's own
+// values are read again from the document as it is handed out, so that the
+// outline holds a small part of one entry a task.
 //
 // Why two readings, not one that keeps every entry: on the generated outline
 // of 1,000,000 tasks (bench/), keeping every entry as well took the peak of
@@ -82,7 +82,11 @@ union KeptValue {
 // entries of those the first reading found whole instead, and the second
 // reading, which would go through every task to find them, is not needed.
 // The marks and values go once the first reading is done; until then the
-// entries come on top of them, at most some 14 bytes a task.
+// entries come on top of them, at most some 19 bytes a task.
+//
+// The first reading reads the top's sub-trees in runs, on several threads
+// where there are enough of them; each run's values and tasks shown stay in
+// a sequence of its own, where its thread put them.
 class OutlineFigures {
  public:
   class Iterator;

@@ -35,9 +35,10 @@ class WriteBehind {
   bool waitForWrites();
 
  private:
-  // Two buffers keep the thread writing one while the other is composed;
-  // more do not pay, as composing takes longer than writing.
-  static constexpr size_t kBuffers = 2;
+  // Composing a buffer takes longer than writing it, but now and then a
+  // write takes several times as long as usual: with a third buffer the
+  // composing thread hardly ever waits, and a fourth gains nothing more.
+  static constexpr size_t kBuffers = 3;
 
   void writeHandedOver();
 

@@ -8,14 +8,19 @@
 
 namespace varnolt::report {
 
+class WriteBehind;
+
 // The report's way to a file descriptor. Lines are composed straight into
 // one large buffer, which is written out when it is full, at flush() and
 // when the writer goes; on a terminal every line is written as it ends, so
-// that a reader sees it at once. A descriptor left non-blocking is waited
-// on while it takes no more. Every write is checked: one that fails
-// throws the FatalMessage "Can't write the report to standard output,
-// terminating". With SIGPIPE at its default action a closed pipe ends the
-// process quietly instead, as it does every filter.
+// that a reader sees it at once. Elsewhere, once a first full buffer goes
+// out, a thread of its own writes the full buffers while the next one is
+// composed, and flush() returns when all is written. A descriptor left
+// non-blocking is waited on while it takes no more. Every write is checked:
+// one that fails throws the FatalMessage "Can't write the report to
+// standard output, terminating", by the next flush() at the latest, and
+// nothing is written after it. With SIGPIPE at its default action a closed
+// pipe ends the process quietly instead, as it does every filter.
 class OutputWriter {
  public:
   explicit OutputWriter(int descriptor);
@@ -32,12 +37,12 @@ class OutputWriter {
   // not fit takes the way through writeOut().
   void append(std::string_view text) {
     if (text.size() > kBufferSize - used_) return appendInParts(text);
-    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    std::memcpy(buffer_ + used_, text.data(), text.size());
     used_ += text.size();
   }
   void appendRepeated(char c, size_t count) {
     if (count > kBufferSize - used_) return appendRepeatedInParts(c, count);
-    std::memset(buffer_.get() + used_, c, count);
+    std::memset(buffer_ + used_, c, count);
     used_ += count;
   }
   void endLine() {
@@ -49,31 +54,42 @@ class OutputWriter {
   // out first where the line does not fit behind it. nullptr for a line
   // longer than the buffer, which takes the way of the pieces above.
   char* lineRoom(size_t count) {
-    if (count <= kBufferSize - used_) return buffer_.get() + used_;
+    if (count <= kBufferSize - used_) return buffer_ + used_;
     if (count > kBufferSize) return nullptr;
     writeOut();
-    return buffer_.get();
+    return buffer_;
   }
   // Ends the line composed from lineRoom() up to `end`, behind its line end.
   void endLineAt(const char* end) {
-    used_ = static_cast<size_t>(end - buffer_.get());
+    used_ = static_cast<size_t>(end - buffer_);
     if (lineByLine_) writeOut();
   }
-  void flush() { writeOut(); }
+  void flush();
 
  private:
   static constexpr size_t kBufferSize = size_t{1} << 18;
 
   void appendInParts(std::string_view text);
   void appendRepeatedInParts(char c, size_t count);
+  // A full buffer, or a line on a terminal.
   void writeOut();
+  void startWritingBehind();
+  void handOver();
+  void writeHere();
+  [[noreturn]] void fail();
 
   int descriptor_;
   std::string* collected_ = nullptr;
   bool lineByLine_;
+  bool mayWriteBehind_;
   bool failed_ = false;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> firstBuffer_;
+  // The buffer being composed: the first, or one the thread gave back.
+  char* buffer_;
   size_t used_ = 0;
+  // Declared after the first buffer, which its thread may still be writing
+  // as it ends.
+  std::unique_ptr<WriteBehind> behind_;
 };
 
 }  // namespace varnolt::report

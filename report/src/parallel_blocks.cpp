@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,12 @@ struct Batch {
   std::string text;
   bool composed = false;
   std::exception_ptr failure;
+};
+
+// A composing thread's text and the writer that composes into it.
+struct Composer {
+  std::string text;
+  std::unique_ptr<OutputWriter> writer;
 };
 
 // The batches in order, composed by the threads and written out here. The
@@ -84,7 +91,7 @@ class BlockComposers {
   void writeOldest(std::unique_lock<std::mutex>& lock, OutputWriter& out) {
     Batch& oldest = batches_.front();
     if (threads_ == 0) {
-      composeBatch(oldest);
+      composeBatch(oldest, inlineComposer_);
     } else {
       composed_.wait(lock, [&] { return oldest.composed; });
     }
@@ -94,11 +101,15 @@ class BlockComposers {
     lock.unlock();
     if (done.failure) std::rethrow_exception(done.failure);
     out.append(done.text);
+    done.text.clear();
+    std::string spare = std::move(done.text);
     done = Batch{};
     lock.lock();
+    spare_.push_back(std::move(spare));
   }
 
   void compose() {
+    Composer composer;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       pending_.wait(lock, [&] { return stopping_ || next_ < taken_ + batches_.size(); });
@@ -107,8 +118,12 @@ class BlockComposers {
       // not taken stands at the same place from the front.
       Batch& batch = batches_[next_ - taken_];
       ++next_;
+      if (!spare_.empty()) {
+        batch.text = std::move(spare_.back());
+        spare_.pop_back();
+      }
       lock.unlock();
-      composeBatch(batch);
+      composeBatch(batch, composer);
       lock.lock();
       batch.composed = true;
       composed_.notify_all();
@@ -117,13 +132,21 @@ class BlockComposers {
 
   // A deque's elements stay where they are while others are added at its
   // back or taken from its front, so the batch can be composed unlocked.
-  void composeBatch(Batch& batch) {
+  // The text is composed into the composer's own, which then changes
+  // places with the batch's spare: the texts and the writer's buffer are
+  // used again and again, with no fresh pages to fault in.
+  void composeBatch(Batch& batch, Composer& composer) {
     try {
-      OutputWriter text(batch.text);
-      TextReport report(text, context_);
+      if (!composer.writer) composer.writer = std::make_unique<OutputWriter>(composer.text);
+      composer.text.clear();
+      TextReport report(*composer.writer, context_);
       for (const OutlineEntry& entry : batch.entries) report.writeTask(entry);
-      text.flush();
+      composer.writer->flush();
+      batch.text.clear();
+      batch.text.swap(composer.text);
     } catch (...) {
+      // The writer may hold part of the batch: the next one starts afresh.
+      composer.writer.reset();
       batch.failure = std::current_exception();
     }
   }
@@ -134,6 +157,8 @@ class BlockComposers {
   std::condition_variable pending_;
   std::condition_variable composed_;
   std::deque<Batch> batches_;
+  std::vector<std::string> spare_;  // texts written out, kept for their room
+  Composer inlineComposer_;         // where no thread of its own could start
   size_t taken_ = 0;  // batches written out and gone from the front
   size_t next_ = 0;   // the first batch no composer has taken
   bool stopping_ = false;

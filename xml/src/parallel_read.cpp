@@ -14,7 +14,7 @@ namespace varnolt::xml {
 
 namespace {
 
-constexpr size_t kMostReaders = 4;
+constexpr size_t kMostReaders = 8;
 constexpr size_t kLeastPerReader = size_t{32} << 20;
 // Parts begin on the bounds of huge pages, so that no two readers fault in
 // the same one.

@@ -12,7 +12,7 @@ struct ReadParts {
   size_t leastPerReader;
 };
 
-// The parts for this process: a reader for each CPU it may run on, up to 4,
+// The parts for this process: a reader for each CPU it may run on, up to 8,
 // and 32 MiB at least for each.
 ReadParts ReadPartsHere();
 

@@ -45,17 +45,20 @@ CsvReport::CsvReport(OutputWriter& out, const ReportContext& context) : out_(out
 }
 
 void CsvReport::writeTask(const analysis::OutlineEntry& entry) {
+  // Through a view, which counts no handles: rows may be composed on
+  // several threads at once.
+  const xml::XmlElementView task(entry.task);
   const analysis::TaskFigures& figures = entry.figures;
   AppendCount(entry.level, out_);
   out_.append(",");
-  writeDocumentText(analysis::TaskName(entry.task));
+  writeDocumentText(analysis::TaskName(task));
   out_.append(",");
 
   // The lines of all notes go into one field, each after a line feed but
   // the first.
   text_.clear();
   bool firstLine = true;
-  analysis::ForEachNoteLine(entry.task, [&](std::string_view line) {
+  analysis::ForEachNoteLine(task, [&](std::string_view line) {
     if (!firstLine) text_.push_back('\n');
     firstLine = false;
     AppendUtf8(line, context_.encoding, text_);

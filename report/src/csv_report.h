@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/history.h"
@@ -22,6 +24,11 @@ class CsvReport {
  public:
   // Writes the header row.
   CsvReport(OutputWriter& out, const ReportContext& context);
+  // A report that composes tasks after those another one wrote, without
+  // the header: a row needs nothing of the rows before it.
+  CsvReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> /*levelBefore*/)
+      : out_(out), context_(context) {}
+  void resumeAfter(std::optional<uint32_t> /*level*/) {}
 
   void writeTask(const analysis::OutlineEntry& entry);
   void finish(const std::vector<analysis::HistoryRow>& history);

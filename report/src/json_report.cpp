@@ -53,6 +53,24 @@ JsonReport::JsonReport(OutputWriter& out, const ReportContext& context) : out_(o
   writeHead();
 }
 
+JsonReport::JsonReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> levelBefore)
+    : out_(out), context_(context) {
+  resumeAfter(levelBefore);
+}
+
+// The marks that the tasks written up to one at `level` leave: every list
+// down to that task's holds an item, and its own sub-task list none yet.
+void JsonReport::resumeAfter(std::optional<uint32_t> level) {
+  if (!level) {
+    listStarted_.assign(1, false);
+  } else if (context_.flat) {
+    listStarted_.assign(1, true);
+  } else {
+    listStarted_.assign(size_t{*level} + 1, true);
+    listStarted_.push_back(false);
+  }
+}
+
 void JsonReport::writeHead() {
   out_.append("{");
   writeKey("file");
@@ -118,14 +136,17 @@ void JsonReport::writeTask(const analysis::OutlineEntry& entry) {
     while (listStarted_.size() > size_t{entry.level} + 1) closeTask();
   }
   startItem();
+  // Through a view, which counts no handles: tasks may be composed on
+  // several threads at once.
+  const xml::XmlElementView task(entry.task);
   const analysis::TaskFigures& figures = entry.figures;
   out_.append("{\"level\":");
   AppendCount(entry.level, out_);
   out_.append(",\"name\":");
-  writeString(analysis::TaskName(entry.task), context_.encoding);
+  writeString(analysis::TaskName(task), context_.encoding);
   out_.append(",\"notes\":[");
   bool firstLine = true;
-  analysis::ForEachNoteLine(entry.task, [&](std::string_view line) {
+  analysis::ForEachNoteLine(task, [&](std::string_view line) {
     if (!firstLine) out_.append(",");
     firstLine = false;
     writeString(line, context_.encoding);

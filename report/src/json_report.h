@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/history.h"
@@ -22,6 +24,12 @@ class JsonReport {
  public:
   // Writes everything up to the opening of the task list.
   JsonReport(OutputWriter& out, const ReportContext& context);
+  // A report that composes tasks after those another one wrote, the last
+  // of them at `levelBefore`, and writes nothing before them.
+  JsonReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> levelBefore);
+  // Goes on after the tasks that another report composed, the last of
+  // them at `level`.
+  void resumeAfter(std::optional<uint32_t> level);
 
   void writeTask(const analysis::OutlineEntry& entry);
   // Closes the tasks still open and the document, with the history rows

@@ -1,6 +1,7 @@
 #include "report/outline_walk.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
@@ -43,21 +44,23 @@ void WriteReport(const std::vector<OutlineFigures>& read, const TaskDefaults& de
   report.finish(withHistory ? history.rows() : std::vector<analysis::HistoryRow>());
 }
 
-// The text report without a history, its blocks composed by several
-// threads: most of a large report's time goes into composing them.
-void WriteTextReport(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults,
-                     const ReportContext& context, OutputWriter& out) {
+// A report without a history, its tasks composed by several threads: most
+// of a large report's time goes into composing them.
+template <typename Report>
+void WriteComposedReport(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults,
+                         const ReportContext& context, OutputWriter& out, Report&& report) {
   const analysis::TaskFilter shown = ShownTasks(context);
   const size_t threads = std::min<size_t>(CpusHere(), 4);
+  std::optional<uint32_t> levelWritten;
   for (size_t index = 0; index < context.tops.size(); ++index) {
     if (index < read.size()) {
-      WriteBlocksInParallel(read[index], shown, context, out, threads);
+      WriteBlocksInParallel(read[index], shown, context, out, threads, report, levelWritten);
     } else {
       WriteBlocksInParallel(analysis::ComputeTaskFigures(context.tops[index].task, defaults, shown), shown, context, out,
-                            threads);
+                            threads, report, levelWritten);
     }
   }
-  TextReport(out, context).finish({});
+  report.finish({});
 }
 
 }  // namespace
@@ -66,11 +69,16 @@ void WalkOutline(const std::vector<OutlineFigures>& read, const TaskDefaults& de
                  ReportFormat format, OutputWriter& out) {
   switch (format) {
     case ReportFormat::Text:
-      if (context.history == analysis::HistoryUnit::None) return WriteTextReport(read, defaults, context, out);
+      if (context.history == analysis::HistoryUnit::None)
+        return WriteComposedReport(read, defaults, context, out, TextReport(out, context));
       return WriteReport(read, defaults, context, TextReport(out, context));
     case ReportFormat::Csv:
+      if (context.history == analysis::HistoryUnit::None)
+        return WriteComposedReport(read, defaults, context, out, CsvReport(out, context));
       return WriteReport(read, defaults, context, CsvReport(out, context));
     case ReportFormat::Json:
+      if (context.history == analysis::HistoryUnit::None)
+        return WriteComposedReport(read, defaults, context, out, JsonReport(out, context));
       return WriteReport(read, defaults, context, JsonReport(out, context));
     case ReportFormat::Html:
       return WriteReport(read, defaults, context, HtmlReport(out, context));

@@ -5,11 +5,14 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "report/output_writer.h"
+#include "csv_report.h"
+#include "json_report.h"
 #include "text_report.h"
 
 namespace varnolt::report {
@@ -25,6 +28,7 @@ constexpr size_t kTasksPerBatch = 512;
 
 struct Batch {
   std::vector<OutlineEntry> entries;
+  std::optional<uint32_t> levelBefore;  // of the task written last before the batch
   std::string text;
   bool composed = false;
   std::exception_ptr failure;
@@ -38,6 +42,7 @@ struct Composer {
 
 // The batches in order, composed by the threads and written out here. The
 // handles in the batches are made and let go of on this thread only.
+template <typename Report>
 class BlockComposers {
  public:
   BlockComposers(const ReportContext& context, size_t threads) : context_(context), threads_(threads) {}
@@ -47,11 +52,11 @@ class BlockComposers {
 
   // Hands over a full batch, writing out the oldest ones while too many
   // are waiting.
-  void add(std::vector<OutlineEntry> entries, OutputWriter& out) {
+  void add(std::vector<OutlineEntry> entries, std::optional<uint32_t> levelBefore, OutputWriter& out) {
     if (!handedOver_) start();
     handedOver_ = true;
     std::unique_lock<std::mutex> lock(mutex_);
-    batches_.push_back(Batch{std::move(entries), {}, false, nullptr});
+    batches_.push_back(Batch{std::move(entries), levelBefore, {}, false, nullptr});
     pending_.notify_one();
     while (batches_.size() > threads_) writeOldest(lock, out);
   }
@@ -139,7 +144,7 @@ class BlockComposers {
     try {
       if (!composer.writer) composer.writer = std::make_unique<OutputWriter>(composer.text);
       composer.text.clear();
-      TextReport report(*composer.writer, context_);
+      Report report(*composer.writer, context_, batch.levelBefore);
       for (const OutlineEntry& entry : batch.entries) report.writeTask(entry);
       composer.writer->flush();
       batch.text.clear();
@@ -168,34 +173,54 @@ class BlockComposers {
 
 }  // namespace
 
+template <typename Report>
 void WriteBlocksInParallel(const analysis::OutlineFigures& top, const analysis::TaskFilter& shown,
-                           const ReportContext& context, OutputWriter& out, size_t threads) {
+                           const ReportContext& context, OutputWriter& out, size_t threads, Report& report,
+                           std::optional<uint32_t>& levelWritten) {
+  const auto writeHere = [&](const OutlineEntry& entry) {
+    report.writeTask(entry);
+    levelWritten = entry.level;
+  };
   if (threads <= 1) {
-    TextReport report(out, context);
     for (const OutlineEntry& entry : top) {
-      if (shown.shows(entry.level, entry.figures.completedOn)) report.writeTask(entry);
+      if (shown.shows(entry.level, entry.figures.completedOn)) writeHere(entry);
     }
     return;
   }
-  BlockComposers composers(context, threads - 1);
+  BlockComposers<Report> composers(context, threads - 1);
+  std::optional<uint32_t> levelBefore = levelWritten;
   std::vector<OutlineEntry> batch;
   batch.reserve(kTasksPerBatch);
   for (const OutlineEntry& entry : top) {
     if (!shown.shows(entry.level, entry.figures.completedOn)) continue;
     batch.push_back(entry);
     if (batch.size() < kTasksPerBatch) continue;
-    composers.add(std::move(batch), out);
+    const uint32_t last = batch.back().level;
+    composers.add(std::move(batch), levelBefore, out);
+    levelBefore = last;
     batch = std::vector<OutlineEntry>();
     batch.reserve(kTasksPerBatch);
   }
   if (!composers.handedOver()) {
     // Less than one batch: composed here, straight into the report.
-    TextReport report(out, context);
-    for (const OutlineEntry& entry : batch) report.writeTask(entry);
+    for (const OutlineEntry& entry : batch) writeHere(entry);
     return;
   }
-  if (!batch.empty()) composers.add(std::move(batch), out);
+  if (!batch.empty()) {
+    const uint32_t last = batch.back().level;
+    composers.add(std::move(batch), levelBefore, out);
+    levelBefore = last;
+  }
   composers.finish(out);
+  levelWritten = levelBefore;
+  report.resumeAfter(levelWritten);
 }
+
+template void WriteBlocksInParallel(const analysis::OutlineFigures&, const analysis::TaskFilter&, const ReportContext&,
+                                    OutputWriter&, size_t, TextReport&, std::optional<uint32_t>&);
+template void WriteBlocksInParallel(const analysis::OutlineFigures&, const analysis::TaskFilter&, const ReportContext&,
+                                    OutputWriter&, size_t, CsvReport&, std::optional<uint32_t>&);
+template void WriteBlocksInParallel(const analysis::OutlineFigures&, const analysis::TaskFilter&, const ReportContext&,
+                                    OutputWriter&, size_t, JsonReport&, std::optional<uint32_t>&);
 
 }  // namespace varnolt::report

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/history.h"
@@ -16,6 +18,11 @@ class OutputWriter;
 class TextReport {
  public:
   TextReport(OutputWriter& out, const ReportContext& context);
+  // A report that composes tasks after those another one wrote: a block
+  // needs nothing of the blocks before it.
+  TextReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> /*levelBefore*/)
+      : TextReport(out, context) {}
+  void resumeAfter(std::optional<uint32_t> /*level*/) {}
 
   void writeTask(const analysis::OutlineEntry& entry);
   void finish(const std::vector<analysis::HistoryRow>& history);

@@ -1,6 +1,6 @@
-// The text report's blocks composed in batches by several threads: the
-// bytes of one block after another on one thread, and a failed write that
-// ends the report without a hang.
+// Reports composed in batches by several threads: the bytes of one task
+// after another on one thread, in the text, CSV and JSON forms, and a
+// failed write that ends the report without a hang.
 #include "parallel_blocks.h"
 #include "support/xml_error_print.h"
 
@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "base/fatal_message.h"
 #include "memory_output.h"
+#include "csv_report.h"
+#include "json_report.h"
 #include "text_report.h"
 #include "xml/parser.h"
 
@@ -58,33 +61,55 @@ ReportContext ContextOf(bool flat) {
   return context;
 }
 
-std::string OneByOne(const OutlineFigures& figures, const TaskFilter& shown, const ReportContext& context) {
+// The whole report of `tops` tops of the same figures, the tasks written by
+// the report itself one by one, or through WriteBlocksInParallel on
+// `threads` threads.
+template <typename Report>
+std::string ReportOf(const OutlineFigures& figures, const ReportContext& context, int tops, size_t threads) {
   MemoryOutput output;
-  TextReport report(output.writer(), context);
-  for (const OutlineEntry& entry : figures) {
-    if (shown.shows(entry.level, entry.figures.completedOn)) report.writeTask(entry);
+  const TaskFilter shown = ShownTasks(context);
+  Report report(output.writer(), context);
+  std::optional<uint32_t> levelWritten;
+  for (int top = 0; top < tops; ++top) {
+    if (threads == 0) {
+      for (const OutlineEntry& entry : figures) {
+        if (shown.shows(entry.level, entry.figures.completedOn)) report.writeTask(entry);
+      }
+    } else {
+      WriteBlocksInParallel(figures, shown, context, output.writer(), threads, report, levelWritten);
+    }
   }
+  report.finish({});
   return output.text();
 }
 
-TEST(WriteBlocksInParallel, WritesTheBlocksOfOneThread) {
-  // More tasks than several batches hold, and a last batch that is not full.
+template <typename Report>
+void ExpectTheBytesOfOneByOne(const XmlElement& top, const char* format) {
+  for (const bool flat : {false, true}) {
+    ReportContext context = ContextOf(flat);
+    const OutlineFigures figures = ComputeTaskFigures(top, kTopLevel, ShownTasks(context));
+    context.tops.push_back(*figures.begin());
+    // Two tops carry the nesting of the JSON lists from one to the next.
+    for (const int tops : {1, 2}) {
+      const std::string expected = ReportOf<Report>(figures, context, tops, 0);
+      ASSERT_GT(expected.size(), size_t{1} << 20);
+      for (const size_t threads : {1, 2, 3, 5}) {
+        EXPECT_TRUE(ReportOf<Report>(figures, context, tops, threads) == expected)
+            << format << ", " << threads << " threads, " << tops << " tops, " << (flat ? "flat" : "indented");
+      }
+    }
+  }
+}
+
+// More tasks than several batches hold, and a last batch that is not full.
+TEST(WriteBlocksInParallel, WritesTheBytesOfOneThreadInEveryFormat) {
   XmlParseResult result;
   const std::string xml = OutlineOf(30001);
   const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
   ASSERT_EQ(result.code, XmlError::NoError);
-  for (const bool flat : {false, true}) {
-    const ReportContext context = ContextOf(flat);
-    const TaskFilter shown = ShownTasks(context);
-    const OutlineFigures figures = ComputeTaskFigures(top, kTopLevel, shown);
-    const std::string expected = OneByOne(figures, shown, context);
-    ASSERT_GT(expected.size(), size_t{1} << 20);
-    for (const size_t threads : {1, 2, 3, 5}) {
-      MemoryOutput output;
-      WriteBlocksInParallel(figures, shown, context, output.writer(), threads);
-      EXPECT_TRUE(output.text() == expected) << threads << (flat ? " flat" : " indented");
-    }
-  }
+  ExpectTheBytesOfOneByOne<TextReport>(top, "text");
+  ExpectTheBytesOfOneByOne<CsvReport>(top, "csv");
+  ExpectTheBytesOfOneByOne<JsonReport>(top, "json");
 }
 
 TEST(WriteBlocksInParallel, AFailedWriteEndsTheReport) {
@@ -99,7 +124,9 @@ TEST(WriteBlocksInParallel, AFailedWriteEndsTheReport) {
   for (const size_t threads : {1, 4}) {
     OutputWriter out(full);
     try {
-      WriteBlocksInParallel(figures, ShownTasks(context), context, out, threads);
+      TextReport report(out, context);
+      std::optional<uint32_t> levelWritten;
+      WriteBlocksInParallel(figures, ShownTasks(context), context, out, threads, report, levelWritten);
       out.flush();
       ADD_FAILURE() << threads;
     } catch (const FatalMessage& failure) {

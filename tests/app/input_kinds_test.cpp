@@ -88,6 +88,10 @@ TEST(InputKinds, FileThatReportsNoSizeIsReadToItsEnd) {
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, "/bin/sleep", nullptr, nullptr, argv.data(), environ), 0);
   const std::string path = "/proc/" + std::to_string(child) + "/cmdline";
+  // Until the child has taken the new program's place, the file holds the
+  // arguments of this one.
+  for (int wait = 0; wait < 500 && Contents(path).rfind(arguments[0], 0) != 0; ++wait) usleep(10000);
+  ASSERT_EQ(Contents(path).rfind(arguments[0], 0), 0u);
   struct stat status;
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_size, 0);

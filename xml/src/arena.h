@@ -90,9 +90,9 @@ class XmlArena {
   // by at least one byte more than what its move takes, its end mark.
   char* moveStringToFront(const char* from, size_t length) {
     char* to = reinterpret_cast<char*>(textCursor_);
-    // Most strings are a few bytes long, which a loop moves sooner than a
-    // call; forwards, as the front never stands after the string.
-    std::memmove(to, from, length);
+    // Most strings are a few bytes long, which loads and stores of fixed
+    // sizes move sooner than a call.
+    MoveShortBytes(to, from, length);
     to[length] = 0;
     textCursor_ += length + 1;
     return to;

@@ -64,7 +64,7 @@ Next CloseUpToPendingEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
 
 // The next token of a start tag. A value that ended at the byte this token
 // begins with can be ended now that the byte was read.
-XmlTokenRead ReadTagToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
+[[gnu::always_inline]] inline XmlTokenRead ReadTagToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
   const XmlTokenRead token = readToken(scanner);
   tree.writeDeferredTerminator();
   return token;
@@ -84,7 +84,7 @@ bool AppendAttributeValue(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTo
   }
   // The name first: the edits of the text are kept in its order.
   char* stored = tree.attributeName(scanner, name.start, name.length);
-  const bool decode = std::memchr(scanner.text + value.start, '&', value.length) != nullptr;
+  const bool decode = SpanHoldsByte(scanner, value.start, value.length, '&');
   char* decoded = tree.string(scanner, value.start, value.length, decode);
   if (decoded == nullptr) return false;
   tree.appendAttribute(stored, decoded);
@@ -147,17 +147,11 @@ TextSpan ScanText(XmlScanner& scanner) {
   // multi-byte character, which may hold blank bytes of its own.
   size_t trimLimit = start;
   for (;;) {
-    at = SkipPlainText(scanner, at);
-    const uint8_t charClass = classes[text[at]];
-    if (charClass & kEndsText) break;
-    if (charClass & kReferenceOrEnd) {
-      if (!mayHoldReference) firstReference = at;
-      mayHoldReference = true;
-      ++at;
-      continue;
-    }
-    at += CharLengthAt(text + at, scanner.charLengths);
-    trimLimit = at;
+    at = SkipPlainText(scanner, at, trimLimit);
+    if (classes[text[at]] & kEndsText) break;
+    if (!mayHoldReference) firstReference = at;
+    mayHoldReference = true;
+    ++at;
   }
   scanner.position = at;
   size_t end = at;

@@ -55,6 +55,9 @@ struct XmlScanner {
   bool startsInContent = true;
   const int8_t* charLengths;
   bool hasMultiByteChars;  // whether the table has characters of more than one byte
+  // Whether every byte below 0x80 is a character of its own, so that the
+  // scans may step over such bytes a block at a time without the table.
+  bool asciiIsSingleBytes;
   uint8_t charClasses[256];
 };
 

@@ -141,26 +141,46 @@ inline size_t SkipBlanksInText(const XmlScanner& scanner, size_t at) {
   return at;
 }
 
+// The first byte from `at` on, by words of eight bytes, that is a "<", a
+// "&" or, under a table of multi-byte characters, has the high bit set; or
+// the last word's end before the terminator. Out of line: no table in use
+// takes it.
+[[gnu::noinline]] inline size_t SkipWordsOfPlainText(const XmlScanner& scanner, size_t at) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
+  while (at + 8 <= scanner.length) {
+    const uint64_t word = WordAt(text + at);
+    const uint64_t marks = BytesEqualTo(word, '<') | BytesEqualTo(word, '&') | (word & highBits);
+    if (marks != 0) return at + BytesBeforeMark(marks);
+    at += 8;
+  }
+  return at;
+}
+
+// The same by blocks, where bytes below 0x80 are characters of their own.
+inline size_t SkipBlocksOfPlainText(const XmlScanner& scanner, size_t at) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  while (at + kBlockBytes <= scanner.length) {
+    const ByteBlock block = BlockAt(text + at);
+    const BlockMarks marks =
+        BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&') | MultiByteMarks(scanner, block);
+    if (marks != 0) return at + BytesBeforeBlockMark(marks);
+    at += kBlockBytes;
+  }
+  return at;
+}
+
 // The offset of the first byte from `at` that ends a run of text or may
 // start a reference. A character of more than one byte is stepped over
 // whole, whatever its bytes after the first, and `afterMultiByte` becomes
-// where the last of them ends. The blocks are taken for bytes below 0x80
-// under every table; after a byte that stopped them, the table decides, by
-// bytes up to the next character of more than one byte where bytes below
-// 0x80 may start one.
+// where the last of them ends. Where bytes below 0x80 may start such a
+// character, the scan goes as it always went: by words up to the first
+// mark, by bytes up to the next character of more than one byte, and by
+// words again after it.
 inline size_t SkipPlainText(const XmlScanner& scanner, size_t at, size_t& afterMultiByte) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   for (;;) {
-    while (at + kBlockBytes <= scanner.length) {
-      const ByteBlock block = BlockAt(text + at);
-      const BlockMarks marks =
-          BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&') | MultiByteMarks(scanner, block);
-      if (marks != 0) {
-        at += BytesBeforeBlockMark(marks);
-        break;
-      }
-      at += kBlockBytes;
-    }
+    at = scanner.asciiIsSingleBytes ? SkipBlocksOfPlainText(scanner, at) : SkipWordsOfPlainText(scanner, at);
     for (;;) {
       const uint8_t charClass = scanner.charClasses[text[at]];
       if (charClass & (kEndsText | kReferenceOrEnd)) return at;

@@ -90,6 +90,35 @@ const char* SkipPlainCharacters(const char* at, const char* end, const XmlScanne
   return at;
 }
 
+// SkipPlainCharacters where bytes below 0x80 are characters of their own:
+// blocks without a "&", a zero byte or the first byte of a multi-byte
+// character are passed whole, and the walk by characters goes back to
+// blocks after each character.
+const char* SkipPlainCharactersByBlocks(const char* at, const char* end, const XmlScanner& scanner) {
+  for (;;) {
+    while (end - at >= static_cast<ptrdiff_t>(kBlockBytes)) {
+      const ByteBlock block = BlockAt(reinterpret_cast<const unsigned char*>(at));
+      const BlockMarks marks =
+          BlockBytesEqualTo(block, '&') | BlockBytesEqualTo(block, 0) | MultiByteMarks(scanner, block);
+      if (marks != 0) {
+        at += BytesBeforeBlockMark(marks);
+        break;
+      }
+      at += kBlockBytes;
+    }
+    if (at == end) return at;
+    const auto c = static_cast<unsigned char>(*at);
+    const uint8_t charClass = scanner.charClasses[c];
+    if (charClass & kReferenceOrEnd) return at;
+    if (charClass & kMultiByte) {
+      const auto length = static_cast<size_t>(scanner.charLengths[c]);
+      at += length < static_cast<size_t>(end - at) ? length : static_cast<size_t>(end - at);
+    } else {
+      ++at;
+    }
+  }
+}
+
 // The bytes that the decoded span takes, or -1 for a bad reference.
 ptrdiff_t MeasureDecoded(const char* start, const char* end, const XmlScanner& scanner) {
   ptrdiff_t count = 0;
@@ -297,18 +326,22 @@ char* DecodeReferencesTo(const char* start, size_t length, size_t plainBytes, Xm
   const char* end = start + length;
   const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
   for (const char* plainEnd = start + plainBytes;;) {
-    // Runs without a reference, a zero byte or a multi-byte character, a
-    // word at a time, before the walk by characters.
-    while (end - plainEnd >= 8) {
-      const uint64_t word = WordAt(reinterpret_cast<const unsigned char*>(plainEnd));
-      const uint64_t marks = BytesEqualTo(word, '&') | BytesEqualTo(word, 0) | (word & highBits);
-      if (marks != 0) {
-        plainEnd += BytesBeforeMark(marks);
-        break;
+    if (scanner.asciiIsSingleBytes) {
+      plainEnd = SkipPlainCharactersByBlocks(plainEnd, end, scanner);
+    } else {
+      // Runs without a reference, a zero byte or a multi-byte character, a
+      // word at a time, before the walk by characters.
+      while (end - plainEnd >= 8) {
+        const uint64_t word = WordAt(reinterpret_cast<const unsigned char*>(plainEnd));
+        const uint64_t marks = BytesEqualTo(word, '&') | BytesEqualTo(word, 0) | (word & highBits);
+        if (marks != 0) {
+          plainEnd += BytesBeforeMark(marks);
+          break;
+        }
+        plainEnd += 8;
       }
-      plainEnd += 8;
+      plainEnd = SkipPlainCharacters(plainEnd, end, scanner);
     }
-    plainEnd = SkipPlainCharacters(plainEnd, end, scanner);
     std::memmove(out, at, static_cast<size_t>(plainEnd - at));
     out += plainEnd - at;
     at = plainEnd;

@@ -9,7 +9,9 @@ namespace varnolt::xml {
 
 namespace {
 
-XmlTokenRead ReadWord(XmlScanner& scanner, size_t start, size_t next) {
+// Inline in the token reader: most names are a few bytes long, and a call
+// would cost as much as the scan.
+[[gnu::always_inline]] inline XmlTokenRead ReadWord(XmlScanner& scanner, size_t start, size_t next) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
   for (;;) {

@@ -92,7 +92,7 @@ class XmlArena {
     char* to = reinterpret_cast<char*>(textCursor_);
     // Most strings are a few bytes long, which loads and stores of fixed
     // sizes move sooner than a call.
-    MoveShortBytes(to, from, length);
+    MoveBytesForward(to, from, length);
     to[length] = 0;
     textCursor_ += length + 1;
     return to;

@@ -4,6 +4,7 @@
 
 #include "ascii_case.h"
 #include "byte_runs.h"
+#include "short_bytes.h"
 #include "xml/errors.h"
 
 namespace varnolt::xml {
@@ -29,42 +30,38 @@ int DigitValue(unsigned char c, bool hexadecimal) {
   return -1;
 }
 
-// The ";" that ends the numeric reference at `at`, or nullptr when it is
-// missing from the span or something other than a digit of the base comes
-// before it.
-const char* NumericReferenceEnd(const char* at, const char* end) {
+// The numeric reference at `at`, in one pass: its end, after the ";", and
+// the byte it stands for; nullptr when the ";" is missing from the span or
+// something other than a digit of the base comes before it. Only the low
+// byte is kept, so the value wraps as it is read.
+const char* ReadNumericReference(const char* at, const char* end, char& byte) {
   const char* digit = at + 2;
   const bool hexadecimal = *digit == 'x' || *digit == 'X';
   if (hexadecimal) ++digit;
+  unsigned value = 0;
   for (; digit < end; ++digit) {
-    if (*digit == ';') return digit;
-    if (DigitValue(static_cast<unsigned char>(*digit), hexadecimal) < 0) return nullptr;
+    if (*digit == ';') {
+      byte = static_cast<char>(value);
+      return digit + 1;
+    }
+    const int next = DigitValue(static_cast<unsigned char>(*digit), hexadecimal);
+    if (next < 0) return nullptr;
+    value = (value * (hexadecimal ? 16u : 10u) + static_cast<unsigned>(next)) & 0xFFu;
   }
   return nullptr;
-}
-
-char DecodedNumericReference(const char* at, const char* semicolon) {
-  const char* digit = at + 2;
-  const bool hexadecimal = *digit == 'x' || *digit == 'X';
-  if (hexadecimal) ++digit;
-  // Only the low byte is kept, so the value wraps as it is read.
-  unsigned value = 0;
-  for (; digit < semicolon; ++digit) {
-    const auto next = static_cast<unsigned>(DigitValue(static_cast<unsigned char>(*digit), hexadecimal));
-    value = (value * (hexadecimal ? 16u : 10u) + next) & 0xFFu;
-  }
-  return static_cast<char>(value);
 }
 
 // The reference at `at`, by its end and the byte it stands for; nullptr for
 // a bad one.
 const char* ReadReference(const char* at, const char* end, char& byte) {
   const auto bytesLeft = static_cast<size_t>(end - at);
-  if (IsNumericReference(at, bytesLeft)) {
-    const char* semicolon = NumericReferenceEnd(at, end);
-    if (semicolon == nullptr) return nullptr;
-    byte = DecodedNumericReference(at, semicolon);
-    return semicolon + 1;
+  if (IsNumericReference(at, bytesLeft)) return ReadNumericReference(at, end, byte);
+  // The first row, as most references are written, is compared whole.
+  const XmlEntityRow& first = xmlEntityRows[0];
+  const auto firstLength = static_cast<size_t>(first.length);
+  if (firstLength <= bytesLeft && std::memcmp(at, first.reference, firstLength) == 0) {
+    byte = first.byte;
+    return at + firstLength;
   }
   const XmlEntityRow* row = FindNamedReference(at, bytesLeft);
   if (row == nullptr) return nullptr;
@@ -342,7 +339,7 @@ char* DecodeReferencesTo(const char* start, size_t length, size_t plainBytes, Xm
       }
       plainEnd = SkipPlainCharacters(plainEnd, end, scanner);
     }
-    std::memmove(out, at, static_cast<size_t>(plainEnd - at));
+    MoveBytesForward(out, at, static_cast<size_t>(plainEnd - at));
     out += plainEnd - at;
     at = plainEnd;
     if (at == end || *at == 0) return out;

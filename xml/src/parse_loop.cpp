@@ -70,6 +70,20 @@ Next CloseUpToPendingEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
   return token;
 }
 
+// ReadTagToken where an attribute's name may follow.
+[[gnu::always_inline]] inline XmlTokenRead ReadTagNameToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  const XmlTokenRead token = readNameToken(scanner);
+  tree.writeDeferredTerminator();
+  return token;
+}
+
+// ReadTagToken for the token after an "=".
+[[gnu::always_inline]] inline XmlTokenRead ReadTagValueToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  const XmlTokenRead token = readValueToken(scanner);
+  tree.writeDeferredTerminator();
+  return token;
+}
+
 void AppendBareAttribute(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& name) {
   tree.appendAttribute(tree.attributeName(scanner, name.start, name.length), nullptr);
 }
@@ -104,7 +118,7 @@ Next EndStartTagAfterBareName(XmlTreeBuilder& tree, XmlScanner& scanner, XmlToke
 // The attributes of the innermost element's start tag, up to its ">" or
 // "/>".
 Next ReadStartTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
-  XmlTokenRead token = ReadTagToken(tree, scanner);
+  XmlTokenRead token = ReadTagNameToken(tree, scanner);
   for (;;) {
     if (token.kind == XmlToken::GreaterThan) return Next::Content;
     if (token.kind == XmlToken::SlashGreaterThan) return CloseUpToPendingEndTag(tree, scanner);
@@ -119,10 +133,10 @@ Next ReadStartTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
     if (token.kind == XmlToken::GreaterThan || token.kind == XmlToken::SlashGreaterThan)
       return EndStartTagAfterBareName(tree, scanner, name, token);
     if (token.kind != XmlToken::EqualSign) return StopInStartTag(tree, scanner, token);
-    const XmlTokenRead value = ReadTagToken(tree, scanner);
+    const XmlTokenRead value = ReadTagValueToken(tree, scanner);
     if (value.kind != XmlToken::Word && value.kind != XmlToken::Quoted) return StopInStartTag(tree, scanner, value);
     if (!AppendAttributeValue(tree, scanner, name, value)) return Next::Stopped;
-    token = ReadTagToken(tree, scanner);
+    token = ReadTagNameToken(tree, scanner);
   }
 }
 
@@ -241,7 +255,7 @@ Next ReadEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
 
 // After "<" or "<?": the child's name, with which it opens.
 Next OpenChild(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& opening) {
-  const XmlTokenRead name = readToken(scanner);
+  const XmlTokenRead name = readNameToken(scanner);
   if (name.kind != XmlToken::Word) {
     scanner.error = XmlError::MissingStartTagName;
     return Next::Stopped;

@@ -180,6 +180,13 @@ XmlTokenRead ReadTokenInFull(XmlScanner& scanner) {
   return ReadWord(scanner, start, start + CharLengthAt(text + start, scanner.charLengths));
 }
 
+XmlTokenRead ReadWordToken(XmlScanner& scanner, size_t start) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  return ReadWord(scanner, start, start + CharLengthAt(text + start, scanner.charLengths));
+}
+
+XmlTokenRead ReadQuotedToken(XmlScanner& scanner) { return ReadQuoted(scanner, scanner.position); }
+
 XmlTokenRead ReadTokenAfterText(XmlScanner& scanner) {
   const size_t start = scanner.position;
   if (scanner.text[start] == 0) return {XmlToken::EndOfInput, start, 0, nullptr};

@@ -69,8 +69,10 @@ class XmlArena {
   size_t textSize() const { return text_.size(); }
   const char* textEnd() const { return text_.data() + text_.size(); }
   // A value that stands outside the text, for records that keep offsets,
-  // and its number among them. Throws XmlTooLarge or std::bad_alloc.
-  uint32_t detachValue(char* value);
+  // and its number among them. Throws XmlTooLarge or std::bad_alloc. Out of
+  // line: few values need it, and in line it would cost the code that makes
+  // records the guard of a local whose address is taken.
+  [[gnu::noinline]] uint32_t detachValue(char* value);
   char* detachedValue(uint32_t number) const { return detached_[number]; }
 
   // While the document is built, the pages it takes and its list of

@@ -61,6 +61,7 @@ void ReadSubTrees(const XmlElementView* tops, size_t count, uint32_t level, cons
   std::vector<OpenTask> open;  // outermost first
   TaskAttributeReader reader;
   size_t tasksRead = 0;
+  const bool everyTaskShown = filter.showsEveryTask();
   const auto enter = [&](const XmlElementView& task, size_t depth) {
     TaskDefaults parentValues = inherited;
     if (!open.empty()) {
@@ -74,7 +75,9 @@ void ReadSubTrees(const XmlElementView* tops, size_t count, uint32_t level, cons
     const auto taskLevel = static_cast<uint32_t>(level + depth);
     size_t shown = kNoEntry;
     ++tasksRead;
-    if (into.keepingShown && filter.shows(taskLevel, completedOn)) {
+    const bool taskShown = everyTaskShown || filter.shows(taskLevel, completedOn);
+    if (taskShown) into.lastShownLevel = taskLevel;
+    if (into.keepingShown && taskShown) {
       if (into.shown.size() >= into.shownAlwaysKept && into.shown.size() * kTasksPerShown > tasksRead) {
         into.keepingShown = false;
         into.shown = std::deque<ShownTask>();

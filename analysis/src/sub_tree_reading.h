@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "analysis/date_filter.h"
@@ -31,6 +32,7 @@ struct SubTreesRead {
   std::deque<KeptValue>* kept;
   std::vector<SubTaskOutcome> outcomes;
   std::deque<ShownTask> shown;
+  std::optional<uint32_t> lastShownLevel;  // of the last task that the filter shows
   bool keepingShown;
   size_t shownAlwaysKept;  // the tasks shown that are kept however few the tasks read
 };

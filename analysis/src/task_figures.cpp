@@ -129,18 +129,18 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
 }
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown) {
-  return ComputeTaskFigures(top, defaults, shown, std::min<size_t>(CpusHere(), 4));
+  return ComputeTaskFigures(top, defaults, shown, ThreadsPerStage());
 }
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown,
                                   size_t threads) {
-  OutlineFigures outline(top, defaults);
+  OutlineFigures outline(top, defaults, shown);
   std::deque<KeptValue>& kept = outline.kept_.emplace_back();
   const XmlElementView view(top);
   LocalTimeConverter converter;
   TaskAttributeReader reader;
   const TaskAttributes attributes = reader.read(view);
-  TaskFigures figures;
+  TaskFigures& figures = outline.topFigures_;
   figures.completedOn = ReadCompletion(attributes.completed, converter);
   const TaskDefaults values = ReadOwnValues(attributes, defaults);
   figures.importance = values.importance;
@@ -149,33 +149,40 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   outline.marks_ = {completed, false};
   if (completed) kept.emplace_back().instant = figures.completedOn.GetValue().GetValue();
 
-  const std::vector<XmlElementView> subTasks = SubTasksOf(view);
+  outline.subTasks_ = SubTasksOf(view);
   double* spent = nullptr;
   double* remaining = nullptr;
-  if (!subTasks.empty()) {
+  if (!outline.subTasks_.empty()) {
     outline.marks_[1] = true;
     spent = &kept.emplace_back(KeptValue{}).hours;
     remaining = &kept.emplace_back(KeptValue{}).hours;
     *spent = 0;
     *remaining = 0;
   }
+  const size_t topValues = kept.size();
   // Without a filter every task is shown: their entries could not be few.
-  std::vector<Run> runs = RunsOf(subTasks.size(), threads, {&outline.marks_, &kept, !shown.showsEveryTask()});
-  ReadRuns(runs, subTasks, values, shown, threads);
+  std::vector<Run> runs = RunsOf(outline.subTasks_.size(), threads, {&outline.marks_, &kept, !shown.showsEveryTask()});
+  ReadRuns(runs, outline.subTasks_, values, shown, threads);
   for (const Run& run : runs) {
     if (run.failure) std::rethrow_exception(run.failure);
   }
 
   bool keepingShown = !shown.showsEveryTask();
   size_t shownCount = 1;
+  outline.lastShown_.push_back(shown.shows(0, figures.completedOn) ? std::optional<uint32_t>(0) : std::nullopt);
   for (Run& run : runs) {
+    const size_t firstTask = outline.marks_.size() / 2;
     // The marks of the runs after the first follow on; their values stay
     // where their thread put them, copied nowhere.
     if (run.read.marks != &outline.marks_) {
       outline.marks_.insert(outline.marks_.end(), run.marks.begin(), run.marks.end());
+      outline.runs_.push_back({run.first, run.count, firstTask, run.marks.size() / 2, outline.kept_.size(), 0});
       run.marks = std::vector<bool>();
       outline.kept_.push_back(std::move(run.kept));
+    } else {
+      outline.runs_.push_back({run.first, run.count, 1, firstTask - 1, 0, topValues});
     }
+    outline.lastShown_.push_back(run.read.lastShownLevel);
     for (const SubTaskOutcome& outcome : run.read.outcomes) {
       if (outcome.hasSums) {
         *spent += outcome.spent;
@@ -191,10 +198,12 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
     figures.subHoursRemaining = *remaining;
   }
   const size_t tasks = outline.marks_.size() / 2;
+  outline.entries_ = tasks;
   if (keepingShown && (shownCount <= kShownAlwaysKept || shownCount * kTasksPerShown <= tasks)) {
     outline.shown_.push_back({ShownTask{view, 0, figures}});
     for (Run& run : runs) outline.shown_.push_back(std::move(run.read.shown));
     outline.entriesKept_ = true;
+    outline.entries_ = shownCount;
     outline.marks_ = std::vector<bool>();
     outline.kept_ = {};
   }
@@ -203,67 +212,87 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
 
 OutlineFigures::Iterator OutlineFigures::begin() const { return Iterator(*this); }
 
-OutlineFigures::Iterator::Iterator(const OutlineFigures& outline)
-    : outline_(outline), cursor_(outline.top_), valuesByLevel_{outline.defaults_} {
-  if (outline.entriesKept_) {
-    takeShown();
-    return;
-  }
-  nextKept_ = outline.kept_.front().cbegin();
-  cursor_.advance();
-  readEntry();
+OutlineFigures::Iterator::Iterator(const OutlineFigures& outline) : outline_(outline) {
+  reader_.emplace(outline, 0);
+  moveToNext();
 }
 
 OutlineFigures::Iterator& OutlineFigures::Iterator::operator++() {
-  if (outline_.entriesKept_) {
-    done_ = !takeShown();
-  } else if (cursor_.advance()) {
-    readEntry();
-  } else {
-    checkAllTaken();
-    done_ = true;
-  }
+  moveToNext();
   return *this;
 }
 
-// The next task kept whole, from the next run's once one's are all taken,
-// with a handle made here.
-bool OutlineFigures::Iterator::takeShown() {
-  while (nextShown_ == outline_.shown_[shownRun_].size()) {
-    if (shownRun_ + 1 == outline_.shown_.size()) return false;
-    ++shownRun_;
-    nextShown_ = 0;
+void OutlineFigures::Iterator::moveToNext() {
+  for (;;) {
+    if (const ShownTask* task = reader_->next()) {
+      entry_ = {task->task.handle(), task->level, task->figures};
+      return;
+    }
+    if (++part_ == outline_.partCount()) {
+      done_ = true;
+      return;
+    }
+    reader_.emplace(outline_, part_);
   }
-  const ShownTask& shown = outline_.shown_[shownRun_][nextShown_++];
-  entry_ = {shown.task.handle(), shown.level, shown.figures};
-  return true;
 }
 
-// The next value kept, from the next run's once one's are all taken: a
-// task's values all stand in the run of its sub-tree.
-const KeptValue& OutlineFigures::Iterator::takeKept() {
-  while (nextKept_ == outline_.kept_[keptRun_].cend()) {
-    if (keptRun_ + 1 == outline_.kept_.size())
-      throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
-    nextKept_ = outline_.kept_[++keptRun_].cbegin();
+OutlineFigures::PartReader::PartReader(const OutlineFigures& outline, size_t part) : outline_(outline) {
+  if (outline.entriesKept_) {
+    shown_ = &outline.shown_[part];
+    nextShown_ = shown_->cbegin();
+    return;
   }
+  if (part == 0) {
+    topToCome_ = true;
+    return;
+  }
+  run_ = &outline.runs_[part - 1];
+  nextSubTask_ = run_->firstSubTask;
+  nextTask_ = run_->firstTask;
+  nextKept_ = outline.kept_[run_->keptSequence].cbegin() + static_cast<ptrdiff_t>(run_->firstKept);
+  valuesByLevel_.push_back({outline.topFigures_.importance, outline.topFigures_.hoursNeeded});
+}
+
+const ShownTask* OutlineFigures::PartReader::next() {
+  if (shown_ != nullptr) return nextShown_ == shown_->cend() ? nullptr : &*nextShown_++;
+  if (topToCome_) {
+    topToCome_ = false;
+    entry_ = {XmlElementView(outline_.top_), 0, outline_.topFigures_};
+    return &entry_;
+  }
+  if (run_ == nullptr) return nullptr;
+  while (!cursor_ || !cursor_->advance()) {
+    if (nextSubTask_ == run_->firstSubTask + run_->subTasks) {
+      checkAllTaken();
+      run_ = nullptr;
+      return nullptr;
+    }
+    cursor_.emplace(outline_.subTasks_[nextSubTask_++]);
+  }
+  return readTask();
+}
+
+// The next value kept; a task's values all stand in the sequence of its
+// run.
+const KeptValue& OutlineFigures::PartReader::takeKept() {
+  if (nextKept_ == outline_.kept_[run_->keptSequence].cend())
+    throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
   return *nextKept_++;
 }
 
-void OutlineFigures::Iterator::checkAllTaken() const {
-  bool allTaken = 2 * nextTask_ == outline_.marks_.size() && nextKept_ == outline_.kept_[keptRun_].cend();
-  for (size_t run = keptRun_ + 1; run < outline_.kept_.size(); ++run) allTaken = allTaken && outline_.kept_[run].empty();
-  if (!allTaken) throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
+void OutlineFigures::PartReader::checkAllTaken() const {
+  if (nextTask_ != run_->firstTask + run_->tasks || nextKept_ != outline_.kept_[run_->keptSequence].cend())
+    throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
 }
 
 // The own values read by the function that the first reading used, and
 // what it kept.
-void OutlineFigures::Iterator::readEntry() {
-  if (2 * nextTask_ == outline_.marks_.size())
+const ShownTask* OutlineFigures::PartReader::readTask() {
+  if (nextTask_ == run_->firstTask + run_->tasks)
     throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
-  const XmlElement& task = cursor_.task();
-  const size_t level = cursor_.level();
-  valuesByLevel_.resize(level + 1);
+  const XmlElementView& task = cursor_->task();
+  const size_t depth = cursor_->level();
+  valuesByLevel_.resize(depth + 1);
   const TaskDefaults values = ReadOwnValues(attributes_.read(task), valuesByLevel_.back());
   TaskFigures figures;
   figures.importance = values.importance;
@@ -277,7 +306,8 @@ void OutlineFigures::Iterator::readEntry() {
     figures.subHoursRemaining = takeKept().hours;
   }
   valuesByLevel_.push_back(values);
-  entry_ = {task, static_cast<uint32_t>(level), figures};
+  entry_ = {task, static_cast<uint32_t>(depth + 1), figures};
+  return &entry_;
 }
 
 }  // namespace varnolt::analysis

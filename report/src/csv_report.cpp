@@ -44,10 +44,8 @@ CsvReport::CsvReport(OutputWriter& out, const ReportContext& context) : out_(out
   endRow();
 }
 
-void CsvReport::writeTask(const analysis::OutlineEntry& entry) {
-  // Through a view, which counts no handles: rows may be composed on
-  // several threads at once.
-  const xml::XmlElementView task(entry.task);
+void CsvReport::writeTask(const analysis::ShownTask& entry) {
+  const xml::XmlElementView& task = entry.task;
   const analysis::TaskFigures& figures = entry.figures;
   AppendCount(entry.level, out_);
   out_.append(",");

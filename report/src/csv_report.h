@@ -30,7 +30,7 @@ class CsvReport {
       : out_(out), context_(context) {}
   void resumeAfter(std::optional<uint32_t> /*level*/) {}
 
-  void writeTask(const analysis::OutlineEntry& entry);
+  void writeTask(const analysis::ShownTask& entry);
   void finish(const std::vector<analysis::HistoryRow>& history);
 
  private:

@@ -119,7 +119,7 @@ void HtmlReport::writeTops() {
   out_.endLine();
 }
 
-void HtmlReport::writeTask(const analysis::OutlineEntry& entry) {
+void HtmlReport::writeTask(const analysis::ShownTask& entry) {
   anyTask_ = true;
   tasks_.add(entry);
   // A history brings the chart its own rows.
@@ -127,7 +127,7 @@ void HtmlReport::writeTask(const analysis::OutlineEntry& entry) {
 }
 
 // Only the burn-up shows a task's name, in the title of its point.
-void HtmlReport::keepCompletion(const analysis::OutlineEntry& entry) {
+void HtmlReport::keepCompletion(const analysis::ShownTask& entry) {
   const double hours = entry.figures.hoursNeeded;
   std::string title;
   if (!context_.flat) {

@@ -25,7 +25,7 @@ class HtmlReport {
   // Writes the page's head and opens the tasks.
   HtmlReport(OutputWriter& out, const ReportContext& context);
 
-  void writeTask(const analysis::OutlineEntry& entry);
+  void writeTask(const analysis::ShownTask& entry);
   // Closes the tasks and writes the chart and the page's end.
   void finish(const std::vector<analysis::HistoryRow>& history);
 
@@ -35,7 +35,7 @@ class HtmlReport {
   void writeSource();
   void writeTotals(const analysis::SubtreeHours& hours);
   void writeTops();
-  void keepCompletion(const analysis::OutlineEntry& entry);
+  void keepCompletion(const analysis::ShownTask& entry);
 
   OutputWriter& out_;
   const ReportContext& context_;

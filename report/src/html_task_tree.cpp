@@ -17,7 +17,7 @@ constexpr uint32_t kDeepestOpenLevel = 1;
 
 HtmlTaskTree::HtmlTaskTree(bool flat, HtmlText& text, OutputWriter& out) : flat_(flat), text_(text), out_(out) {}
 
-void HtmlTaskTree::add(const analysis::OutlineEntry& entry) {
+void HtmlTaskTree::add(const analysis::ShownTask& entry) {
   if (!started_) {
     started_ = true;
     out_.append(flat_ ? "<ol class=\"list\">" : "<div class=\"tree\">");
@@ -47,7 +47,7 @@ void HtmlTaskTree::close() {
 }
 
 void HtmlTaskTree::writeHeld(bool hasSubTasks) {
-  const analysis::OutlineEntry& entry = *held_;
+  const analysis::ShownTask& entry = *held_;
   if (!hasSubTasks) {
     out_.append("<div class=\"task\"><div class=\"row\">");
     writeRow(entry);
@@ -77,7 +77,7 @@ void HtmlTaskTree::closeSubTreesFrom(uint32_t level) {
   }
 }
 
-void HtmlTaskTree::writeRow(const analysis::OutlineEntry& entry) {
+void HtmlTaskTree::writeRow(const analysis::ShownTask& entry) {
   out_.append("<span class=\"name\">");
   out_.append(text_.escape(analysis::TaskName(entry.task)));
   out_.append("</span>");
@@ -104,7 +104,7 @@ void HtmlTaskTree::writeFigures(const analysis::TaskFigures& figures) {
 }
 
 // A note's lines are kept apart by line breaks that the style sheet keeps.
-void HtmlTaskTree::writeNotes(const xml::XmlElement& task) {
+void HtmlTaskTree::writeNotes(const xml::XmlElementView& task) {
   bool first = true;
   analysis::ForEachNoteLine(task, [&](std::string_view line) {
     out_.append(first ? "<div class=\"notes\">" : "\n");

@@ -21,7 +21,7 @@ class HtmlTaskTree {
   HtmlTaskTree(bool flat, HtmlText& text, OutputWriter& out);
 
   // Each reported task in pre-order; the first one opens the tree or list.
-  void add(const analysis::OutlineEntry& entry);
+  void add(const analysis::ShownTask& entry);
   // Writes the last task and closes every open sub-tree and the tree or
   // list; nothing at all when no task came.
   void close();
@@ -29,9 +29,9 @@ class HtmlTaskTree {
  private:
   void writeHeld(bool hasSubTasks);
   void closeSubTreesFrom(uint32_t level);
-  void writeRow(const analysis::OutlineEntry& entry);
+  void writeRow(const analysis::ShownTask& entry);
   void writeFigures(const analysis::TaskFigures& figures);
-  void writeNotes(const xml::XmlElement& task);
+  void writeNotes(const xml::XmlElementView& task);
 
   bool flat_;
   HtmlText& text_;
@@ -39,7 +39,7 @@ class HtmlTaskTree {
   bool started_ = false;
   // Whether a task has sub-tasks shows only with the task that follows it,
   // so each one waits here for the next.
-  std::optional<analysis::OutlineEntry> held_;
+  std::optional<analysis::ShownTask> held_;
   std::vector<uint32_t> openLevels_;  // of the sub-trees still open, outermost first
 };
 

@@ -129,16 +129,14 @@ void JsonReport::writeTotals(const analysis::SubtreeHours& hours) {
   out_.append("}");
 }
 
-void JsonReport::writeTask(const analysis::OutlineEntry& entry) {
+void JsonReport::writeTask(const analysis::ShownTask& entry) {
   // Each task entered after another one is at that one's level or above:
   // the tasks between are done, with all their sub-tasks.
   if (!context_.flat) {
     while (listStarted_.size() > size_t{entry.level} + 1) closeTask();
   }
   startItem();
-  // Through a view, which counts no handles: tasks may be composed on
-  // several threads at once.
-  const xml::XmlElementView task(entry.task);
+  const xml::XmlElementView& task = entry.task;
   const analysis::TaskFigures& figures = entry.figures;
   out_.append("{\"level\":");
   AppendCount(entry.level, out_);

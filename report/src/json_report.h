@@ -31,7 +31,7 @@ class JsonReport {
   // them at `level`.
   void resumeAfter(std::optional<uint32_t> level);
 
-  void writeTask(const analysis::OutlineEntry& entry);
+  void writeTask(const analysis::ShownTask& entry);
   // Closes the tasks still open and the document, with the history rows
   // when they were asked for.
   void finish(const std::vector<analysis::HistoryRow>& history);

@@ -1,6 +1,5 @@
 #include "report/outline_walk.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "analysis/date_filter.h"
@@ -14,7 +13,6 @@
 
 namespace varnolt::report {
 
-using analysis::OutlineEntry;
 using analysis::OutlineFigures;
 using analysis::TaskDefaults;
 
@@ -25,39 +23,36 @@ void WriteReport(const std::vector<OutlineFigures>& read, const TaskDefaults& de
                  Report&& report) {
   const bool withHistory = context.history != analysis::HistoryUnit::None;
   analysis::HistoryTally history(context.history);
-  const analysis::TaskFilter shown = ShownTasks(context);
   const auto writeTop = [&](const OutlineFigures& top) {
-    for (const OutlineEntry& entry : top) {
-      if (!shown.shows(entry.level, entry.figures.completedOn)) continue;
-      report.writeTask(entry);
-      if (withHistory && entry.figures.completedOn.IsValid())
-        history.add(entry.figures.completedOn, entry.figures.hoursNeeded);
-    }
+    analysis::ForEachShownTask(top, [&](const analysis::ShownTask& task) {
+      report.writeTask(task);
+      if (withHistory && task.figures.completedOn.IsValid())
+        history.add(task.figures.completedOn, task.figures.hoursNeeded);
+    });
   };
   for (size_t index = 0; index < context.tops.size(); ++index) {
     if (index < read.size()) {
       writeTop(read[index]);
     } else {
-      writeTop(analysis::ComputeTaskFigures(context.tops[index].task, defaults, shown));
+      writeTop(analysis::ComputeTaskFigures(context.tops[index].task, defaults, ShownTasks(context)));
     }
   }
   report.finish(withHistory ? history.rows() : std::vector<analysis::HistoryRow>());
 }
 
-// A report without a history, its tasks composed by several threads: most
-// of a large report's time goes into composing them.
+// A report without a history, its tasks read and composed by several
+// threads: most of a large report's time goes into them.
 template <typename Report>
 void WriteComposedReport(const std::vector<OutlineFigures>& read, const TaskDefaults& defaults,
                          const ReportContext& context, OutputWriter& out, Report&& report) {
-  const analysis::TaskFilter shown = ShownTasks(context);
-  const size_t threads = std::min<size_t>(CpusHere(), 4);
+  const size_t threads = ThreadsPerStage();
   std::optional<uint32_t> levelWritten;
   for (size_t index = 0; index < context.tops.size(); ++index) {
     if (index < read.size()) {
-      WriteBlocksInParallel(read[index], shown, context, out, threads, report, levelWritten);
+      WriteBlocksInParallel(read[index], context, out, threads, report, levelWritten);
     } else {
-      WriteBlocksInParallel(analysis::ComputeTaskFigures(context.tops[index].task, defaults, shown), shown, context, out,
-                            threads, report, levelWritten);
+      WriteBlocksInParallel(analysis::ComputeTaskFigures(context.tops[index].task, defaults, ShownTasks(context)),
+                            context, out, threads, report, levelWritten);
     }
   }
   report.finish({});

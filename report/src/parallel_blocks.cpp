@@ -1,226 +1,245 @@
 #include "parallel_blocks.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "report/output_writer.h"
 #include "csv_report.h"
 #include "json_report.h"
+#include "report/output_writer.h"
 #include "text_report.h"
 
 namespace varnolt::report {
 
-using analysis::OutlineEntry;
+using analysis::OutlineFigures;
+using analysis::ShownTask;
 
 namespace {
 
-// Some 150 KB of text each: a batch costs little to hand over beside its
-// composing, and with one waiting for each thread, the batches in memory
-// take a few megabytes.
-constexpr size_t kTasksPerBatch = 512;
+// Some 150 KB of text each, at most a writer's buffer and one task more: a
+// block costs little to hand over beside its composing.
+constexpr size_t kTasksPerBlock = 512;
+// A composer takes no part further ahead of the one being written than
+// there are composers, so that the text waiting to be written is some
+// parts' worth; those of the parts after the one being written also wait
+// while more than this waits, which bounds the text of a skewed outline,
+// whose parts may differ in size by far.
+constexpr size_t kMostBytesWaiting = size_t{64} << 20;
+// The composer of the part being written waits while this many of its
+// blocks do.
+constexpr size_t kBlocksAheadOfWriting = 4;
+// A composer costs some megabytes of buffers: one for this many entries.
+constexpr size_t kEntriesPerComposer = size_t{1} << 16;
+// Below this, the threads would take more than they save.
+constexpr size_t kLeastEntriesForThreads = 2 * kTasksPerBlock;
 
-struct Batch {
-  std::vector<OutlineEntry> entries;
-  std::optional<uint32_t> levelBefore;  // of the task written last before the batch
-  std::string text;
-  bool composed = false;
+// The text of one part, as its composer hands it over.
+struct PartText {
+  std::deque<std::string> blocks;  // composed and not yet written
+  bool done = false;
   std::exception_ptr failure;
 };
 
-// A composing thread's text and the writer that composes into it.
+// A composing thread's text and the writer that composes into it, used
+// again for every block: fresh memory would cost page faults.
 struct Composer {
   std::string text;
   std::unique_ptr<OutputWriter> writer;
 };
 
-// The batches in order, composed by the threads and written out here. The
-// handles in the batches are made and let go of on this thread only.
+// The parts of one outline, each read and composed whole by one thread,
+// the next part going to the next thread free; their text is written out
+// in order by the thread that writes.
 template <typename Report>
-class BlockComposers {
+class PartComposers {
  public:
-  BlockComposers(const ReportContext& context, size_t threads) : context_(context), threads_(threads) {}
-  BlockComposers(const BlockComposers&) = delete;
-  BlockComposers& operator=(const BlockComposers&) = delete;
-  ~BlockComposers() { stop(); }
+  PartComposers(const OutlineFigures& outline, const ReportContext& context,
+                std::vector<std::optional<uint32_t>> levelsBefore)
+      : outline_(outline), context_(context), levelsBefore_(std::move(levelsBefore)), parts_(outline.partCount()) {}
+  PartComposers(const PartComposers&) = delete;
+  PartComposers& operator=(const PartComposers&) = delete;
+  ~PartComposers() { stop(); }
 
-  // Hands over a full batch, writing out the oldest ones while too many
-  // are waiting.
-  void add(std::vector<OutlineEntry> entries, std::optional<uint32_t> levelBefore, OutputWriter& out) {
-    if (!handedOver_) start();
-    handedOver_ = true;
-    std::unique_lock<std::mutex> lock(mutex_);
-    batches_.push_back(Batch{std::move(entries), levelBefore, {}, false, nullptr});
-    pending_.notify_one();
-    while (batches_.size() > threads_) writeOldest(lock, out);
+  // Starts up to `threads` composers; false where none could start.
+  bool start(size_t threads) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (size_t i = 0; i < threads; ++i) {
+        try {
+          composers_.emplace_back([this] { compose(); });
+        } catch (const std::exception&) {
+          break;
+        }
+      }
+      partsAhead_ = composers_.size();
+    }
+    changed_.notify_all();
+    return !composers_.empty();
   }
 
-  // Writes out every batch handed over.
-  void finish(OutputWriter& out) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!batches_.empty()) writeOldest(lock, out);
+  // Writes out the text of every part in order as it comes. A part's
+  // failure is thrown once the text composed before it is out.
+  void writeAll(OutputWriter& out) {
+    for (size_t index = 0; index < parts_.size(); ++index) {
+      PartText& part = parts_[index];
+      std::unique_lock<std::mutex> lock(mutex_);
+      writing_ = index;
+      changed_.notify_all();
+      for (;;) {
+        changed_.wait(lock, [&] { return !part.blocks.empty() || part.done; });
+        if (part.blocks.empty()) break;
+        std::string text = std::move(part.blocks.front());
+        part.blocks.pop_front();
+        bytesWaiting_ -= text.size();
+        changed_.notify_all();
+        lock.unlock();
+        out.append(text);
+        text.clear();
+        lock.lock();
+        spare_.push_back(std::move(text));
+      }
+      if (part.failure) std::rethrow_exception(part.failure);
+    }
   }
-
-  bool handedOver() const { return handedOver_; }
 
  private:
-  void start() {
-    for (size_t i = 0; i < threads_; ++i) {
-      try {
-        composers_.emplace_back([this] { compose(); });
-      } catch (const std::exception&) {
-        break;
-      }
-    }
-    // Without a thread of its own the batches are composed here.
-    if (composers_.empty()) threads_ = 0;
-  }
-
   void stop() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
-    pending_.notify_all();
+    changed_.notify_all();
     for (std::thread& composer : composers_) composer.join();
     composers_.clear();
   }
 
-  // The oldest batch, once composed: its text goes out and its entries go.
-  void writeOldest(std::unique_lock<std::mutex>& lock, OutputWriter& out) {
-    Batch& oldest = batches_.front();
-    if (threads_ == 0) {
-      composeBatch(oldest, inlineComposer_);
-    } else {
-      composed_.wait(lock, [&] { return oldest.composed; });
-    }
-    Batch done = std::move(oldest);
-    batches_.pop_front();
-    ++taken_;
-    lock.unlock();
-    if (done.failure) std::rethrow_exception(done.failure);
-    out.append(done.text);
-    done.text.clear();
-    std::string spare = std::move(done.text);
-    done = Batch{};
-    lock.lock();
-    spare_.push_back(std::move(spare));
-  }
-
   void compose() {
     Composer composer;
-    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      pending_.wait(lock, [&] { return stopping_ || next_ < taken_ + batches_.size(); });
-      if (stopping_) return;
-      // Batches leave from the front only once composed, so the next one
-      // not taken stands at the same place from the front.
-      Batch& batch = batches_[next_ - taken_];
-      ++next_;
-      if (!spare_.empty()) {
-        batch.text = std::move(spare_.back());
-        spare_.pop_back();
+      size_t part;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] {
+          return stopping_ || nextPart_ == parts_.size() || nextPart_ < writing_ + 1 + partsAhead_;
+        });
+        if (stopping_ || nextPart_ == parts_.size()) return;
+        part = nextPart_++;
       }
-      lock.unlock();
-      composeBatch(batch, composer);
-      lock.lock();
-      batch.composed = true;
-      composed_.notify_all();
+      composePart(part, composer);
     }
   }
 
-  // A deque's elements stay where they are while others are added at its
-  // back or taken from its front, so the batch can be composed unlocked.
-  // The text is composed into the composer's own, which then changes
-  // places with the batch's spare: the texts and the writer's buffer are
-  // used again and again, with no fresh pages to fault in.
-  void composeBatch(Batch& batch, Composer& composer) {
+  void composePart(size_t index, Composer& composer) {
     try {
       if (!composer.writer) composer.writer = std::make_unique<OutputWriter>(composer.text);
       composer.text.clear();
-      Report report(*composer.writer, context_, batch.levelBefore);
-      for (const OutlineEntry& entry : batch.entries) report.writeTask(entry);
-      composer.writer->flush();
-      batch.text.clear();
-      batch.text.swap(composer.text);
+      Report report(*composer.writer, context_, levelsBefore_[index]);
+      OutlineFigures::PartReader reader(outline_, index);
+      const analysis::TaskFilter& shown = outline_.filter();
+      size_t inBlock = 0;
+      while (const ShownTask* task = reader.next()) {
+        if (!shown.shows(task->level, task->figures.completedOn)) continue;
+        report.writeTask(*task);
+        // The text of a task has no bound of its own, a deep one's
+        // indentation none: a block also ends once its writer passed a
+        // buffer's worth on.
+        if (++inBlock < kTasksPerBlock && composer.text.empty()) continue;
+        if (!handOver(index, composer)) return;
+        inBlock = 0;
+      }
+      if (handOver(index, composer)) endPart(index, nullptr);
     } catch (...) {
-      // The writer may hold part of the batch: the next one starts afresh.
+      // The writer may hold part of a block: the next part starts afresh.
       composer.writer.reset();
-      batch.failure = std::current_exception();
+      endPart(index, std::current_exception());
     }
   }
 
+  // Hands the text composed since the last block over as one, once there
+  // is room for it; false once the writing stopped.
+  bool handOver(size_t index, Composer& composer) {
+    composer.writer->flush();
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] {
+      if (stopping_) return true;
+      if (index == writing_) return parts_[index].blocks.size() < kBlocksAheadOfWriting;
+      return bytesWaiting_ < kMostBytesWaiting;
+    });
+    if (stopping_) return false;
+    if (composer.text.empty()) return true;
+    bytesWaiting_ += composer.text.size();
+    parts_[index].blocks.push_back(std::move(composer.text));
+    composer.text = std::string();
+    if (!spare_.empty()) {
+      composer.text.swap(spare_.back());
+      spare_.pop_back();
+    }
+    changed_.notify_all();
+    return true;
+  }
+
+  void endPart(size_t index, std::exception_ptr failure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    parts_[index].done = true;
+    parts_[index].failure = std::move(failure);
+    changed_.notify_all();
+  }
+
+  const OutlineFigures& outline_;
   const ReportContext& context_;
-  size_t threads_;
+  const std::vector<std::optional<uint32_t>> levelsBefore_;  // one for each part
   std::mutex mutex_;
-  std::condition_variable pending_;
-  std::condition_variable composed_;
-  std::deque<Batch> batches_;
+  std::condition_variable changed_;
+  std::vector<PartText> parts_;
   std::vector<std::string> spare_;  // texts written out, kept for their room
-  Composer inlineComposer_;         // where no thread of its own could start
-  size_t taken_ = 0;  // batches written out and gone from the front
-  size_t next_ = 0;   // the first batch no composer has taken
+  size_t nextPart_ = 0;             // the first part no composer has taken
+  size_t writing_ = 0;              // the part being written
+  size_t partsAhead_ = 0;           // beyond it, that a composer may take
+  size_t bytesWaiting_ = 0;         // in the blocks of every part
   bool stopping_ = false;
-  bool handedOver_ = false;
   std::vector<std::thread> composers_;
 };
 
 }  // namespace
 
 template <typename Report>
-void WriteBlocksInParallel(const analysis::OutlineFigures& top, const analysis::TaskFilter& shown,
-                           const ReportContext& context, OutputWriter& out, size_t threads, Report& report,
-                           std::optional<uint32_t>& levelWritten) {
-  const auto writeHere = [&](const OutlineEntry& entry) {
-    report.writeTask(entry);
-    levelWritten = entry.level;
-  };
-  if (threads <= 1) {
-    for (const OutlineEntry& entry : top) {
-      if (shown.shows(entry.level, entry.figures.completedOn)) writeHere(entry);
+void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& context, OutputWriter& out, size_t threads,
+                           Report& report, std::optional<uint32_t>& levelWritten) {
+  // Each part's report takes up after the last task that the parts before
+  // it show, which the first reading found.
+  std::vector<std::optional<uint32_t>> levelsBefore;
+  std::optional<uint32_t> level = levelWritten;
+  for (size_t part = 0; part < top.partCount(); ++part) {
+    levelsBefore.push_back(level);
+    if (const std::optional<uint32_t> last = top.lastShownLevel(part)) level = last;
+  }
+  if (threads > 1 && top.partCount() > 1 && top.entryCount() >= kLeastEntriesForThreads) {
+    PartComposers<Report> composers(top, context, std::move(levelsBefore));
+    if (composers.start(std::min(threads - 1, std::max<size_t>(1, top.entryCount() / kEntriesPerComposer)))) {
+      composers.writeAll(out);
+      levelWritten = level;
+      report.resumeAfter(levelWritten);
+      return;
     }
-    return;
   }
-  BlockComposers<Report> composers(context, threads - 1);
-  std::optional<uint32_t> levelBefore = levelWritten;
-  std::vector<OutlineEntry> batch;
-  batch.reserve(kTasksPerBatch);
-  for (const OutlineEntry& entry : top) {
-    if (!shown.shows(entry.level, entry.figures.completedOn)) continue;
-    batch.push_back(entry);
-    if (batch.size() < kTasksPerBatch) continue;
-    const uint32_t last = batch.back().level;
-    composers.add(std::move(batch), levelBefore, out);
-    levelBefore = last;
-    batch = std::vector<OutlineEntry>();
-    batch.reserve(kTasksPerBatch);
-  }
-  if (!composers.handedOver()) {
-    // Less than one batch: composed here, straight into the report.
-    for (const OutlineEntry& entry : batch) writeHere(entry);
-    return;
-  }
-  if (!batch.empty()) {
-    const uint32_t last = batch.back().level;
-    composers.add(std::move(batch), levelBefore, out);
-    levelBefore = last;
-  }
-  composers.finish(out);
-  levelWritten = levelBefore;
-  report.resumeAfter(levelWritten);
+  analysis::ForEachShownTask(top, [&](const ShownTask& task) {
+    report.writeTask(task);
+    levelWritten = task.level;
+  });
 }
 
-template void WriteBlocksInParallel(const analysis::OutlineFigures&, const analysis::TaskFilter&, const ReportContext&,
-                                    OutputWriter&, size_t, TextReport&, std::optional<uint32_t>&);
-template void WriteBlocksInParallel(const analysis::OutlineFigures&, const analysis::TaskFilter&, const ReportContext&,
-                                    OutputWriter&, size_t, CsvReport&, std::optional<uint32_t>&);
-template void WriteBlocksInParallel(const analysis::OutlineFigures&, const analysis::TaskFilter&, const ReportContext&,
-                                    OutputWriter&, size_t, JsonReport&, std::optional<uint32_t>&);
+template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, TextReport&,
+                                    std::optional<uint32_t>&);
+template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, CsvReport&,
+                                    std::optional<uint32_t>&);
+template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, JsonReport&,
+                                    std::optional<uint32_t>&);
 
 }  // namespace varnolt::report

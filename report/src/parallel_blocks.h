@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "analysis/date_filter.h"
 #include "analysis/task_figures.h"
 #include "report/report_context.h"
 
@@ -12,17 +11,16 @@ namespace varnolt::report {
 
 class OutputWriter;
 
-// Writes the tasks of `top` that `shown` shows, in document order, as
+// Writes the tasks of `top` that its filter shows, in document order, as
 // `report` writes them one by one, to `out`; `levelWritten` is the level of
-// the task written last, before and after. The entries are read here, on
-// the thread that holds the document's handles; batches of them are
-// composed on up to `threads` - 1 threads of their own at once, by reports
-// of the same kind that take up where the batch before left off, see the
-// elements through views only, and are written out in their order. A small
-// report starts no thread. `Report` is TextReport, CsvReport or JsonReport.
+// the task written last, before and after. The parts of the figures are
+// read and composed on up to `threads` - 1 threads of their own at once, by
+// reports of the same kind that take up where the part before left off and
+// see the elements through views only; their text is written out here in
+// order. A small report starts no thread. `Report` is TextReport, CsvReport
+// or JsonReport.
 template <typename Report>
-void WriteBlocksInParallel(const analysis::OutlineFigures& top, const analysis::TaskFilter& shown,
-                           const ReportContext& context, OutputWriter& out, size_t threads, Report& report,
-                           std::optional<uint32_t>& levelWritten);
+void WriteBlocksInParallel(const analysis::OutlineFigures& top, const ReportContext& context, OutputWriter& out,
+                           size_t threads, Report& report, std::optional<uint32_t>& levelWritten);
 
 }  // namespace varnolt::report

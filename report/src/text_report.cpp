@@ -15,13 +15,11 @@ const int64_t kIndentPerLevel = 3;
 
 TextReport::TextReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {}
 
-void TextReport::writeTask(const analysis::OutlineEntry& entry) {
+void TextReport::writeTask(const analysis::ShownTask& entry) {
   // Name and notes are read only for the tasks that are printed, notes only
   // where they are shown.
   const bool flat = context_.flat;
-  // Through a view, which counts no handles: blocks may be composed on
-  // several threads at once.
-  const analysis::TaskRecord record(xml::XmlElementView(entry.task), entry.figures, flat);
+  const analysis::TaskRecord record(entry.task, entry.figures, flat);
   const int64_t indent = flat ? 0 : kIndentPerLevel * int64_t{entry.level};
   FramedBlock block(out_, static_cast<uint32_t>(indent), context_.columns);
   BuildSummaryLines(record, !flat, days_, block);

@@ -24,7 +24,7 @@ class TextReport {
       : TextReport(out, context) {}
   void resumeAfter(std::optional<uint32_t> /*level*/) {}
 
-  void writeTask(const analysis::OutlineEntry& entry);
+  void writeTask(const analysis::ShownTask& entry);
   void finish(const std::vector<analysis::HistoryRow>& history);
 
  private:

@@ -15,7 +15,9 @@ namespace varnolt::app {
 using support::FixturePath;
 using support::LogLines;
 using support::ProgramRun;
+using support::ProgramOptions;
 using support::RunProgram;
+using support::StandardOutput;
 using support::TestFile;
 
 namespace {
@@ -318,6 +320,19 @@ TEST(Report, ChainOfAHundredThousandNestedTasks) {
                            "|Completed: 50.001%; Hours: total 200000, spent 100002, remaining 99998", kRule, kRule,
                            "|t99999", "| - Hr needed: 2, Completed on: 06/02/26",
                            "|Completed: 100%; Hours: total 2, spent 2, remaining 0", kRule}));
+}
+
+// The report of a chain 10,000 deep is some 600 MB of indentation from an
+// input of 400 KB: what the composing threads hold of it at once must be
+// bounded by its bytes, not by a count of tasks.
+TEST(Report, DeepIndentationIsWrittenInBoundedMemory) {
+  const TestFile input(DeepChain(10000));
+  ProgramOptions options;
+  options.output = StandardOutput::File;
+  options.outputPath = "/dev/null";
+  options.addressSpaceKilobytes = 400 << 10;
+  const ProgramRun run = RunProgram({"-f", input.path()}, options);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 }  // namespace

@@ -49,11 +49,11 @@ xml::XmlElement Parse(const char* xml) {
 struct Outline {
   explicit Outline(const char* xml, const wxDateTime& start = wxDefaultDateTime,
                    const wxDateTime& end = wxDefaultDateTime) {
-    tops.push_back(ComputeTaskFigures(Parse(xml), TaskDefaults{1.0, 2.0}));
-    context.tops.push_back(*tops.back().begin());
     context.startDate = start;
     context.endDate = end;
     context.flat = start.IsValid() || end.IsValid();
+    tops.push_back(ComputeTaskFigures(Parse(xml), TaskDefaults{1.0, 2.0}, ShownTasks(context)));
+    context.tops.push_back(*tops.back().begin());
   }
   std::vector<OutlineFigures> tops;
   ReportContext context;
@@ -72,7 +72,8 @@ std::string PageWithHistory(const Outline& outline, const std::vector<HistoryRow
   HtmlReport report(output.writer(), outline.context);
   for (const OutlineFigures& top : outline.tops) {
     for (const OutlineEntry& entry : top) {
-      if (!outline.context.flat || entry.figures.completedOn.IsValid()) report.writeTask(entry);
+      if (!outline.context.flat || entry.figures.completedOn.IsValid())
+        report.writeTask({xml::XmlElementView(entry.task), entry.level, entry.figures});
     }
   }
   report.finish(history);

@@ -63,7 +63,7 @@ std::string ReportOf(const char* xml, ReportContext context) {
   EXPECT_EQ(result.code, XmlError::NoError);
   MemoryOutput output;
   std::vector<OutlineFigures> tops;
-  tops.push_back(ComputeTaskFigures(task, kTopLevel));
+  tops.push_back(ComputeTaskFigures(task, kTopLevel, ShownTasks(context)));
   context.tops.push_back(*tops.back().begin());
   WalkOutline(tops, kTopLevel, context, ReportFormat::Text, output.writer());
   return output.text();

@@ -1,6 +1,7 @@
-// Reports composed in batches by several threads: the bytes of one task
-// after another on one thread, in the text, CSV and JSON forms, and a
-// failed write that ends the report without a hang.
+// Reports read and composed in parts by several threads: the bytes of one
+// task after another on one thread, in the text, CSV and JSON forms under
+// every kind of filter, and a failed write that ends the report without a
+// hang.
 #include "parallel_blocks.h"
 #include "support/xml_error_print.h"
 
@@ -35,6 +36,8 @@ using xml::XmlParseResult;
 namespace {
 
 const TaskDefaults kTopLevel{1.0, 2.0};
+// More tasks than many blocks hold, and a last block that is not full.
+constexpr int kTasks = 30001;
 
 // `count` tasks below one top, three levels deep, a third of them
 // completed in March 2026, each with a note of two lines.
@@ -51,19 +54,39 @@ std::string OutlineOf(int count) {
   return xml + "</task>";
 }
 
-ReportContext ContextOf(bool flat) {
+// The forms and filters that the parts are composed under: every task; a
+// depth, which leaves levels out between the JSON lists; a period whose
+// tasks are too many to be kept whole from the first reading, and one whose
+// tasks are few enough.
+struct Shape {
+  const char* name;
+  bool flat;
+  int firstDay, lastDay;  // of March 2026, 0 for no period
+  std::optional<uint32_t> depth;
+  bool fewShown;
+};
+
+const Shape kShapes[] = {
+    {"indented", false, 0, 0, std::nullopt, false},
+    {"indented to depth 1", false, 0, 0, 1, false},
+    {"flat, March", true, 1, 31, std::nullopt, false},
+    {"flat, five days", true, 10, 14, std::nullopt, true},
+};
+
+ReportContext ContextOf(const Shape& shape) {
   ReportContext context;
-  if (flat) {
-    context.startDate = wxDateTime(1, wxDateTime::Mar, 2026);
-    context.endDate = wxDateTime(1, wxDateTime::Apr, 2026);
+  context.depth = shape.depth;
+  if (shape.flat) {
+    context.startDate = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(shape.firstDay), wxDateTime::Mar, 2026);
+    context.endDate = wxDateTime(static_cast<wxDateTime::wxDateTime_t>(shape.lastDay), wxDateTime::Mar, 2026, 23, 59);
     context.flat = true;
   }
   return context;
 }
 
-// The whole report of `tops` tops of the same figures, the tasks written by
-// the report itself one by one, or through WriteBlocksInParallel on
-// `threads` threads.
+// The whole report of `tops` tops of the same figures, the tasks handed out
+// one by one through handles and written by the report itself, or through
+// WriteBlocksInParallel on `threads` threads.
 template <typename Report>
 std::string ReportOf(const OutlineFigures& figures, const ReportContext& context, int tops, size_t threads) {
   MemoryOutput output;
@@ -73,10 +96,11 @@ std::string ReportOf(const OutlineFigures& figures, const ReportContext& context
   for (int top = 0; top < tops; ++top) {
     if (threads == 0) {
       for (const OutlineEntry& entry : figures) {
-        if (shown.shows(entry.level, entry.figures.completedOn)) report.writeTask(entry);
+        if (shown.shows(entry.level, entry.figures.completedOn))
+          report.writeTask({xml::XmlElementView(entry.task), entry.level, entry.figures});
       }
     } else {
-      WriteBlocksInParallel(figures, shown, context, output.writer(), threads, report, levelWritten);
+      WriteBlocksInParallel(figures, context, output.writer(), threads, report, levelWritten);
     }
   }
   report.finish({});
@@ -85,26 +109,30 @@ std::string ReportOf(const OutlineFigures& figures, const ReportContext& context
 
 template <typename Report>
 void ExpectTheBytesOfOneByOne(const XmlElement& top, const char* format) {
-  for (const bool flat : {false, true}) {
-    ReportContext context = ContextOf(flat);
-    const OutlineFigures figures = ComputeTaskFigures(top, kTopLevel, ShownTasks(context));
+  for (const Shape& shape : kShapes) {
+    ReportContext context = ContextOf(shape);
+    // Read on four threads, the top's sub-tasks make many parts whatever
+    // the machine.
+    const OutlineFigures figures = ComputeTaskFigures(top, kTopLevel, ShownTasks(context), 4);
+    ASSERT_GT(figures.partCount(), size_t{8}) << shape.name;
+    // Where few are shown, their entries were kept whole.
+    ASSERT_EQ(figures.entryCount() * 4 < kTasks, shape.fewShown) << shape.name;
     context.tops.push_back(*figures.begin());
     // Two tops carry the nesting of the JSON lists from one to the next.
     for (const int tops : {1, 2}) {
       const std::string expected = ReportOf<Report>(figures, context, tops, 0);
-      ASSERT_GT(expected.size(), size_t{1} << 20);
+      ASSERT_GT(expected.size(), size_t{200} << 10) << shape.name;
       for (const size_t threads : {1, 2, 3, 5}) {
         EXPECT_TRUE(ReportOf<Report>(figures, context, tops, threads) == expected)
-            << format << ", " << threads << " threads, " << tops << " tops, " << (flat ? "flat" : "indented");
+            << format << ", " << threads << " threads, " << tops << " tops, " << shape.name;
       }
     }
   }
 }
 
-// More tasks than several batches hold, and a last batch that is not full.
 TEST(WriteBlocksInParallel, WritesTheBytesOfOneThreadInEveryFormat) {
   XmlParseResult result;
-  const std::string xml = OutlineOf(30001);
+  const std::string xml = OutlineOf(kTasks);
   const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
   ASSERT_EQ(result.code, XmlError::NoError);
   ExpectTheBytesOfOneByOne<TextReport>(top, "text");
@@ -117,7 +145,7 @@ TEST(WriteBlocksInParallel, AFailedWriteEndsTheReport) {
   const std::string xml = OutlineOf(30000);
   const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
   ASSERT_EQ(result.code, XmlError::NoError);
-  const ReportContext context = ContextOf(false);
+  const ReportContext context = ContextOf(kShapes[0]);
   const OutlineFigures figures = ComputeTaskFigures(top, kTopLevel);
   const int full = open("/dev/full", O_WRONLY);
   ASSERT_GE(full, 0);
@@ -126,7 +154,7 @@ TEST(WriteBlocksInParallel, AFailedWriteEndsTheReport) {
     try {
       TextReport report(out, context);
       std::optional<uint32_t> levelWritten;
-      WriteBlocksInParallel(figures, ShownTasks(context), context, out, threads, report, levelWritten);
+      WriteBlocksInParallel(figures, context, out, threads, report, levelWritten);
       out.flush();
       ADD_FAILURE() << threads;
     } catch (const FatalMessage& failure) {

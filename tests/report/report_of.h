@@ -33,7 +33,7 @@ inline std::string ReportOf(const char* xml, ReportFormat format, ReportContext 
   EXPECT_EQ(result.code, xml::XmlError::NoError);
   const analysis::TaskDefaults topLevel{1.0, 2.0};
   std::vector<analysis::OutlineFigures> tops;
-  tops.push_back(analysis::ComputeTaskFigures(task, topLevel));
+  tops.push_back(analysis::ComputeTaskFigures(task, topLevel, ShownTasks(context)));
   context.tops.push_back(*tops.back().begin());
   MemoryOutput output;
   WalkOutline(tops, topLevel, context, format, output.writer());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include <wx/datetime.h>
@@ -90,6 +91,7 @@ union KeptValue {
 class OutlineFigures {
  public:
   class Iterator;
+  class PartReader;
   struct End {};
 
   // The top first; then every task, or where the entries were kept whole,
@@ -97,13 +99,43 @@ class OutlineFigures {
   Iterator begin() const;
   End end() const { return {}; }
 
+  // The same entries in parts, in order: the top alone, then one part for
+  // each run of its sub-trees that the first reading read on its own. The
+  // parts may be read on different threads at once.
+  size_t partCount() const { return lastShown_.size(); }
+  // How many entries begin() hands out.
+  size_t entryCount() const { return entries_; }
+  // The level of the part's last task that the filter shows, if it shows
+  // any.
+  std::optional<uint32_t> lastShownLevel(size_t part) const { return lastShown_[part]; }
+  // What the figures were read for.
+  const TaskFilter& filter() const { return filter_; }
+
  private:
   friend OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults,
                                            const TaskFilter& shown, size_t threads);
-  OutlineFigures(const xml::XmlElement& top, const TaskDefaults& defaults) : top_(top), defaults_(defaults) {}
+  OutlineFigures(const xml::XmlElement& top, const TaskDefaults& defaults, const TaskFilter& filter)
+      : top_(top), defaults_(defaults), filter_(filter) {}
+
+  // Where the first reading left one run of sub-trees: the top's sub-tasks
+  // it took, its tasks' marks and the sequence of its values.
+  struct RunPlace {
+    size_t firstSubTask;
+    size_t subTasks;
+    size_t firstTask;  // in the marks' order, the top being 0
+    size_t tasks;
+    size_t keptSequence;
+    size_t firstKept;  // the values before are the top's
+  };
 
   xml::XmlElement top_;
   TaskDefaults defaults_;
+  TaskFilter filter_;
+  TaskFigures topFigures_;
+  std::vector<xml::XmlElementView> subTasks_;
+  std::vector<RunPlace> runs_;
+  std::vector<std::optional<uint32_t>> lastShown_;  // one for each part
+  size_t entries_ = 0;
   // Two marks a task, in pre-order: whether it is completed, and whether it
   // has sub-tasks.
   std::vector<bool> marks_;
@@ -113,15 +145,46 @@ class OutlineFigures {
   // top's values ahead of its own.
   std::vector<std::deque<KeptValue>> kept_;
   // The top and the tasks shown, when they were kept whole, in one
-  // sequence for each run of sub-trees; the marks and values are then gone.
+  // sequence for each part; the marks and values are then gone.
   std::vector<std::deque<ShownTask>> shown_;
   bool entriesKept_ = false;
 };
 
-// Reads the outline once more, in the order of the first reading, and takes
-// what was kept of each task in turn. Throws a FatalMessage where the two
+// Reads one part of an outline's entries: the top, or the tasks of one run
+// of its sub-trees again in the order of the first reading, each with what
+// that reading kept of it. It counts no handles, so that other parts of the
+// document may be read at the same time. Throws a FatalMessage where the two
 // readings do not meet task for task: a fault of the program, never of the
 // input.
+class OutlineFigures::PartReader {
+ public:
+  PartReader(const OutlineFigures& outline, size_t part);
+
+  // The part's next entry, valid until the next call; nullptr once all
+  // were handed out.
+  const ShownTask* next();
+
+ private:
+  const ShownTask* readTask();
+  const KeptValue& takeKept();
+  void checkAllTaken() const;
+
+  const OutlineFigures& outline_;
+  // Where the entries were kept whole: the part's, and the next one.
+  const std::deque<ShownTask>* shown_ = nullptr;
+  std::deque<ShownTask>::const_iterator nextShown_;
+  bool topToCome_ = false;
+  const RunPlace* run_ = nullptr;  // until its last task was handed out
+  size_t nextSubTask_ = 0;
+  std::optional<BasicTaskTreeCursor<xml::XmlElementView>> cursor_;  // in the sub-tree being read
+  TaskAttributeReader attributes_;
+  std::vector<TaskDefaults> valuesByLevel_;  // the own values of the top and of each open level's task
+  size_t nextTask_ = 0;
+  std::deque<KeptValue>::const_iterator nextKept_;
+  ShownTask entry_;
+};
+
+// The parts one after the other, each entry with a handle of its own.
 class OutlineFigures::Iterator {
  public:
   explicit Iterator(const OutlineFigures& outline);
@@ -132,24 +195,26 @@ class OutlineFigures::Iterator {
   bool operator!=(End) const { return !done_; }
 
  private:
-  void readEntry();
-  bool takeShown();
-  const KeptValue& takeKept();
-  void checkAllTaken() const;
+  void moveToNext();
 
   const OutlineFigures& outline_;
-  TaskTreeCursor cursor_;
-  TaskAttributeReader attributes_;
-  std::vector<TaskDefaults> valuesByLevel_;  // the own values of each open level's task
-  size_t nextTask_ = 0;
-  size_t keptRun_ = 0;
-  std::deque<KeptValue>::const_iterator nextKept_;
+  size_t part_ = 0;
+  std::optional<PartReader> reader_;
   OutlineEntry entry_;
-  // Of the tasks kept whole: the run, and the next task in it.
-  size_t shownRun_ = 0;
-  size_t nextShown_ = 0;
   bool done_ = false;
 };
+
+// Hands `visit` each entry of `outline` that its filter shows, in order,
+// reading the parts one after the other on this thread.
+template <typename Visit>
+void ForEachShownTask(const OutlineFigures& outline, Visit&& visit) {
+  for (size_t part = 0; part < outline.partCount(); ++part) {
+    OutlineFigures::PartReader reader(outline, part);
+    while (const ShownTask* task = reader.next()) {
+      if (outline.filter().shows(task->level, task->figures.completedOn)) visit(*task);
+    }
+  }
+}
 
 // `top` and every task below it, in pre-order, with their figures: each
 // sub-task starts from its parent's values, and each task's hours are added

@@ -21,6 +21,7 @@
 #include "scanner.h"
 #include "support/xml_error_print.h"
 #include "xml/errors.h"
+#include "xml/input_buffer.h"
 #include "xml/parser.h"
 
 namespace varnolt::xml {
@@ -276,6 +277,77 @@ void CompareOnRandomTexts(const CharLengthTable& table, uint32_t seed) {
     ASSERT_EQ(result.code, expected.result.code) << Escaped(text);
     ASSERT_EQ(result.line, expected.result.line) << Escaped(text);
     ASSERT_EQ(result.column, expected.result.column) << Escaped(text);
+  }
+}
+
+// The parse of a text given over to the document, where strings move and
+// references decode to the front, against the parse that keeps the text in
+// place: the same tree, code and error offset.
+void CompareTextUses(const std::string& text, const CharLengthTable& table) {
+  XmlParseResult kept;
+  const XmlElement document = parseXmlText(text.c_str(), table, &kept);
+  InputBuffer buffer;
+  ASSERT_TRUE(buffer.reserve(text.size()));
+  std::memcpy(buffer.data(), text.data(), text.size());
+  buffer.resize(text.size());
+  XmlParseResult given;
+  const XmlElement handed = ParseXmlBuffer(std::move(buffer), 0, table, SIZE_MAX, &given, XmlTextUse::GiveOver);
+  ASSERT_EQ(Describe(handed), Describe(document)) << Escaped(text);
+  ASSERT_EQ(given.code, kept.code) << Escaped(text);
+  ASSERT_EQ(given.offset, kept.offset) << Escaped(text);
+}
+
+void CompareWithModel(const std::string& text, const CharLengthTable& table) {
+  const Outcome expected = ParseByModel(text.c_str(), table);
+  XmlParseResult result;
+  const XmlElement document = parseXmlText(text.c_str(), table, &result);
+  ASSERT_EQ(Describe(document), expected.tree) << Escaped(text);
+  ASSERT_EQ(result.code, expected.result.code) << Escaped(text);
+  ASSERT_EQ(result.line, expected.result.line) << Escaped(text);
+  ASSERT_EQ(result.column, expected.result.column) << Escaped(text);
+  CompareTextUses(text, table);
+}
+
+// UTF-8 where "q" starts a character of three bytes: bytes below 0x80 are
+// not all characters of their own, and the scans go by bytes and words.
+// The model reads such a table otherwise than the parser in a few places,
+// so only the two uses of the text are compared under it.
+CharLengthTable MakeLongQLengths() {
+  CharLengthTable table = Utf8Lengths;
+  table.lengths[static_cast<unsigned char>('q')] = 3;
+  return table;
+}
+
+// The scans read blocks of up to sixteen bytes before the terminator. Each
+// shape is moved byte by byte across two block boundaries, inside an
+// element and against the end of the text, so that its multi-byte
+// characters, a "<" or a quote right after a lead byte, the ends of names
+// and values and the blanks of indentation stand at every place of a block.
+TEST(ParseAgreesWithTheTokenByTokenReading, WhereverTheBlocksOfTheScansEnd) {
+  const char* const shapes[] = {
+      "<a>caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9 &amp; na\xC3\xAFve&#13;\xC3\xA9</a>",
+      "<a>x\xC3<y>\xE2\x82<</y></a>",
+      "<a v=\"\xE2\x82\xAC\xE2\x82\" w='\xC3'>t\xC3 </a>",
+      "<a>\n                       <b/>\n\t  \r <c>  </c>\n    </a>",
+      "<a n\xC3\xA9me=\"1\" \xC3=x b/c=d/>",
+      "<a v=\"x&amp;y\xC3\xA9&lt;\" w=\"\xC3&amp;\">",
+      "<a>text q&amp;q \xC3",
+      "<a v=\"abc\xE2\x82",
+      "<qq qa=\"q\"q>qq q&amp;q</qq>",
+      "<a>fin \xE2",
+  };
+  const CharLengthTable longQLengths = MakeLongQLengths();
+  for (const char* shape : shapes) {
+    for (size_t shift = 0; shift <= 34; ++shift) {
+      const std::string inElement = "<r>" + std::string(shift, 'p') + shape + "</r>";
+      const std::string atEnd = std::string(shift, ' ') + shape;
+      for (const CharLengthTable* table : {&Utf8Lengths, &SingleByteLengths}) {
+        CompareWithModel(inElement, *table);
+        CompareWithModel(atEnd, *table);
+      }
+      CompareTextUses(inElement, longQLengths);
+      CompareTextUses(atEnd, longQLengths);
+    }
   }
 }
 

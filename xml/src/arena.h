@@ -69,8 +69,10 @@ class XmlArena {
   size_t textSize() const { return text_.size(); }
   const char* textEnd() const { return text_.data() + text_.size(); }
   // A value that stands outside the text, for records that keep offsets,
-  // and its number among them. Throws XmlTooLarge or std::bad_alloc.
-  uint32_t detachValue(char* value);
+  // and its number among them. Throws XmlTooLarge or std::bad_alloc. Out of
+  // line: few values need it, and in line it would cost the code that makes
+  // records the guard of a local whose address is taken.
+  [[gnu::noinline]] uint32_t detachValue(char* value);
   char* detachedValue(uint32_t number) const { return detached_[number]; }
 
   // While the document is built, the pages it takes and its list of
@@ -90,9 +92,9 @@ class XmlArena {
   // by at least one byte more than what its move takes, its end mark.
   char* moveStringToFront(const char* from, size_t length) {
     char* to = reinterpret_cast<char*>(textCursor_);
-    // Most strings are a few bytes long, which a loop moves sooner than a
-    // call; forwards, as the front never stands after the string.
-    std::memmove(to, from, length);
+    // Most strings are a few bytes long, which loads and stores of fixed
+    // sizes move sooner than a call.
+    MoveBytesForward(to, from, length);
     to[length] = 0;
     textCursor_ += length + 1;
     return to;

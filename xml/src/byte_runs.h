@@ -4,13 +4,17 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "scanner.h"
 
 namespace varnolt::xml {
 
-// Runs of bytes that the scanning loops step over, taken eight bytes at a
-// time where they can be: indentation and text are most of a document.
-// Only whole words before the terminator are read.
+// Runs of bytes that the scanning loops step over, taken a block at a time
+// where they can be: indentation and text are most of a document. Only whole
+// blocks before the terminator are read.
 
 inline constexpr uint64_t kEveryByte = 0x0101010101010101u;
 inline constexpr uint64_t kHighBits = 0x8080808080808080u;
@@ -36,40 +40,159 @@ inline size_t BytesBeforeMark(uint64_t marks) {
   return static_cast<size_t>(__builtin_ctzll(marks)) / 8;
 }
 
+// A block is sixteen bytes under SSE2 and a word of eight elsewhere. The
+// marks of a block tell which of its bytes a test picked out; only the
+// first of them is sure to be exact, which is all a scan needs.
+#ifdef __SSE2__
+using ByteBlock = __m128i;
+using BlockMarks = uint32_t;
+inline constexpr size_t kBlockBytes = 16;
+
+inline ByteBlock BlockAt(const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+
+inline BlockMarks BlockBytesEqualTo(ByteBlock block, unsigned char byte) {
+  return static_cast<BlockMarks>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(byte)))));
+}
+
+inline BlockMarks BlockBytesOtherThan(ByteBlock block, unsigned char byte) {
+  return BlockBytesEqualTo(block, byte) ^ 0xFFFFu;
+}
+
+inline BlockMarks BlockHighBytes(ByteBlock block) { return static_cast<BlockMarks>(_mm_movemask_epi8(block)); }
+
+inline size_t BytesBeforeBlockMark(BlockMarks marks) { return static_cast<size_t>(__builtin_ctz(marks)); }
+
+// The marks of the first `count` bytes of a block, fewer than all.
+inline BlockMarks MarksOfFirstBytes(size_t count) { return (BlockMarks{1} << count) - 1; }
+
+// The bytes that may end a word or start a character of more than one
+// byte: those below "!" (the blanks and the terminator among them), "<",
+// "=", ">", "/" and those with the high bit set. "<" and "=" differ in the
+// lowest bit only.
+inline BlockMarks WordEndMarks(ByteBlock block) {
+  const __m128i belowOrHigh = _mm_cmpgt_epi8(_mm_set1_epi8('!'), block);
+  const __m128i lessOrEqual = _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(1)), _mm_set1_epi8('='));
+  const __m128i greaterOrSlash =
+      _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('>')), _mm_cmpeq_epi8(block, _mm_set1_epi8('/')));
+  return static_cast<BlockMarks>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(belowOrHigh, lessOrEqual), greaterOrSlash)));
+}
+#else
+using ByteBlock = uint64_t;
+using BlockMarks = uint64_t;
+inline constexpr size_t kBlockBytes = 8;
+
+inline ByteBlock BlockAt(const unsigned char* at) { return WordAt(at); }
+
+inline BlockMarks BlockBytesEqualTo(ByteBlock block, unsigned char byte) { return BytesEqualTo(block, byte); }
+
+inline BlockMarks BlockBytesOtherThan(ByteBlock block, unsigned char byte) { return block ^ (kEveryByte * byte); }
+
+inline BlockMarks BlockHighBytes(ByteBlock block) { return block & kHighBits; }
+
+inline size_t BytesBeforeBlockMark(BlockMarks marks) { return BytesBeforeMark(marks); }
+
+inline BlockMarks MarksOfFirstBytes(size_t count) { return (BlockMarks{1} << (8 * count)) - 1; }
+
+// As in BytesEqualTo, a borrow marks bytes only above one below "!".
+inline BlockMarks WordEndMarks(ByteBlock block) {
+  const uint64_t belowOrHigh = ((block - kEveryByte * '!') | block) & kHighBits;
+  return belowOrHigh | BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '=') |
+         BlockBytesEqualTo(block, '>') | BlockBytesEqualTo(block, '/');
+}
+#endif
+
+// The marks of the bytes that may start a character of more than one byte
+// under the scanner's table: none when it has no such characters.
+inline BlockMarks MultiByteMarks(const XmlScanner& scanner, ByteBlock block) {
+  return scanner.hasMultiByteChars ? BlockHighBytes(block) : 0;
+}
+
+// Whether the `length` bytes at `start` hold `byte`. A false mark stands
+// only above a true one, so the marks of the bytes before the end tell.
+inline bool SpanHoldsByte(const XmlScanner& scanner, size_t start, size_t length, unsigned char byte) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  const size_t end = start + length;
+  size_t at = start;
+  for (; at + kBlockBytes <= end; at += kBlockBytes) {
+    if (BlockBytesEqualTo(BlockAt(text + at), byte) != 0) return true;
+  }
+  if (at == end) return false;
+  if (at + kBlockBytes <= scanner.length) {
+    return (BlockBytesEqualTo(BlockAt(text + at), byte) & MarksOfFirstBytes(end - at)) != 0;
+  }
+  return std::memchr(text + at, byte, end - at) != nullptr;
+}
+
 // The offset of the first byte from `at` that is not a blank. Long runs of
 // spaces are indentation, which follows a line break.
 inline size_t SkipBlanksInText(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   while (scanner.charClasses[text[at]] & kBlank) {
     if (text[at++] != 0x0A) continue;
-    while (at + 8 <= scanner.length) {
-      const uint64_t otherThanSpace = WordAt(text + at) ^ (kEveryByte * ' ');
+    while (at + kBlockBytes <= scanner.length) {
+      const BlockMarks otherThanSpace = BlockBytesOtherThan(BlockAt(text + at), ' ');
       if (otherThanSpace != 0) {
-        at += BytesBeforeMark(otherThanSpace);
+        at += BytesBeforeBlockMark(otherThanSpace);
         break;
       }
-      at += 8;
+      at += kBlockBytes;
     }
   }
   return at;
 }
 
-// The offset of the first byte from `at` that ends a run of text, may start
-// a reference or starts a character of more than one byte.
-inline size_t SkipPlainText(const XmlScanner& scanner, size_t at) {
+// The first byte from `at` on, by words of eight bytes, that is a "<", a
+// "&" or, under a table of multi-byte characters, has the high bit set; or
+// the last word's end before the terminator. Out of line: no table in use
+// takes it.
+[[gnu::noinline]] inline size_t SkipWordsOfPlainText(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
   while (at + 8 <= scanner.length) {
     const uint64_t word = WordAt(text + at);
     const uint64_t marks = BytesEqualTo(word, '<') | BytesEqualTo(word, '&') | (word & highBits);
-    if (marks != 0) {
-      at += BytesBeforeMark(marks);
-      break;
-    }
+    if (marks != 0) return at + BytesBeforeMark(marks);
     at += 8;
   }
-  while ((scanner.charClasses[text[at]] & (kEndsText | kMultiByte | kReferenceOrEnd)) == 0) ++at;
   return at;
+}
+
+// The same by blocks, where bytes below 0x80 are characters of their own.
+inline size_t SkipBlocksOfPlainText(const XmlScanner& scanner, size_t at) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  while (at + kBlockBytes <= scanner.length) {
+    const ByteBlock block = BlockAt(text + at);
+    const BlockMarks marks =
+        BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&') | MultiByteMarks(scanner, block);
+    if (marks != 0) return at + BytesBeforeBlockMark(marks);
+    at += kBlockBytes;
+  }
+  return at;
+}
+
+// The offset of the first byte from `at` that ends a run of text or may
+// start a reference. A character of more than one byte is stepped over
+// whole, whatever its bytes after the first, and `afterMultiByte` becomes
+// where the last of them ends. Where bytes below 0x80 may start such a
+// character, the scan goes as it always went: by words up to the first
+// mark, by bytes up to the next character of more than one byte, and by
+// words again after it.
+inline size_t SkipPlainText(const XmlScanner& scanner, size_t at, size_t& afterMultiByte) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  for (;;) {
+    at = scanner.asciiIsSingleBytes ? SkipBlocksOfPlainText(scanner, at) : SkipWordsOfPlainText(scanner, at);
+    for (;;) {
+      const uint8_t charClass = scanner.charClasses[text[at]];
+      if (charClass & (kEndsText | kReferenceOrEnd)) return at;
+      if (charClass & kMultiByte) {
+        at += CharLengthAt(text + at, scanner.charLengths);
+        afterMultiByte = at;
+        break;
+      }
+      ++at;
+      if (scanner.asciiIsSingleBytes) break;
+    }
+  }
 }
 
 }  // namespace varnolt::xml

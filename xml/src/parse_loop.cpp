@@ -64,8 +64,22 @@ Next CloseUpToPendingEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
 
 // The next token of a start tag. A value that ended at the byte this token
 // begins with can be ended now that the byte was read.
-XmlTokenRead ReadTagToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
+[[gnu::always_inline]] inline XmlTokenRead ReadTagToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
   const XmlTokenRead token = readToken(scanner);
+  tree.writeDeferredTerminator();
+  return token;
+}
+
+// ReadTagToken where an attribute's name may follow.
+[[gnu::always_inline]] inline XmlTokenRead ReadTagNameToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  const XmlTokenRead token = readNameToken(scanner);
+  tree.writeDeferredTerminator();
+  return token;
+}
+
+// ReadTagToken for the token after an "=".
+[[gnu::always_inline]] inline XmlTokenRead ReadTagValueToken(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  const XmlTokenRead token = readValueToken(scanner);
   tree.writeDeferredTerminator();
   return token;
 }
@@ -84,7 +98,7 @@ bool AppendAttributeValue(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTo
   }
   // The name first: the edits of the text are kept in its order.
   char* stored = tree.attributeName(scanner, name.start, name.length);
-  const bool decode = std::memchr(scanner.text + value.start, '&', value.length) != nullptr;
+  const bool decode = SpanHoldsByte(scanner, value.start, value.length, '&');
   char* decoded = tree.string(scanner, value.start, value.length, decode);
   if (decoded == nullptr) return false;
   tree.appendAttribute(stored, decoded);
@@ -104,7 +118,7 @@ Next EndStartTagAfterBareName(XmlTreeBuilder& tree, XmlScanner& scanner, XmlToke
 // The attributes of the innermost element's start tag, up to its ">" or
 // "/>".
 Next ReadStartTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
-  XmlTokenRead token = ReadTagToken(tree, scanner);
+  XmlTokenRead token = ReadTagNameToken(tree, scanner);
   for (;;) {
     if (token.kind == XmlToken::GreaterThan) return Next::Content;
     if (token.kind == XmlToken::SlashGreaterThan) return CloseUpToPendingEndTag(tree, scanner);
@@ -119,10 +133,10 @@ Next ReadStartTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
     if (token.kind == XmlToken::GreaterThan || token.kind == XmlToken::SlashGreaterThan)
       return EndStartTagAfterBareName(tree, scanner, name, token);
     if (token.kind != XmlToken::EqualSign) return StopInStartTag(tree, scanner, token);
-    const XmlTokenRead value = ReadTagToken(tree, scanner);
+    const XmlTokenRead value = ReadTagValueToken(tree, scanner);
     if (value.kind != XmlToken::Word && value.kind != XmlToken::Quoted) return StopInStartTag(tree, scanner, value);
     if (!AppendAttributeValue(tree, scanner, name, value)) return Next::Stopped;
-    token = ReadTagToken(tree, scanner);
+    token = ReadTagNameToken(tree, scanner);
   }
 }
 
@@ -147,17 +161,11 @@ TextSpan ScanText(XmlScanner& scanner) {
   // multi-byte character, which may hold blank bytes of its own.
   size_t trimLimit = start;
   for (;;) {
-    at = SkipPlainText(scanner, at);
-    const uint8_t charClass = classes[text[at]];
-    if (charClass & kEndsText) break;
-    if (charClass & kReferenceOrEnd) {
-      if (!mayHoldReference) firstReference = at;
-      mayHoldReference = true;
-      ++at;
-      continue;
-    }
-    at += CharLengthAt(text + at, scanner.charLengths);
-    trimLimit = at;
+    at = SkipPlainText(scanner, at, trimLimit);
+    if (classes[text[at]] & kEndsText) break;
+    if (!mayHoldReference) firstReference = at;
+    mayHoldReference = true;
+    ++at;
   }
   scanner.position = at;
   size_t end = at;
@@ -247,7 +255,7 @@ Next ReadEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
 
 // After "<" or "<?": the child's name, with which it opens.
 Next OpenChild(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& opening) {
-  const XmlTokenRead name = readToken(scanner);
+  const XmlTokenRead name = readNameToken(scanner);
   if (name.kind != XmlToken::Word) {
     scanner.error = XmlError::MissingStartTagName;
     return Next::Stopped;

@@ -4,6 +4,7 @@
 
 #include "ascii_case.h"
 #include "byte_runs.h"
+#include "short_bytes.h"
 #include "xml/errors.h"
 
 namespace varnolt::xml {
@@ -29,42 +30,38 @@ int DigitValue(unsigned char c, bool hexadecimal) {
   return -1;
 }
 
-// The ";" that ends the numeric reference at `at`, or nullptr when it is
-// missing from the span or something other than a digit of the base comes
-// before it.
-const char* NumericReferenceEnd(const char* at, const char* end) {
+// The numeric reference at `at`, in one pass: its end, after the ";", and
+// the byte it stands for; nullptr when the ";" is missing from the span or
+// something other than a digit of the base comes before it. Only the low
+// byte is kept, so the value wraps as it is read.
+const char* ReadNumericReference(const char* at, const char* end, char& byte) {
   const char* digit = at + 2;
   const bool hexadecimal = *digit == 'x' || *digit == 'X';
   if (hexadecimal) ++digit;
+  unsigned value = 0;
   for (; digit < end; ++digit) {
-    if (*digit == ';') return digit;
-    if (DigitValue(static_cast<unsigned char>(*digit), hexadecimal) < 0) return nullptr;
+    if (*digit == ';') {
+      byte = static_cast<char>(value);
+      return digit + 1;
+    }
+    const int next = DigitValue(static_cast<unsigned char>(*digit), hexadecimal);
+    if (next < 0) return nullptr;
+    value = (value * (hexadecimal ? 16u : 10u) + static_cast<unsigned>(next)) & 0xFFu;
   }
   return nullptr;
-}
-
-char DecodedNumericReference(const char* at, const char* semicolon) {
-  const char* digit = at + 2;
-  const bool hexadecimal = *digit == 'x' || *digit == 'X';
-  if (hexadecimal) ++digit;
-  // Only the low byte is kept, so the value wraps as it is read.
-  unsigned value = 0;
-  for (; digit < semicolon; ++digit) {
-    const auto next = static_cast<unsigned>(DigitValue(static_cast<unsigned char>(*digit), hexadecimal));
-    value = (value * (hexadecimal ? 16u : 10u) + next) & 0xFFu;
-  }
-  return static_cast<char>(value);
 }
 
 // The reference at `at`, by its end and the byte it stands for; nullptr for
 // a bad one.
 const char* ReadReference(const char* at, const char* end, char& byte) {
   const auto bytesLeft = static_cast<size_t>(end - at);
-  if (IsNumericReference(at, bytesLeft)) {
-    const char* semicolon = NumericReferenceEnd(at, end);
-    if (semicolon == nullptr) return nullptr;
-    byte = DecodedNumericReference(at, semicolon);
-    return semicolon + 1;
+  if (IsNumericReference(at, bytesLeft)) return ReadNumericReference(at, end, byte);
+  // The first row, as most references are written, is compared whole.
+  const XmlEntityRow& first = xmlEntityRows[0];
+  const auto firstLength = static_cast<size_t>(first.length);
+  if (firstLength <= bytesLeft && std::memcmp(at, first.reference, firstLength) == 0) {
+    byte = first.byte;
+    return at + firstLength;
   }
   const XmlEntityRow* row = FindNamedReference(at, bytesLeft);
   if (row == nullptr) return nullptr;
@@ -88,6 +85,35 @@ const char* SkipPlainCharacters(const char* at, const char* end, const XmlScanne
     at += length < static_cast<size_t>(end - at) ? length : static_cast<size_t>(end - at);
   }
   return at;
+}
+
+// SkipPlainCharacters where bytes below 0x80 are characters of their own:
+// blocks without a "&", a zero byte or the first byte of a multi-byte
+// character are passed whole, and the walk by characters goes back to
+// blocks after each character.
+const char* SkipPlainCharactersByBlocks(const char* at, const char* end, const XmlScanner& scanner) {
+  for (;;) {
+    while (end - at >= static_cast<ptrdiff_t>(kBlockBytes)) {
+      const ByteBlock block = BlockAt(reinterpret_cast<const unsigned char*>(at));
+      const BlockMarks marks =
+          BlockBytesEqualTo(block, '&') | BlockBytesEqualTo(block, 0) | MultiByteMarks(scanner, block);
+      if (marks != 0) {
+        at += BytesBeforeBlockMark(marks);
+        break;
+      }
+      at += kBlockBytes;
+    }
+    if (at == end) return at;
+    const auto c = static_cast<unsigned char>(*at);
+    const uint8_t charClass = scanner.charClasses[c];
+    if (charClass & kReferenceOrEnd) return at;
+    if (charClass & kMultiByte) {
+      const auto length = static_cast<size_t>(scanner.charLengths[c]);
+      at += length < static_cast<size_t>(end - at) ? length : static_cast<size_t>(end - at);
+    } else {
+      ++at;
+    }
+  }
 }
 
 // The bytes that the decoded span takes, or -1 for a bad reference.
@@ -297,19 +323,23 @@ char* DecodeReferencesTo(const char* start, size_t length, size_t plainBytes, Xm
   const char* end = start + length;
   const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
   for (const char* plainEnd = start + plainBytes;;) {
-    // Runs without a reference, a zero byte or a multi-byte character, a
-    // word at a time, before the walk by characters.
-    while (end - plainEnd >= 8) {
-      const uint64_t word = WordAt(reinterpret_cast<const unsigned char*>(plainEnd));
-      const uint64_t marks = BytesEqualTo(word, '&') | BytesEqualTo(word, 0) | (word & highBits);
-      if (marks != 0) {
-        plainEnd += BytesBeforeMark(marks);
-        break;
+    if (scanner.asciiIsSingleBytes) {
+      plainEnd = SkipPlainCharactersByBlocks(plainEnd, end, scanner);
+    } else {
+      // Runs without a reference, a zero byte or a multi-byte character, a
+      // word at a time, before the walk by characters.
+      while (end - plainEnd >= 8) {
+        const uint64_t word = WordAt(reinterpret_cast<const unsigned char*>(plainEnd));
+        const uint64_t marks = BytesEqualTo(word, '&') | BytesEqualTo(word, 0) | (word & highBits);
+        if (marks != 0) {
+          plainEnd += BytesBeforeMark(marks);
+          break;
+        }
+        plainEnd += 8;
       }
-      plainEnd += 8;
+      plainEnd = SkipPlainCharacters(plainEnd, end, scanner);
     }
-    plainEnd = SkipPlainCharacters(plainEnd, end, scanner);
-    std::memmove(out, at, static_cast<size_t>(plainEnd - at));
+    MoveBytesForward(out, at, static_cast<size_t>(plainEnd - at));
     out += plainEnd - at;
     at = plainEnd;
     if (at == end || *at == 0) return out;

@@ -9,10 +9,20 @@ namespace varnolt::xml {
 
 namespace {
 
-XmlTokenRead ReadWord(XmlScanner& scanner, size_t start, size_t next) {
+// Inline in the token reader: most names are a few bytes long, and a call
+// would cost as much as the scan.
+[[gnu::always_inline]] inline XmlTokenRead ReadWord(XmlScanner& scanner, size_t start, size_t next) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
   for (;;) {
+    while (scanner.asciiIsSingleBytes && next + kBlockBytes <= scanner.length) {
+      const BlockMarks marks = WordEndMarks(BlockAt(text + next));
+      if (marks != 0) {
+        next += BytesBeforeBlockMark(marks);
+        break;
+      }
+      next += kBlockBytes;
+    }
     const unsigned char c = text[next];
     const uint8_t charClass = classes[c];
     if ((charClass & (kEndsWord | kMultiByte)) == 0) {
@@ -37,9 +47,20 @@ XmlTokenRead ReadWord(XmlScanner& scanner, size_t start, size_t next) {
 XmlTokenRead ReadQuoted(XmlScanner& scanner, size_t start) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
-  const uint8_t quote = text[start] == '"' ? kDoubleQuote : kSingleQuote;
+  const unsigned char quoteByte = text[start];
+  const uint8_t quote = quoteByte == '"' ? kDoubleQuote : kSingleQuote;
   size_t next = start + 1;
   for (;;) {
+    while (scanner.asciiIsSingleBytes && next + kBlockBytes <= scanner.length) {
+      const ByteBlock block = BlockAt(text + next);
+      const BlockMarks marks = BlockBytesEqualTo(block, quoteByte) | BlockBytesEqualTo(block, '<') |
+                               BlockBytesEqualTo(block, 0) | MultiByteMarks(scanner, block);
+      if (marks != 0) {
+        next += BytesBeforeBlockMark(marks);
+        break;
+      }
+      next += kBlockBytes;
+    }
     const uint8_t charClass = classes[text[next]];
     if ((charClass & (quote | kEndsText | kMultiByte)) == 0) {
       ++next;
@@ -103,7 +124,11 @@ XmlTokenRead ReadAfterLessThan(XmlScanner& scanner, size_t start) {
 }  // namespace
 
 XmlScanner::XmlScanner(const char* text, const CharLengthTable& table)
-    : text(text), length(std::strlen(text)), charLengths(table.lengths), hasMultiByteChars(false) {
+    : text(text),
+      length(std::strlen(text)),
+      charLengths(table.lengths),
+      hasMultiByteChars(false),
+      asciiIsSingleBytes(true) {
   for (int byte = 0; byte < 256; ++byte) {
     const auto c = static_cast<unsigned char>(byte);
     uint8_t charClass = 0;
@@ -113,6 +138,7 @@ XmlScanner::XmlScanner(const char* text, const CharLengthTable& table)
     if (charLengths[byte] > 1) {
       charClass |= kMultiByte;
       hasMultiByteChars = true;
+      if (byte < 0x80) asciiIsSingleBytes = false;
     }
     if (c == '"') charClass |= kDoubleQuote;
     if (c == '\'') charClass |= kSingleQuote;
@@ -153,6 +179,13 @@ XmlTokenRead ReadTokenInFull(XmlScanner& scanner) {
   // The first character of a word is taken whatever it is.
   return ReadWord(scanner, start, start + CharLengthAt(text + start, scanner.charLengths));
 }
+
+XmlTokenRead ReadWordToken(XmlScanner& scanner, size_t start) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  return ReadWord(scanner, start, start + CharLengthAt(text + start, scanner.charLengths));
+}
+
+XmlTokenRead ReadQuotedToken(XmlScanner& scanner) { return ReadQuoted(scanner, scanner.position); }
 
 XmlTokenRead ReadTokenAfterText(XmlScanner& scanner) {
   const size_t start = scanner.position;

@@ -55,6 +55,9 @@ struct XmlScanner {
   bool startsInContent = true;
   const int8_t* charLengths;
   bool hasMultiByteChars;  // whether the table has characters of more than one byte
+  // Whether every byte below 0x80 is a character of its own, so that the
+  // scans may step over such bytes a block at a time without the table.
+  bool asciiIsSingleBytes;
   uint8_t charClasses[256];
 };
 
@@ -89,6 +92,34 @@ inline XmlTokenRead readToken(XmlScanner& scanner) {
     return {next == '>' ? XmlToken::GreaterThan : XmlToken::EqualSign, at, 1, nullptr};
   }
   return ReadTokenInFull(scanner);
+}
+
+// The word token that begins at `start`, at an ASCII letter after nothing
+// but blanks from the scanner's position.
+XmlTokenRead ReadWordToken(XmlScanner& scanner, size_t start);
+
+// readToken where a name may follow: a letter right where the last token
+// ended or after one space, as in most start tags, takes no look for more
+// blanks and no choice by the first byte.
+inline XmlTokenRead readNameToken(XmlScanner& scanner) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  size_t start = scanner.position;
+  if (text[start] == ' ') ++start;
+  const unsigned char first = text[start] | 0x20;
+  if (first >= 'a' && first <= 'z') return ReadWordToken(scanner, start);
+  return readToken(scanner);
+}
+
+// The quoted token that begins at the scanner's position, at a quote.
+XmlTokenRead ReadQuotedToken(XmlScanner& scanner);
+
+// readToken where an attribute's value may follow: a quote right where the
+// last token ended, as after most "=", takes no look for blanks and no
+// choice by the first byte.
+inline XmlTokenRead readValueToken(XmlScanner& scanner) {
+  const char next = scanner.text[scanner.position];
+  if (next == '"' || next == '\'') return ReadQuotedToken(scanner);
+  return readToken(scanner);
 }
 
 // readToken where a run of content text ended, at a "<" or the terminator:

@@ -54,4 +54,27 @@ inline void MoveShortBytes(char* to, const char* from, size_t length) {
   }
 }
 
+// Moves `length` bytes from `from` to `to`, which stands no later, in
+// blocks of sixteen bytes: each block is read before the writing reaches
+// it, and the last one, which the others may write over, first of all.
+inline void MoveBytesForward(char* to, const char* from, size_t length) {
+  constexpr size_t kBlock = 16;
+  if (length <= kBlock) {
+    MoveShortBytes(to, from, length);
+    return;
+  }
+  struct Block {
+    uint64_t low;
+    uint64_t high;
+  };
+  Block last;
+  std::memcpy(&last, from + length - kBlock, kBlock);
+  for (size_t at = 0; at + kBlock < length; at += kBlock) {
+    Block block;
+    std::memcpy(&block, from + at, kBlock);
+    std::memcpy(to + at, &block, kBlock);
+  }
+  std::memcpy(to + length - kBlock, &last, kBlock);
+}
+
 }  // namespace varnolt::xml

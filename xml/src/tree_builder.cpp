@@ -39,12 +39,7 @@ XmlTreeBuilder::~XmlTreeBuilder() {
   if (!handedOut_) delete arena_;
 }
 
-char* XmlTreeBuilder::sharedAttributeName(const char* start, size_t length) {
-  const size_t place = attributes_.size() - static_cast<size_t>(innermost().attributeBase);
-  RecentName& recent = recentAttributeNames_[place % kRecentNames];
-  if (recent.length == length && recent.text != nullptr && SameShortBytes(recent.text, start, length)) {
-    return recent.text;
-  }
+char* XmlTreeBuilder::rememberAttributeName(RecentName& recent, const char* start, size_t length) {
   recent = {ShareName(attributeNames_, SharedNameSlot(start, length), start, length, *arena_, XmlNameStore::TextFront),
             length};
   return recent.text;

@@ -10,6 +10,7 @@
 #include "memory_budget.h"
 #include "scanner.h"
 #include "shared_names.h"
+#include "short_bytes.h"
 #include "staging_stack.h"
 #include "text_edits.h"
 #include "xml/element.h"
@@ -135,7 +136,17 @@ class XmlTreeBuilder {
     size_t length = 0;
   };
   static constexpr size_t kRecentNames = 8;
-  char* sharedAttributeName(const char* start, size_t length);
+  // In line: most attributes repeat the name last found at their place.
+  char* sharedAttributeName(const char* start, size_t length) {
+    const size_t place = attributes_.size() - static_cast<size_t>(innermost().attributeBase);
+    RecentName& recent = recentAttributeNames_[place % kRecentNames];
+    if (recent.length == length && recent.text != nullptr && SameShortBytes(recent.text, start, length)) {
+      return recent.text;
+    }
+    return rememberAttributeName(recent, start, length);
+  }
+  // The name of a new kind at its place, out of line.
+  [[gnu::noinline]] char* rememberAttributeName(RecentName& recent, const char* start, size_t length);
 
   XmlMemoryBudget budget_;
   XmlArena* arena_;

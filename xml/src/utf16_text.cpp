@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace varnolt::xml {
 
 namespace {
@@ -15,16 +19,43 @@ uint32_t UnitAt(const unsigned char* units, size_t index) {
 // and the compiler can run them on whole vectors.
 constexpr size_t kBlockUnits = 4096;
 
-uint32_t CountHighBytesSet(const unsigned char* units, size_t first, size_t end) {
-  uint32_t count = 0;
-  for (size_t i = first; i < end; ++i) count += units[2 * i + 1] != 0;
-  return count;
-}
+// Of the units from `first` to `end`, how many have their high byte set and
+// how many their low byte zero.
+struct UnitCounts {
+  size_t highSet = 0;
+  size_t lowZero = 0;
+};
 
-uint32_t CountLowBytesZero(const unsigned char* units, size_t first, size_t end) {
-  uint32_t count = 0;
-  for (size_t i = first; i < end; ++i) count += units[2 * i] == 0;
-  return count;
+UnitCounts CountUnitsByBytes(const unsigned char* units, size_t first, size_t end) {
+  UnitCounts counts;
+#ifdef __SSE2__
+  // Eight units a vector: each lane counts its zero bytes down from zero,
+  // for up to 255 vectors, and the even and the odd lanes are summed apart.
+  constexpr size_t kUnitsPerVector = 8;
+  constexpr size_t kVectorsPerSum = 255;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lowLanes = _mm_set1_epi16(0x00FF);
+  while (end - first >= kUnitsPerVector) {
+    const size_t vectors = std::min((end - first) / kUnitsPerVector, kVectorsPerSum);
+    __m128i zeroBytes = zero;
+    for (size_t i = 0; i < vectors; ++i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 2 * (first + i * kUnitsPerVector)));
+      zeroBytes = _mm_sub_epi8(zeroBytes, _mm_cmpeq_epi8(bytes, zero));
+    }
+    const __m128i lowSums = _mm_sad_epu8(_mm_and_si128(zeroBytes, lowLanes), zero);
+    const __m128i highSums = _mm_sad_epu8(_mm_srli_epi16(zeroBytes, 8), zero);
+    const auto lowZero = static_cast<size_t>(_mm_cvtsi128_si32(lowSums) + _mm_extract_epi16(lowSums, 4));
+    const auto highZero = static_cast<size_t>(_mm_cvtsi128_si32(highSums) + _mm_extract_epi16(highSums, 4));
+    counts.lowZero += lowZero;
+    counts.highSet += vectors * kUnitsPerVector - highZero;
+    first += vectors * kUnitsPerVector;
+  }
+#endif
+  for (size_t i = first; i < end; ++i) {
+    counts.highSet += units[2 * i + 1] != 0;
+    counts.lowZero += units[2 * i] == 0;
+  }
+  return counts;
 }
 
 bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -70,8 +101,9 @@ bool LooksLikeUtf16(const char* bytes, size_t count) {
   size_t lowZero = 0;
   for (size_t first = 0; first < units; first += kBlockUnits) {
     const size_t end = std::min(first + kBlockUnits, units);
-    highSet += CountHighBytesSet(data, first, end);
-    lowZero += CountLowBytesZero(data, first, end);
+    const UnitCounts counts = CountUnitsByBytes(data, first, end);
+    highSet += counts.highSet;
+    lowZero += counts.lowZero;
     // Both counts only grow: once either passes its bound, the rest of the
     // buffer cannot make the answer yes. 8-bit text is told a quarter in.
     if (highSet * 4 > units || lowZero * 10 > units) return false;

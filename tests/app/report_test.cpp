@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/address_sanitizer.h"
 #include "support/run_program.h"
 #include "support/test_file.h"
 
@@ -326,6 +327,9 @@ TEST(Report, ChainOfAHundredThousandNestedTasks) {
 // input of 400 KB: what the composing threads hold of it at once must be
 // bounded by its bytes, not by a count of tasks.
 TEST(Report, DeepIndentationIsWrittenInBoundedMemory) {
+#ifdef VARNOLT_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
   const TestFile input(DeepChain(10000));
   ProgramOptions options;
   options.output = StandardOutput::File;

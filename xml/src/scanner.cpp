@@ -182,7 +182,10 @@ XmlTokenRead ReadTokenInFull(XmlScanner& scanner) {
 
 XmlTokenRead ReadWordToken(XmlScanner& scanner, size_t start) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
-  return ReadWord(scanner, start, start + CharLengthAt(text + start, scanner.charLengths));
+  // The first byte is an ASCII letter, a character of one byte where those
+  // all are.
+  const size_t first = scanner.asciiIsSingleBytes ? 1 : CharLengthAt(text + start, scanner.charLengths);
+  return ReadWord(scanner, start, start + first);
 }
 
 XmlTokenRead ReadQuotedToken(XmlScanner& scanner) { return ReadQuoted(scanner, scanner.position); }

@@ -44,7 +44,9 @@ namespace {
   }
 }
 
-XmlTokenRead ReadQuoted(XmlScanner& scanner, size_t start) {
+// Inline in the token reader that most values take, which would otherwise
+// cost a second call.
+[[gnu::always_inline]] inline XmlTokenRead ReadQuoted(XmlScanner& scanner, size_t start) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
   const unsigned char quoteByte = text[start];

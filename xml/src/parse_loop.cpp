@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "byte_runs.h"
+#include "word_token.h"
 #include "clear_tags.h"
 #include "xml/errors.h"
 

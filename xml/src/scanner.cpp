@@ -4,45 +4,11 @@
 
 #include "ascii_case.h"
 #include "byte_runs.h"
+#include "word_token.h"
 
 namespace varnolt::xml {
 
 namespace {
-
-// Inline in the token reader: most names are a few bytes long, and a call
-// would cost as much as the scan.
-[[gnu::always_inline]] inline XmlTokenRead ReadWord(XmlScanner& scanner, size_t start, size_t next) {
-  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
-  const uint8_t* classes = scanner.charClasses;
-  for (;;) {
-    while (scanner.asciiIsSingleBytes && next + kBlockBytes <= scanner.length) {
-      const BlockMarks marks = WordEndMarks(BlockAt(text + next));
-      if (marks != 0) {
-        next += BytesBeforeBlockMark(marks);
-        break;
-      }
-      next += kBlockBytes;
-    }
-    const unsigned char c = text[next];
-    const uint8_t charClass = classes[c];
-    if ((charClass & (kEndsWord | kMultiByte)) == 0) {
-      ++next;
-      continue;
-    }
-    if (charClass & kMultiByte) {
-      next += CharLengthAt(text + next, scanner.charLengths);
-      continue;
-    }
-    if (c == '/' && text[next + 1] != '>') {
-      ++next;
-      continue;
-    }
-    // A blank ends the word and goes with it; a delimiter is left for the
-    // next token.
-    scanner.position = (charClass & kBlank) ? next + 1 : next;
-    return {XmlToken::Word, start, next - start, nullptr};
-  }
-}
 
 // Inline in the token reader that most values take, which would otherwise
 // cost a second call.
@@ -180,14 +146,6 @@ XmlTokenRead ReadTokenInFull(XmlScanner& scanner) {
   }
   // The first character of a word is taken whatever it is.
   return ReadWord(scanner, start, start + CharLengthAt(text + start, scanner.charLengths));
-}
-
-XmlTokenRead ReadWordToken(XmlScanner& scanner, size_t start) {
-  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
-  // The first byte is an ASCII letter, a character of one byte where those
-  // all are.
-  const size_t first = scanner.asciiIsSingleBytes ? 1 : CharLengthAt(text + start, scanner.charLengths);
-  return ReadWord(scanner, start, start + first);
 }
 
 XmlTokenRead ReadQuotedToken(XmlScanner& scanner) { return ReadQuoted(scanner, scanner.position); }

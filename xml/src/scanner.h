@@ -94,22 +94,6 @@ inline XmlTokenRead readToken(XmlScanner& scanner) {
   return ReadTokenInFull(scanner);
 }
 
-// The word token that begins at `start`, at an ASCII letter after nothing
-// but blanks from the scanner's position.
-XmlTokenRead ReadWordToken(XmlScanner& scanner, size_t start);
-
-// readToken where a name may follow: a letter right where the last token
-// ended or after one space, as in most start tags, takes no look for more
-// blanks and no choice by the first byte.
-inline XmlTokenRead readNameToken(XmlScanner& scanner) {
-  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
-  size_t start = scanner.position;
-  if (text[start] == ' ') ++start;
-  const unsigned char first = text[start] | 0x20;
-  if (first >= 'a' && first <= 'z') return ReadWordToken(scanner, start);
-  return readToken(scanner);
-}
-
 // The quoted token that begins at the scanner's position, at a quote.
 XmlTokenRead ReadQuotedToken(XmlScanner& scanner);
 

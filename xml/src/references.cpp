@@ -90,17 +90,22 @@ const char* SkipPlainCharacters(const char* at, const char* end, const XmlScanne
 // SkipPlainCharacters where bytes below 0x80 are characters of their own:
 // blocks without a "&", a zero byte or the first byte of a multi-byte
 // character are passed whole, and the walk by characters goes back to
-// blocks after each character.
+// blocks after each character. The span lies in the scanner's text, so the
+// last bytes of a span are taken by a block too, one that reaches past its
+// end, where the text goes on for that long.
 const char* SkipPlainCharactersByBlocks(const char* at, const char* end, const XmlScanner& scanner) {
+  const char* blocksEnd = scanner.text + scanner.length;
   for (;;) {
-    while (end - at >= static_cast<ptrdiff_t>(kBlockBytes)) {
+    while (at + kBlockBytes <= blocksEnd) {
       const ByteBlock block = BlockAt(reinterpret_cast<const unsigned char*>(at));
-      const BlockMarks marks =
-          BlockBytesEqualTo(block, '&') | BlockBytesEqualTo(block, 0) | MultiByteMarks(scanner, block);
+      BlockMarks marks = BlockBytesEqualTo(block, '&') | BlockBytesEqualTo(block, 0) | MultiByteMarks(scanner, block);
+      const auto left = static_cast<size_t>(end - at);
+      if (left < kBlockBytes) marks &= MarksOfFirstBytes(left);
       if (marks != 0) {
         at += BytesBeforeBlockMark(marks);
         break;
       }
+      if (left <= kBlockBytes) return end;
       at += kBlockBytes;
     }
     if (at == end) return at;

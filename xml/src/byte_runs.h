@@ -62,7 +62,7 @@ inline BlockMarks BlockHighBytes(ByteBlock block) { return static_cast<BlockMark
 
 inline size_t BytesBeforeBlockMark(BlockMarks marks) { return static_cast<size_t>(__builtin_ctz(marks)); }
 
-// The marks of the first `count` bytes of a block, fewer than all.
+// The marks of the first `count` bytes of a block, up to all of them.
 inline BlockMarks MarksOfFirstBytes(size_t count) { return (BlockMarks{1} << count) - 1; }
 
 // The bytes that may end a word or start a character of more than one
@@ -91,7 +91,10 @@ inline BlockMarks BlockHighBytes(ByteBlock block) { return block & kHighBits; }
 
 inline size_t BytesBeforeBlockMark(BlockMarks marks) { return BytesBeforeMark(marks); }
 
-inline BlockMarks MarksOfFirstBytes(size_t count) { return (BlockMarks{1} << (8 * count)) - 1; }
+// A shift by the whole width of the word would be undefined.
+inline BlockMarks MarksOfFirstBytes(size_t count) {
+  return count == 0 ? 0 : ~BlockMarks{0} >> (8 * (kBlockBytes - count));
+}
 
 // As in BytesEqualTo, a borrow marks bytes only above one below "!".
 inline BlockMarks WordEndMarks(ByteBlock block) {
@@ -113,10 +116,11 @@ inline bool SpanHoldsByte(const XmlScanner& scanner, size_t start, size_t length
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const size_t end = start + length;
   size_t at = start;
-  for (; at + kBlockBytes <= end; at += kBlockBytes) {
+  // The last block, which most spans are, is taken below with the marks of
+  // as many bytes as are left, none for an empty span.
+  for (; at + kBlockBytes < end; at += kBlockBytes) {
     if (BlockBytesEqualTo(BlockAt(text + at), byte) != 0) return true;
   }
-  if (at == end) return false;
   if (at + kBlockBytes <= scanner.length) {
     return (BlockBytesEqualTo(BlockAt(text + at), byte) & MarksOfFirstBytes(end - at)) != 0;
   }

@@ -174,11 +174,12 @@ TextSpan ScanText(XmlScanner& scanner) {
   return {start, end - start, mayHoldReference, mayHoldReference ? firstReference - start : 0};
 }
 
-// StoreText for a run that holds more than blanks.
-[[gnu::noinline]] bool StoreWords(XmlTreeBuilder& tree, XmlScanner& scanner, const TextSpan& text, bool decode) {
-  char* stored = decode && text.mayHoldReference
-                     ? tree.decodedString(scanner, text.start, text.length, text.plainBytes)
-                     : tree.string(scanner, text.start, text.length, false);
+// StoreText for a run that holds more than blanks. The span comes field by
+// field, in registers, where the whole would be written out for the call.
+[[gnu::noinline]] bool StoreWords(XmlTreeBuilder& tree, XmlScanner& scanner, size_t start, size_t length, bool decode,
+                                  size_t plainBytes) {
+  char* stored =
+      decode ? tree.decodedString(scanner, start, length, plainBytes) : tree.string(scanner, start, length, false);
   if (stored == nullptr) return false;
   tree.appendText(stored);
   return true;
@@ -187,7 +188,8 @@ TextSpan ScanText(XmlScanner& scanner) {
 // Stores the text before a tag; false when its references do not decode.
 // Most runs between tags are blanks only, and cost no call.
 bool StoreText(XmlTreeBuilder& tree, XmlScanner& scanner, const TextSpan& text, bool decode) {
-  return text.length == 0 || StoreWords(tree, scanner, text, decode);
+  return text.length == 0 ||
+         StoreWords(tree, scanner, text.start, text.length, decode && text.mayHoldReference, text.plainBytes);
 }
 
 // Under a table of multi-byte characters, whether the last character of a

@@ -13,10 +13,10 @@ namespace varnolt::xml {
 
 namespace {
 
-// Where an open element's entries begin, kept in one of its count fields.
-int32_t StagingBase(size_t size) {
-  if (size > static_cast<size_t>(INT32_MAX)) throw XmlTooLarge{};
-  return static_cast<int32_t>(size);
+// Where an open element's entries begin, kept in its count fields: all four
+// are looked at in one test.
+void CheckStagingBases(size_t children, size_t texts, size_t clears, size_t attributes) {
+  if ((children | texts | clears | attributes) > static_cast<size_t>(INT32_MAX)) throw XmlTooLarge{};
 }
 
 }  // namespace
@@ -80,16 +80,17 @@ char* XmlTreeBuilder::plainString(const XmlScanner& scanner, size_t start, size_
 }
 
 void XmlTreeBuilder::appendChild(char* name, bool declaration) {
-  const int32_t childBase = StagingBase(children_.size());
-  const int32_t textBase = StagingBase(texts_.size());
-  const int32_t clearBase = StagingBase(clears_.size());
-  const int32_t attributeBase = StagingBase(attributes_.size());
+  const size_t childBase = children_.size();
+  const size_t textBase = texts_.size();
+  const size_t clearBase = clears_.size();
+  const size_t attributeBase = attributes_.size();
+  CheckStagingBases(childBase, textBase, clearBase, attributeBase);
   XmlOpenElement& element = open_.pushUnfilled();
   element.name = name;
-  element.childBase = childBase;
-  element.textBase = textBase;
-  element.clearBase = clearBase;
-  element.attributeBase = attributeBase;
+  element.childBase = static_cast<int32_t>(childBase);
+  element.textBase = static_cast<int32_t>(textBase);
+  element.clearBase = static_cast<int32_t>(clearBase);
+  element.attributeBase = static_cast<int32_t>(attributeBase);
   element.declaration = declaration;
 }
 

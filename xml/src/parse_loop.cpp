@@ -91,11 +91,13 @@ void AppendBareAttribute(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTok
 
 // Stores an attribute's value token; false when its references do not decode.
 bool AppendAttributeValue(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& name, XmlTokenRead value) {
-  // The "?" of a declaration's "?>" sticks to a value written without quotes.
-  if (tree.innermost().declaration && scanner.text[value.start + value.length - 1] == '?') --value.length;
   if (value.kind == XmlToken::Quoted) {
     ++value.start;
     value.length -= 2;
+  } else if (tree.innermost().declaration && scanner.text[value.start + value.length - 1] == '?') {
+    // The "?" of a declaration's "?>" sticks to a value written without
+    // quotes; a quoted one ends in its quote.
+    --value.length;
   }
   // The name first: the edits of the text are kept in its order.
   char* stored = tree.attributeName(scanner, name.start, name.length);

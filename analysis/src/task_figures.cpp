@@ -134,7 +134,7 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown,
                                   size_t threads) {
-  OutlineFigures outline(top, defaults, shown);
+  OutlineFigures outline(top, shown);
   std::deque<KeptValue>& kept = outline.kept_.emplace_back();
   const XmlElementView view(top);
   LocalTimeConverter converter;

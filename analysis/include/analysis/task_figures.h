@@ -114,8 +114,7 @@ class OutlineFigures {
  private:
   friend OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults,
                                            const TaskFilter& shown, size_t threads);
-  OutlineFigures(const xml::XmlElement& top, const TaskDefaults& defaults, const TaskFilter& filter)
-      : top_(top), defaults_(defaults), filter_(filter) {}
+  OutlineFigures(const xml::XmlElement& top, const TaskFilter& filter) : top_(top), filter_(filter) {}
 
   // Where the first reading left one run of sub-trees: the top's sub-tasks
   // it took, its tasks' marks and the sequence of its values.
@@ -129,7 +128,6 @@ class OutlineFigures {
   };
 
   xml::XmlElement top_;
-  TaskDefaults defaults_;
   TaskFilter filter_;
   TaskFigures topFigures_;
   std::vector<xml::XmlElementView> subTasks_;

@@ -64,8 +64,6 @@ class BasicTaskTreeCursor {
   std::vector<OpenTask> open_;
 };
 
-using TaskTreeCursor = BasicTaskTreeCursor<xml::XmlElement>;
-
 // Visits `top` and every task below it in the cursor's order: enter(task,
 // level) before a task's sub-tasks and leave() after them. The tasks left
 // between two entered ones are those at the later one's level or deeper.

@@ -35,8 +35,10 @@ constexpr size_t kMostBytesWaiting = size_t{64} << 20;
 // The composer of the part being written waits while this many of its
 // blocks do.
 constexpr size_t kBlocksAheadOfWriting = 4;
-// A composer costs some megabytes of buffers: one for this many entries.
-constexpr size_t kEntriesPerComposer = size_t{1} << 16;
+// A composer costs some megabytes of buffers and waiting text, which an
+// outline of a few hundred thousand tasks feels in its peak: one for this
+// many entries.
+constexpr size_t kEntriesPerComposer = size_t{1} << 17;
 // Below this, the threads would take more than they save.
 constexpr size_t kLeastEntriesForThreads = 2 * kTasksPerBlock;
 

@@ -198,6 +198,7 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
     figures.subHoursRemaining = *remaining;
   }
   const size_t tasks = outline.marks_.size() / 2;
+  outline.tasks_ = tasks;
   outline.entries_ = tasks;
   if (keepingShown && (shownCount <= kShownAlwaysKept || shownCount * kTasksPerShown <= tasks)) {
     outline.shown_.push_back({ShownTask{view, 0, figures}});

@@ -35,10 +35,6 @@ constexpr size_t kMostBytesWaiting = size_t{64} << 20;
 // The composer of the part being written waits while this many of its
 // blocks do.
 constexpr size_t kBlocksAheadOfWriting = 4;
-// A composer costs some megabytes of buffers and waiting text, which an
-// outline of a few hundred thousand tasks feels in its peak: one for this
-// many entries.
-constexpr size_t kEntriesPerComposer = size_t{1} << 17;
 // Below this, the threads would take more than they save.
 constexpr size_t kLeastEntriesForThreads = 2 * kTasksPerBlock;
 
@@ -209,11 +205,16 @@ class PartComposers {
   std::vector<std::thread> composers_;
 };
 
+size_t ComposersFor(const OutlineFigures& top, size_t threads, ComposerShare share) {
+  const size_t worth = std::min(top.taskCount() / share.tasks, top.entryCount() / share.entries);
+  return std::min(threads - 1, std::max<size_t>(1, worth));
+}
+
 }  // namespace
 
 template <typename Report>
 void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& context, OutputWriter& out, size_t threads,
-                           Report& report, std::optional<uint32_t>& levelWritten) {
+                           Report& report, std::optional<uint32_t>& levelWritten, ComposerShare share) {
   // Each part's report takes up after the last task that the parts before
   // it show, which the first reading found.
   std::vector<std::optional<uint32_t>> levelsBefore;
@@ -224,7 +225,7 @@ void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& conte
   }
   if (threads > 1 && top.partCount() > 1 && top.entryCount() >= kLeastEntriesForThreads) {
     PartComposers<Report> composers(top, context, std::move(levelsBefore));
-    if (composers.start(std::min(threads - 1, std::max<size_t>(1, top.entryCount() / kEntriesPerComposer)))) {
+    if (composers.start(ComposersFor(top, threads, share))) {
       composers.writeAll(out);
       levelWritten = level;
       report.resumeAfter(levelWritten);
@@ -238,10 +239,10 @@ void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& conte
 }
 
 template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, TextReport&,
-                                    std::optional<uint32_t>&);
+                                    std::optional<uint32_t>&, ComposerShare);
 template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, CsvReport&,
-                                    std::optional<uint32_t>&);
+                                    std::optional<uint32_t>&, ComposerShare);
 template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, JsonReport&,
-                                    std::optional<uint32_t>&);
+                                    std::optional<uint32_t>&, ComposerShare);
 
 }  // namespace varnolt::report

@@ -19,8 +19,21 @@ class OutputWriter;
 // see the elements through views only; their text is written out here in
 // order. A small report starts no thread. `Report` is TextReport, CsvReport
 // or JsonReport.
+//
+// A composer costs some megabytes of buffers and waiting text, which an
+// outline of a few hundred thousand tasks feels in its peak, and a thread
+// started for a few entries takes about what it saves: `share` gives the
+// tasks of the outline, shown or not, and the entries it shows that each
+// composer needs at least. One composes in any case.
+struct ComposerShare {
+  size_t tasks;
+  size_t entries;
+};
+inline constexpr ComposerShare kComposerShare{size_t{1} << 17, size_t{1} << 13};
+
 template <typename Report>
 void WriteBlocksInParallel(const analysis::OutlineFigures& top, const ReportContext& context, OutputWriter& out,
-                           size_t threads, Report& report, std::optional<uint32_t>& levelWritten);
+                           size_t threads, Report& report, std::optional<uint32_t>& levelWritten,
+                           ComposerShare share = kComposerShare);
 
 }  // namespace varnolt::report

@@ -86,7 +86,8 @@ ReportContext ContextOf(const Shape& shape) {
 
 // The whole report of `tops` tops of the same figures, the tasks handed out
 // one by one through handles and written by the report itself, or through
-// WriteBlocksInParallel on `threads` threads.
+// WriteBlocksInParallel on `threads` threads, all but the writing one
+// composing: a composer for every task, however few the outline holds.
 template <typename Report>
 std::string ReportOf(const OutlineFigures& figures, const ReportContext& context, int tops, size_t threads) {
   MemoryOutput output;
@@ -100,7 +101,7 @@ std::string ReportOf(const OutlineFigures& figures, const ReportContext& context
           report.writeTask({xml::XmlElementView(entry.task), entry.level, entry.figures});
       }
     } else {
-      WriteBlocksInParallel(figures, context, output.writer(), threads, report, levelWritten);
+      WriteBlocksInParallel(figures, context, output.writer(), threads, report, levelWritten, {1, 1});
     }
   }
   report.finish({});

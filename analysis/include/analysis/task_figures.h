@@ -105,6 +105,8 @@ class OutlineFigures {
   size_t partCount() const { return lastShown_.size(); }
   // How many entries begin() hands out.
   size_t entryCount() const { return entries_; }
+  // How many tasks the outline holds, the top among them, shown or not.
+  size_t taskCount() const { return tasks_; }
   // The level of the part's last task that the filter shows, if it shows
   // any.
   std::optional<uint32_t> lastShownLevel(size_t part) const { return lastShown_[part]; }
@@ -134,6 +136,7 @@ class OutlineFigures {
   std::vector<RunPlace> runs_;
   std::vector<std::optional<uint32_t>> lastShown_;  // one for each part
   size_t entries_ = 0;
+  size_t tasks_ = 0;
   // Two marks a task, in pre-order: whether it is completed, and whether it
   // has sub-tasks.
   std::vector<bool> marks_;

@@ -318,11 +318,26 @@ CharLengthTable MakeLongQLengths() {
   return table;
 }
 
+// UTF-8 where 0xC3 starts a character of four bytes, more than its high
+// bits say: the text's scan may not step over such characters a block at a
+// time.
+CharLengthTable MakeLongC3Lengths() {
+  CharLengthTable table = Utf8Lengths;
+  table.lengths[0xC3] = 4;
+  return table;
+}
+
 // The scans read blocks of up to sixteen bytes before the terminator. Each
 // shape is moved byte by byte across two block boundaries, inside an
 // element and against the end of the text, so that its multi-byte
 // characters, a "<" or a quote right after a lead byte, the ends of names
 // and values and the blanks of indentation stand at every place of a block.
+// The shapes that begin with text carry on the run of the "p"s before them,
+// whose scan so meets each of their bytes at every place of its blocks.
+// Under UTF-8 that scan steps over whole blocks of text with their
+// multi-byte characters, up to a lead byte that takes a "<", a "&" or a
+// blank, a character that goes on past the block, or a block of high bytes
+// only that ends in a lead byte.
 TEST(ParseAgreesWithTheTokenByTokenReading, WhereverTheBlocksOfTheScansEnd) {
   const char* const shapes[] = {
       "<a>caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9 &amp; na\xC3\xAFve&#13;\xC3\xA9</a>",
@@ -335,13 +350,17 @@ TEST(ParseAgreesWithTheTokenByTokenReading, WhereverTheBlocksOfTheScansEnd) {
       "<a v=\"abc\xE2\x82",
       "<qq qa=\"q\"q>qq q&amp;q</qq>",
       "<a>fin \xE2",
+      "\xF0\x9F\x98\x80 caf\xC3\xA9 \xF0\x9F< x \xC3\xA9  <a/>",
+      "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xC3<b/> x",
+      "na\xC3\xAFve \xE2  <b>y\xA9 \x80\xC3\xA9 \t\xF5  <c/>\xC3&amp;\xE2&amp; \xF0&lt;&gt;\xC3\xA9&amp;</b>",
   };
   const CharLengthTable longQLengths = MakeLongQLengths();
+  const CharLengthTable longC3Lengths = MakeLongC3Lengths();
   for (const char* shape : shapes) {
     for (size_t shift = 0; shift <= 34; ++shift) {
       const std::string inElement = "<r>" + std::string(shift, 'p') + shape + "</r>";
       const std::string atEnd = std::string(shift, ' ') + shape;
-      for (const CharLengthTable* table : {&Utf8Lengths, &SingleByteLengths}) {
+      for (const CharLengthTable* table : {&Utf8Lengths, &SingleByteLengths, &longC3Lengths}) {
         CompareWithModel(inElement, *table);
         CompareWithModel(atEnd, *table);
       }

@@ -11,6 +11,7 @@ inline const char* const kRandomTextPieces[] = {
     "<a", "<b", "<A", "</a>", "</b>", "</ a >", "</a", "<?p", "?>", "?", ">", "/>", "/", "=", " ", "\n", "\t",
     "x", "y=", "\"v\"", "'w'", "\"", "'", "&amp;", "&#65;", "&#x;", "&", "&l", "<!--", "-->", "<![CDATA[", "]]>",
     "<pre>", "</PRE>", "<!DOCTYPE", "<", "\xC3", "\xC3\xA9", "\xE2\x82", "\xE2\x82\xAC", "\xC3 ", "\xC3<",
+    "\xF0\x9F\x98\x80", "\xF0 ", "\xA9", "caf\xC3\xA9 na\xC3\xAFve r\xC3\xA9sum\xC3\xA9",
 };
 
 // Up to 16 random pieces.

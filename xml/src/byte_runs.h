@@ -60,7 +60,24 @@ inline BlockMarks BlockBytesOtherThan(ByteBlock block, unsigned char byte) {
 
 inline BlockMarks BlockHighBytes(ByteBlock block) { return static_cast<BlockMarks>(_mm_movemask_epi8(block)); }
 
+inline BlockMarks BlockLowBytes(ByteBlock block) { return BlockHighBytes(block) ^ 0xFFFFu; }
+
+// The bytes whose `ones` highest bits are all set, for `ones` from 2 to 4:
+// those from 0xC0, 0xE0 or 0xF0 up.
+inline BlockMarks BlockBytesWithLeadingOnes(ByteBlock block, int ones) {
+  const __m128i least = _mm_set1_epi8(static_cast<char>(0xFF << (8 - ones)));
+  return static_cast<BlockMarks>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(block, least), block)));
+}
+
+// The marks moved `bytes` later in the text; those moved past the block's
+// end may stay in the higher bits.
+inline BlockMarks MarksLaterBy(BlockMarks marks, size_t bytes) { return marks << bytes; }
+
 inline size_t BytesBeforeBlockMark(BlockMarks marks) { return static_cast<size_t>(__builtin_ctz(marks)); }
+
+// How many bytes of a block stand up to and with the last one marked, which
+// is not zero.
+inline size_t BytesThroughLastBlockMark(BlockMarks marks) { return 32 - static_cast<size_t>(__builtin_clz(marks)); }
 
 // The marks of the first `count` bytes of a block, up to all of them.
 inline BlockMarks MarksOfFirstBytes(size_t count) { return (BlockMarks{1} << count) - 1; }
@@ -89,7 +106,25 @@ inline BlockMarks BlockBytesOtherThan(ByteBlock block, unsigned char byte) { ret
 
 inline BlockMarks BlockHighBytes(ByteBlock block) { return block & kHighBits; }
 
+inline BlockMarks BlockLowBytes(ByteBlock block) { return ~block & kHighBits; }
+
+// Each shift brings a lower bit of a byte under its high bit; what it brings
+// in from the byte before stays below.
+inline BlockMarks BlockBytesWithLeadingOnes(ByteBlock block, int ones) {
+  uint64_t marks = block;
+  for (int shift = 1; shift < ones; ++shift) marks &= block << shift;
+  return marks & kHighBits;
+}
+
+// The marks moved `bytes` later in the text; those moved past the block's
+// end are lost.
+inline BlockMarks MarksLaterBy(BlockMarks marks, size_t bytes) { return marks << (8 * bytes); }
+
 inline size_t BytesBeforeBlockMark(BlockMarks marks) { return BytesBeforeMark(marks); }
+
+inline size_t BytesThroughLastBlockMark(BlockMarks marks) {
+  return (64 - static_cast<size_t>(__builtin_clzll(marks))) / 8;
+}
 
 // A shift by the whole width of the word would be undefined.
 inline BlockMarks MarksOfFirstBytes(size_t count) {
@@ -174,6 +209,51 @@ inline size_t SkipBlocksOfPlainText(const XmlScanner& scanner, size_t at) {
   return at;
 }
 
+// SkipBlocksOfPlainText under a table whose characters of more than one
+// byte are no longer than the high bits of their first byte say, as in
+// UTF-8: two bytes from 0xC0 up, three from 0xE0, four from 0xF0. Where a
+// block's bytes below 0x80 are not among those that such a first byte would
+// take, each of them is a character of its own, and so is the first "<" or
+// "&"; the characters of more than one byte between them are stepped over
+// with the block, up to the end of its last byte below 0x80 where one of
+// them goes on past the block. Text mostly holds a multi-byte character
+// every few words. The characters stepped over so hold no blank, at which
+// the trimming of blanks could stop short of their end.
+inline size_t SkipBlocksOfPlainTextByLeads(const XmlScanner& scanner, size_t at) {
+  const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
+  while (at + kBlockBytes <= scanner.length) {
+    const ByteBlock block = BlockAt(text + at);
+    const BlockMarks ends = BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&');
+    const BlockMarks high = BlockHighBytes(block);
+    if (high == 0) {
+      if (ends != 0) return at + BytesBeforeBlockMark(ends);
+      at += kBlockBytes;
+      continue;
+    }
+    const BlockMarks leads2 = BlockBytesWithLeadingOnes(block, 2);
+    const BlockMarks leads3 = BlockBytesWithLeadingOnes(block, 3);
+    const BlockMarks leads4 = BlockBytesWithLeadingOnes(block, 4);
+    const BlockMarks low = BlockLowBytes(block);
+    const BlockMarks lowTaken = (MarksLaterBy(leads2, 1) | MarksLaterBy(leads3, 2) | MarksLaterBy(leads4, 3)) & low;
+    if (ends != 0) {
+      const size_t end = BytesBeforeBlockMark(ends);
+      if ((lowTaken & MarksOfFirstBytes(end + 1)) != 0) break;
+      return at + end;
+    }
+    if (lowTaken != 0) break;
+    const BlockMarks goOnPast = (leads2 & ~MarksOfFirstBytes(kBlockBytes - 1)) |
+                                (leads3 & ~MarksOfFirstBytes(kBlockBytes - 2)) |
+                                (leads4 & ~MarksOfFirstBytes(kBlockBytes - 3));
+    if (goOnPast == 0) {
+      at += kBlockBytes;
+      continue;
+    }
+    if (low == 0) break;
+    at += BytesThroughLastBlockMark(low);
+  }
+  return SkipBlocksOfPlainText(scanner, at);
+}
+
 // The offset of the first byte from `at` that ends a run of text or may
 // start a reference. A character of more than one byte is stepped over
 // whole, whatever its bytes after the first, and `afterMultiByte` becomes
@@ -184,7 +264,11 @@ inline size_t SkipBlocksOfPlainText(const XmlScanner& scanner, size_t at) {
 inline size_t SkipPlainText(const XmlScanner& scanner, size_t at, size_t& afterMultiByte) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   for (;;) {
-    at = scanner.asciiIsSingleBytes ? SkipBlocksOfPlainText(scanner, at) : SkipWordsOfPlainText(scanner, at);
+    if (scanner.leadBitsBoundLengths) {
+      at = SkipBlocksOfPlainTextByLeads(scanner, at);
+    } else {
+      at = scanner.asciiIsSingleBytes ? SkipBlocksOfPlainText(scanner, at) : SkipWordsOfPlainText(scanner, at);
+    }
     for (;;) {
       const uint8_t charClass = scanner.charClasses[text[at]];
       if (charClass & (kEndsText | kReferenceOrEnd)) return at;

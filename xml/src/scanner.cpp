@@ -96,7 +96,8 @@ XmlScanner::XmlScanner(const char* text, const CharLengthTable& table)
       length(std::strlen(text)),
       charLengths(table.lengths),
       hasMultiByteChars(false),
-      asciiIsSingleBytes(true) {
+      asciiIsSingleBytes(true),
+      leadBitsBoundLengths(true) {
   for (int byte = 0; byte < 256; ++byte) {
     const auto c = static_cast<unsigned char>(byte);
     uint8_t charClass = 0;
@@ -113,7 +114,10 @@ XmlScanner::XmlScanner(const char* text, const CharLengthTable& table)
     if (c == '&' || c == 0) charClass |= kReferenceOrEnd;
     if (c == 0x0A) charClass |= kLineFeed;
     charClasses[byte] = charClass;
+    const int leadBitsBound = 1 + (byte >= 0xC0) + (byte >= 0xE0) + (byte >= 0xF0);
+    if (byte >= 0x80 && charLengths[byte] > leadBitsBound) leadBitsBoundLengths = false;
   }
+  leadBitsBoundLengths = leadBitsBoundLengths && asciiIsSingleBytes && hasMultiByteChars;
 }
 
 XmlTokenRead ReadTokenInFull(XmlScanner& scanner) {

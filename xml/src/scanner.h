@@ -58,6 +58,10 @@ struct XmlScanner {
   // Whether every byte below 0x80 is a character of its own, so that the
   // scans may step over such bytes a block at a time without the table.
   bool asciiIsSingleBytes;
+  // Whether, beyond that, the table has characters of more than one byte
+  // and none longer than the high bits of its first byte say: one more
+  // byte from 0xC0 up, two from 0xE0 and three from 0xF0, as in UTF-8.
+  bool leadBitsBoundLengths;
   uint8_t charClasses[256];
 };
 

@@ -297,6 +297,31 @@ void CompareTextUses(const std::string& text, const CharLengthTable& table) {
   ASSERT_EQ(given.offset, kept.offset) << Escaped(text);
 }
 
+// The parse of a buffer whose text ends at a zero byte before the buffer's
+// own, with markup and text after it that the scans' blocks reach into,
+// against the parse of the text alone: the same tree, code and error place
+// for either use of the text.
+void CompareZeroEndedText(const std::string& text, const CharLengthTable& table) {
+  const std::string bytes = text + std::string(1, '\0') + "</r>&amp; caf\xC3\xA9 <b>r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC</b>";
+  XmlParseResult alone;
+  const XmlElement document = parseXmlText(text.c_str(), table, &alone);
+  for (const XmlTextUse use : {XmlTextUse::KeepInPlace, XmlTextUse::GiveOver}) {
+    InputBuffer buffer;
+    ASSERT_TRUE(buffer.reserve(bytes.size()));
+    std::memcpy(buffer.data(), bytes.data(), bytes.size());
+    buffer.resize(bytes.size());
+    XmlParseResult result;
+    const XmlElement parsed = ParseXmlBuffer(std::move(buffer), 0, table, SIZE_MAX, &result, use);
+    ASSERT_EQ(Describe(parsed), Describe(document)) << Escaped(text);
+    ASSERT_EQ(result.code, alone.code) << Escaped(text);
+    ASSERT_EQ(result.offset, alone.offset) << Escaped(text);
+    if (use == XmlTextUse::KeepInPlace) {
+      ASSERT_EQ(result.line, alone.line) << Escaped(text);
+      ASSERT_EQ(result.column, alone.column) << Escaped(text);
+    }
+  }
+}
+
 void CompareWithModel(const std::string& text, const CharLengthTable& table) {
   const Outcome expected = ParseByModel(text.c_str(), table);
   XmlParseResult result;
@@ -337,7 +362,8 @@ CharLengthTable MakeLongC3Lengths() {
 // Under UTF-8 that scan steps over whole blocks of text with their
 // multi-byte characters, up to a lead byte that takes a "<", a "&" or a
 // blank, a character that goes on past the block, or a block of high bytes
-// only that ends in a lead byte.
+// only that ends in a lead byte. A buffer's text may end at a zero byte
+// before the buffer does, inside a block of each scan.
 TEST(ParseAgreesWithTheTokenByTokenReading, WhereverTheBlocksOfTheScansEnd) {
   const char* const shapes[] = {
       "<a>caf\xC3\xA9 r\xC3\xA9sum\xC3\xA9 &amp; na\xC3\xAFve&#13;\xC3\xA9</a>",
@@ -366,6 +392,10 @@ TEST(ParseAgreesWithTheTokenByTokenReading, WhereverTheBlocksOfTheScansEnd) {
       }
       CompareTextUses(inElement, longQLengths);
       CompareTextUses(atEnd, longQLengths);
+      for (const CharLengthTable* table : {&Utf8Lengths, &SingleByteLengths, &longC3Lengths, &longQLengths}) {
+        CompareZeroEndedText(inElement, *table);
+        CompareZeroEndedText(atEnd, *table);
+      }
     }
   }
 }

@@ -14,7 +14,8 @@ namespace varnolt::xml {
 
 // Runs of bytes that the scanning loops step over, taken a block at a time
 // where they can be: indentation and text are most of a document. Only whole
-// blocks before the terminator are read.
+// blocks before the scanner's readable end are read, which may lie beyond
+// the terminator: a scan stops at any zero byte.
 
 inline constexpr uint64_t kEveryByte = 0x0101010101010101u;
 inline constexpr uint64_t kHighBits = 0x8080808080808080u;
@@ -156,7 +157,7 @@ inline bool SpanHoldsByte(const XmlScanner& scanner, size_t start, size_t length
   for (; at + kBlockBytes < end; at += kBlockBytes) {
     if (BlockBytesEqualTo(BlockAt(text + at), byte) != 0) return true;
   }
-  if (at + kBlockBytes <= scanner.length) {
+  if (at + kBlockBytes <= scanner.readable) {
     return (BlockBytesEqualTo(BlockAt(text + at), byte) & MarksOfFirstBytes(end - at)) != 0;
   }
   return std::memchr(text + at, byte, end - at) != nullptr;
@@ -168,7 +169,7 @@ inline size_t SkipBlanksInText(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   while (scanner.charClasses[text[at]] & kBlank) {
     if (text[at++] != 0x0A) continue;
-    while (at + kBlockBytes <= scanner.length) {
+    while (at + kBlockBytes <= scanner.readable) {
       const BlockMarks otherThanSpace = BlockBytesOtherThan(BlockAt(text + at), ' ');
       if (otherThanSpace != 0) {
         at += BytesBeforeBlockMark(otherThanSpace);
@@ -181,15 +182,16 @@ inline size_t SkipBlanksInText(const XmlScanner& scanner, size_t at) {
 }
 
 // The first byte from `at` on, by words of eight bytes, that is a "<", a
-// "&" or, under a table of multi-byte characters, has the high bit set; or
-// the last word's end before the terminator. Out of line: no table in use
+// "&", a zero byte or, under a table of multi-byte characters, has the high
+// bit set; or the last word's end before the readable end. Out of line: no table in use
 // takes it.
 [[gnu::noinline]] inline size_t SkipWordsOfPlainText(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
-  while (at + 8 <= scanner.length) {
+  while (at + 8 <= scanner.readable) {
     const uint64_t word = WordAt(text + at);
-    const uint64_t marks = BytesEqualTo(word, '<') | BytesEqualTo(word, '&') | (word & highBits);
+    const uint64_t marks =
+        BytesEqualTo(word, '<') | BytesEqualTo(word, '&') | BytesEqualTo(word, 0) | (word & highBits);
     if (marks != 0) return at + BytesBeforeMark(marks);
     at += 8;
   }
@@ -199,10 +201,10 @@ inline size_t SkipBlanksInText(const XmlScanner& scanner, size_t at) {
 // The same by blocks, where bytes below 0x80 are characters of their own.
 inline size_t SkipBlocksOfPlainText(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
-  while (at + kBlockBytes <= scanner.length) {
+  while (at + kBlockBytes <= scanner.readable) {
     const ByteBlock block = BlockAt(text + at);
-    const BlockMarks marks =
-        BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&') | MultiByteMarks(scanner, block);
+    const BlockMarks marks = BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&') | BlockBytesEqualTo(block, 0) |
+                             MultiByteMarks(scanner, block);
     if (marks != 0) return at + BytesBeforeBlockMark(marks);
     at += kBlockBytes;
   }
@@ -221,9 +223,9 @@ inline size_t SkipBlocksOfPlainText(const XmlScanner& scanner, size_t at) {
 // the trimming of blanks could stop short of their end.
 inline size_t SkipBlocksOfPlainTextByLeads(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
-  while (at + kBlockBytes <= scanner.length) {
+  while (at + kBlockBytes <= scanner.readable) {
     const ByteBlock block = BlockAt(text + at);
-    const BlockMarks ends = BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&');
+    const BlockMarks ends = BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&') | BlockBytesEqualTo(block, 0);
     const BlockMarks high = BlockHighBytes(block);
     if (high == 0) {
       if (ends != 0) return at + BytesBeforeBlockMark(ends);

@@ -57,7 +57,7 @@ XmlElement parseXmlText(const char* text, const CharLengthTable& charLengths, Xm
 
 XmlElement ParseXmlBuffer(InputBuffer buffer, size_t start, const CharLengthTable& charLengths, size_t memoryLimit,
                           XmlParseResult* result, XmlTextUse use) {
-  XmlScanner scanner(buffer.data() + start, charLengths);
+  XmlScanner scanner(buffer.data() + start, buffer.size() - start, charLengths);
   XmlElement root;
   {
     XmlTreeBuilder tree(std::move(buffer), start, memoryLimit, true, use);

@@ -94,7 +94,7 @@ const char* SkipPlainCharacters(const char* at, const char* end, const XmlScanne
 // last bytes of a span are taken by a block too, one that reaches past its
 // end, where the text goes on for that long.
 const char* SkipPlainCharactersByBlocks(const char* at, const char* end, const XmlScanner& scanner) {
-  const char* blocksEnd = scanner.text + scanner.length;
+  const char* blocksEnd = scanner.text + scanner.readable;
   for (;;) {
     while (at + kBlockBytes <= blocksEnd) {
       const ByteBlock block = BlockAt(reinterpret_cast<const unsigned char*>(at));

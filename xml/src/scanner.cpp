@@ -19,7 +19,7 @@ namespace {
   const uint8_t quote = quoteByte == '"' ? kDoubleQuote : kSingleQuote;
   size_t next = start + 1;
   for (;;) {
-    while (scanner.asciiIsSingleBytes && next + kBlockBytes <= scanner.length) {
+    while (scanner.asciiIsSingleBytes && next + kBlockBytes <= scanner.readable) {
       const ByteBlock block = BlockAt(text + next);
       const BlockMarks marks = BlockBytesEqualTo(block, quoteByte) | BlockBytesEqualTo(block, '<') |
                                BlockBytesEqualTo(block, 0) | MultiByteMarks(scanner, block);
@@ -91,9 +91,11 @@ XmlTokenRead ReadAfterLessThan(XmlScanner& scanner, size_t start) {
 
 }  // namespace
 
-XmlScanner::XmlScanner(const char* text, const CharLengthTable& table)
+XmlScanner::XmlScanner(const char* text, const CharLengthTable& table) : XmlScanner(text, std::strlen(text), table) {}
+
+XmlScanner::XmlScanner(const char* text, size_t readable, const CharLengthTable& table)
     : text(text),
-      length(std::strlen(text)),
+      readable(readable),
       charLengths(table.lengths),
       hasMultiByteChars(false),
       asciiIsSingleBytes(true),

@@ -44,9 +44,16 @@ struct XmlScanner {
   // Steps through the characters of `text` with `charLengths`, which must
   // outlive the scanner.
   XmlScanner(const char* text, const CharLengthTable& charLengths);
+  // The same for a text whose bytes may be read up to a zero byte at
+  // `readable`, which no zero byte before it need be: a buffer of known size
+  // is not searched for its end before the parse.
+  XmlScanner(const char* text, size_t readable, const CharLengthTable& charLengths);
 
   const char* text;
-  size_t length;        // offset of the terminator
+  // The offset of a zero byte, the first or one after it, up to which the
+  // scans may read blocks of the text; each block scan stops at a zero byte,
+  // the terminator of the text.
+  size_t readable;
   size_t position = 0;  // next unread byte; never beyond the terminator
   size_t mark = 0;      // where the warning of an unmatched end tag arose
   XmlError error = XmlError::NoError;

@@ -15,7 +15,7 @@ namespace varnolt::xml {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
   for (;;) {
-    while (scanner.asciiIsSingleBytes && next + kBlockBytes <= scanner.length) {
+    while (scanner.asciiIsSingleBytes && next + kBlockBytes <= scanner.readable) {
       const BlockMarks marks = WordEndMarks(BlockAt(text + next));
       if (marks != 0) {
         next += BytesBeforeBlockMark(marks);

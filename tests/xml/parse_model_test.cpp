@@ -302,7 +302,8 @@ void CompareTextUses(const std::string& text, const CharLengthTable& table) {
 // against the parse of the text alone: the same tree, code and error place
 // for either use of the text.
 void CompareZeroEndedText(const std::string& text, const CharLengthTable& table) {
-  const std::string bytes = text + std::string(1, '\0') + "</r>&amp; caf\xC3\xA9 <b>r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC</b>";
+  const std::string bytes =
+      text + std::string(1, '\0') + "</r>&amp; caf\xC3\xA9 <b>r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC</b>";
   XmlParseResult alone;
   const XmlElement document = parseXmlText(text.c_str(), table, &alone);
   for (const XmlTextUse use : {XmlTextUse::KeepInPlace, XmlTextUse::GiveOver}) {

@@ -183,8 +183,8 @@ inline size_t SkipBlanksInText(const XmlScanner& scanner, size_t at) {
 
 // The first byte from `at` on, by words of eight bytes, that is a "<", a
 // "&", a zero byte or, under a table of multi-byte characters, has the high
-// bit set; or the last word's end before the readable end. Out of line: no table in use
-// takes it.
+// bit set; or the last word's end before the readable end. Out of line: no
+// table in use takes it.
 [[gnu::noinline]] inline size_t SkipWordsOfPlainText(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
@@ -198,13 +198,18 @@ inline size_t SkipBlanksInText(const XmlScanner& scanner, size_t at) {
   return at;
 }
 
+// The bytes of a block that end a run of text or may start a reference:
+// "<", "&" and the zero byte.
+inline BlockMarks TextStopMarks(ByteBlock block) {
+  return BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&') | BlockBytesEqualTo(block, 0);
+}
+
 // The same by blocks, where bytes below 0x80 are characters of their own.
 inline size_t SkipBlocksOfPlainText(const XmlScanner& scanner, size_t at) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   while (at + kBlockBytes <= scanner.readable) {
     const ByteBlock block = BlockAt(text + at);
-    const BlockMarks marks = BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&') | BlockBytesEqualTo(block, 0) |
-                             MultiByteMarks(scanner, block);
+    const BlockMarks marks = TextStopMarks(block) | MultiByteMarks(scanner, block);
     if (marks != 0) return at + BytesBeforeBlockMark(marks);
     at += kBlockBytes;
   }
@@ -225,7 +230,7 @@ inline size_t SkipBlocksOfPlainTextByLeads(const XmlScanner& scanner, size_t at)
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   while (at + kBlockBytes <= scanner.readable) {
     const ByteBlock block = BlockAt(text + at);
-    const BlockMarks ends = BlockBytesEqualTo(block, '<') | BlockBytesEqualTo(block, '&') | BlockBytesEqualTo(block, 0);
+    const BlockMarks ends = TextStopMarks(block);
     const BlockMarks high = BlockHighBytes(block);
     if (high == 0) {
       if (ends != 0) return at + BytesBeforeBlockMark(ends);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "analysis/carried_days.h"
+
 namespace varnolt::analysis {
 
 namespace {
@@ -75,9 +77,7 @@ std::optional<CalendarPeriod> ReadWrittenPeriod(std::string_view text) {
   return ReadRange(text);
 }
 
-}  // namespace
-
-std::optional<CalendarPeriod> ParsePeriod(std::string_view text, const CalendarDay& today) {
+std::optional<CalendarPeriod> ReadPeriod(std::string_view text, const CalendarDay& today) {
   const int64_t day = DayNumberOf(today);
   if (text == "today") return Days(day, day);
   if (text == "yesterday") return Days(day - 1, day - 1);
@@ -88,6 +88,14 @@ std::optional<CalendarPeriod> ParsePeriod(std::string_view text, const CalendarD
   if (text == "this-year") return Year(today.year);
   if (text == "last-year") return Year(today.year - 1);
   return ReadWrittenPeriod(text);
+}
+
+}  // namespace
+
+std::optional<CalendarPeriod> ParsePeriod(std::string_view text, const CalendarDay& today) {
+  const std::optional<CalendarPeriod> period = ReadPeriod(text, today);
+  if (!period || !IsCarriedDay(period->first) || !IsCarriedDay(period->last)) return std::nullopt;
+  return period;
 }
 
 PeriodBounds BoundsOf(const CalendarPeriod& period, LocalTimeConverter& converter) {

@@ -17,6 +17,7 @@
 #include "app/exit_status.h"
 #include "byte_text.h"
 #include "combined_switches.h"
+#include "date_as_written.h"
 #include "report/report_format.h"
 
 namespace varnolt::app {
@@ -118,6 +119,7 @@ void ParseDateOption(wxCmdLineParser& parser, const char* name, varnolt::analysi
   if (!parsed.ParseDate(text, &end)) Fail(failure, ExitStatus::MissingInput);
   varnolt::analysis::LocalTime midnight;
   midnight.date = varnolt::analysis::LocalTimeOfParsed(parsed + wxTimeSpan::Hours(12)).date;
+  if (!IsDateReadAsWritten(text, end, midnight.date)) Fail(failure, ExitStatus::MissingInput);
   date = converter.instantOf(midnight);
 }
 
@@ -143,6 +145,7 @@ void ParsePeriodOption(wxCmdLineParser& parser, const analysis::CalendarDay& tod
   settings.startDate = bounds.first;
   settings.endDate = bounds.last;
   settings.boundsInclusive = true;
+  settings.period = period;
 }
 
 // The parser's own decoding of the arguments follows the locale and loses

@@ -12,6 +12,7 @@
 
 #include "analysis/outline_totals.h"
 #include "base/fatal_message.h"
+#include "filter_days.h"
 #include "report/format_date.h"
 #include "report/outline_walk.h"
 #include "report/output_writer.h"
@@ -47,9 +48,9 @@ XmlElement FindOutline(const XmlElement& document) {
   return exchange.childNamed("outline");
 }
 
-void LogFilterLine(const char* text, const wxDateTime& date) {
+void LogFilterLine(const char* text, const analysis::CalendarDay& day) {
   char dateText[kDateTextLength];
-  const char* end = FormatDate(date, dateText);
+  const char* end = FormatDate(day, dateText);
   wxLogMessage("%s", text + std::string(dateText, static_cast<size_t>(end - dateText)));
 }
 
@@ -102,8 +103,8 @@ void RunReport(const RunSettings& settings) {
 
   const bool flat = settings.startDate.IsValid() || settings.endDate.IsValid();
   if (flat) wxLogMessage("%s", "Applying filtering - outline will be flat");
-  if (settings.startDate.IsValid()) LogFilterLine("Filter out tasks before ", settings.startDate);
-  if (settings.endDate.IsValid()) LogFilterLine("Filter out tasks after ", settings.endDate);
+  if (settings.startDate.IsValid()) LogFilterLine("Filter out tasks before ", StartDayNamed(settings));
+  if (settings.endDate.IsValid()) LogFilterLine("Filter out tasks after ", EndDayNamed(settings));
 
   const XmlElement outline = FindOutline(document);
   if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};

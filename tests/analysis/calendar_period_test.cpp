@@ -65,8 +65,19 @@ TEST(ParsePeriod, GivesWholeDays) {
       {"2026-03-01..2026-03-31", thursday, "2026-03-01..2026-03-31"},
       {"2026-03-08..2026-03-08", thursday, "2026-03-08..2026-03-08"},
       {"2025-12-31..2026-01-01", thursday, "2025-12-31..2026-01-01"},
-      // Unreadable: a week, a month or a day that the calendar lacks, a
-      // range backwards, other shapes.
+      // The first and the last days that the program carries.
+      {"0001", thursday, "0001-01-01..0001-12-31"},
+      {"0001-W01", thursday, "0001-01-01..0001-01-07"},
+      {"9999-W51", thursday, "9999-12-20..9999-12-26"},
+      {"9999-12-31..9999-12-31", thursday, "9999-12-31..9999-12-31"},
+      {"today", CalendarDay{9999, 12, 31}, "9999-12-31..9999-12-31"},
+      // Unreadable: a day beyond them, a week, a month or a day that the
+      // calendar lacks, a range backwards, other shapes.
+      {"0000", thursday, "unreadable"},
+      {"0000-12", thursday, "unreadable"},
+      {"0000-12-31..0001-01-01", thursday, "unreadable"},
+      {"9999-W52", thursday, "unreadable"},  // Monday 9999-12-27 to Sunday 10000-01-02
+      {"this-week", CalendarDay{9999, 12, 31}, "unreadable"},
       {"2025-W53", thursday, "unreadable"},
       {"2026-W00", thursday, "unreadable"},
       {"2026-13", thursday, "unreadable"},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/local_time.h"
 #include "app/exit_code.h"
 #include "support/exit_status_print.h"
 
@@ -48,6 +49,49 @@ TEST_F(CommandLine, PeriodSetsInclusiveBounds) {
   EXPECT_EQ(week.startDate, wxDateTime(21, wxDateTime::Dec, 2026, 0, 0, 0));
   EXPECT_EQ(week.endDate, wxDateTime(27, wxDateTime::Dec, 2026, 23, 59, 59, 999));
   EXPECT_FALSE(Parse({"-f", "x.xml", "-s", "03/15/2007"}).boundsInclusive);
+}
+
+// The dependency's parser keeps only the low 16 bits of a year and takes a
+// minus sign for a separator: a date that it would read as another year, or
+// one outside the years 1 to 9999, is unreadable, for either bound.
+TEST_F(CommandLine, DatesAreReadAsWrittenOrNotAtAll) {
+  const analysis::CalendarDay unreadable{0, 0, 0};
+  const struct {
+    const char* text;
+    analysis::CalendarDay day;
+  } cases[] = {
+      {"12/31/9999", {9999, 12, 31}},
+      {"1/1/1", {1, 1, 1}},
+      {"01/01/0009999", {9999, 1, 1}},
+      {"2026-03-15", {2026, 3, 15}},
+      {"15-Mar-2026", {2026, 3, 15}},
+      {"03/15/2007 -5 99999", {2007, 3, 15}},  // what follows the date is not read
+      {"31 Dec 99999", unreadable},
+      {"99999-12-31", unreadable},
+      {"1/1/67562", unreadable},  // 2026 in 16 bits
+      {"1/1/12345678901", unreadable},
+      {"31 Dec 10000", unreadable},
+      {"31 Dec 0", unreadable},
+      {"1/1/00000", unreadable},
+      {"1/1/-5", unreadable},
+      {"Jan 1 -44", unreadable},
+      {"-3/15/2007", unreadable},
+  };
+  for (const auto& c : cases) {
+    for (const char* option : {"-s", "-e"}) {
+      try {
+        const RunSettings settings = Parse({"-f", "x.xml", option, c.text});
+        const wxDateTime& date = option[1] == 's' ? settings.startDate : settings.endDate;
+        const analysis::CalendarDay day = analysis::LocalTimeAt(date).date;
+        EXPECT_EQ((std::vector<int>{day.year, day.month, day.day}),
+                  (std::vector<int>{c.day.year, c.day.month, c.day.day}))
+            << option << " " << c.text;
+      } catch (const ExitCode& exit) {
+        EXPECT_EQ(c.day.year, 0) << option << " " << c.text << " is unreadable";
+        EXPECT_EQ(exit.status, ExitStatus::MissingInput);
+      }
+    }
+  }
 }
 
 // Bytes that are no valid UTF-8, and UTF-8 that stands for the characters

@@ -78,6 +78,69 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodRun{"IsoWeek", {"--period=2026-W45"}, "", "11/02/26", "11/08/26", {"2026-11-02T00:00:00"}}),
     [](const testing::TestParamInfo<PeriodRun>& info) { return std::string(info.param.name); });
 
+// Where the clocks skip a whole day, a period of it has no instant at all:
+// its first day's midnight is read as the next day's, and the end of its
+// last day is the end of the day before. The filter lines still name the
+// days as the period gives them, and the tasks are those of its instants.
+struct SkippedDayRun {
+  const char* name;
+  const char* zone;
+  const char* period;
+  std::string firstDay, lastDay;
+  std::vector<std::string> reported;
+};
+
+void PrintTo(const SkippedDayRun& run, std::ostream* os) { *os << run.name; }
+
+class SkippedDayPeriod : public testing::TestWithParam<SkippedDayRun> {};
+
+TEST_P(SkippedDayPeriod, FilterLinesNameTheDaysGiven) {
+  const SkippedDayRun& expected = GetParam();
+  const ProgramRun run = RunProgram({"-f", FixturePath("app/fixtures/skipped_days.xml"),
+                                     std::string("--period=") + expected.period},
+                                    OptionsInZone(expected.zone));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, ZoneStampBlocks(expected.reported));
+  EXPECT_EQ(LogLines(run.err),
+            (std::vector<std::string>{"Varnolt Analyzer version 1.2", "Applying filtering - outline will be flat",
+                                      "Filter out tasks before " + expected.firstDay,
+                                      "Filter out tasks after " + expected.lastDay, "Program terminated"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, SkippedDayPeriod,
+    testing::Values(
+        SkippedDayRun{"ApiaSkippedDay", "Pacific/Apia", "2011-12-30..2011-12-30", "12/30/11", "12/30/11", {}},
+        SkippedDayRun{"ApiaEndingOnTheSkippedDay",
+                      "Pacific/Apia",
+                      "2011-12-29..2011-12-30",
+                      "12/29/11",
+                      "12/30/11",
+                      {"2011-12-29T00:00:00", "2011-12-29T23:59:59"}},
+        SkippedDayRun{"ApiaStartingOnTheSkippedDay",
+                      "Pacific/Apia",
+                      "2011-12-30..2011-12-31",
+                      "12/30/11",
+                      "12/31/11",
+                      {"2011-12-31T00:00:00", "2011-12-31T23:59:59"}},
+        SkippedDayRun{"KiritimatiSkippedDay", "Pacific/Kiritimati", "1994-12-31..1994-12-31", "12/31/94",
+                      "12/31/94", {}},
+        SkippedDayRun{"KiritimatiEndingOnTheSkippedDay",
+                      "Pacific/Kiritimati",
+                      "1994-12-30..1994-12-31",
+                      "12/30/94",
+                      "12/31/94",
+                      {"1994-12-30T23:59:59"}},
+        SkippedDayRun{"KwajaleinSkippedDay", "Pacific/Kwajalein", "1993-08-21..1993-08-21", "08/21/93", "08/21/93",
+                      {}},
+        SkippedDayRun{"KwajaleinStartingOnTheSkippedDay",
+                      "Pacific/Kwajalein",
+                      "1993-08-21..1993-08-22",
+                      "08/21/93",
+                      "08/22/93",
+                      {"1993-08-22T00:00:00"}}),
+    [](const testing::TestParamInfo<SkippedDayRun>& info) { return std::string(info.param.name); });
+
 // A rejected combination says why, between the usage text and the end.
 TEST(Period, WithADateSaysWhy) {
   const ProgramRun run = RunInNewYork({"-f", kStamps, "--period=2026-03", "-e", "03/01/2026"});

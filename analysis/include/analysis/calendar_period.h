@@ -20,8 +20,9 @@ struct CalendarPeriod {
 // "this-week", "last-week" (ISO weeks, Monday first), "this-month",
 // "last-month", "this-year", "last-year", or a period written out: "YYYY",
 // "YYYY-MM", "YYYY-Www" (an ISO week), "YYYY-MM-DD..YYYY-MM-DD". None for any
-// other text, a day or a week that the calendar lacks, or a range that ends
-// before it starts.
+// other text, a day or a week that the calendar lacks, a range that ends
+// before it starts, or a period with a day that the program does not carry
+// (IsCarriedDay: the year 0, or the ISO week 9999-W52 that ends in 10000).
 std::optional<CalendarPeriod> ParsePeriod(std::string_view text, const CalendarDay& today);
 
 // The instants that a period spans: its first day's 00:00:00 and the last

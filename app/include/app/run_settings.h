@@ -5,6 +5,7 @@
 
 #include <wx/datetime.h>
 
+#include "analysis/calendar_period.h"
 #include "analysis/history.h"
 #include "report/report_format.h"
 
@@ -20,6 +21,9 @@ struct RunSettings {
   bool pause = false;
   long columns = 75;
   bool boundsInclusive = false;  // the bounds are a period's first and last instants
+  // The period that set the bounds, as it was given: the filter lines name
+  // its days, which the clocks may have skipped.
+  std::optional<analysis::CalendarPeriod> period;
   report::ReportFormat format = report::ReportFormat::Text;
   std::optional<long> depth;  // the deepest level reported below each top task; every level when unset
   bool allTopTasks = false;   // every top-level task rather than the first alone

@@ -173,12 +173,18 @@ class ReadBack(unittest.TestCase):
         return subprocess.run(["jq", "-r", program], input=out, capture_output=True, check=True).stdout.decode()
 
     # The one-liners that the README shows.
+    OPEN_TASKS = '.tasks[] | recurse(.sub_tasks[]?) | select(.completed_at == null) | "\\(.remaining)\\t\\(.name)"'
+
     def test_jq_open_tasks(self):
-        lines = self.jq('.tasks[] | recurse(.sub_tasks[]) | select(.completed_at == null) | "\\(.remaining)\\t\\(.name)"')
+        lines = self.jq(self.OPEN_TASKS)
         _, tasks = self.json_tasks()
         expected = ["%s\t%s" % (json.dumps(task["remaining"]), task["name"]) for task in tasks if task["completed_at"] is None]
         self.assertEqual(lines.splitlines(), expected)
         self.assertIn("7\tPlan the floor layout", lines.splitlines())
+
+    def test_jq_open_tasks_of_a_flat_report(self):
+        # A flat report's tasks have no sub-task lists to walk, and none is open.
+        self.assertEqual(self.jq(self.OPEN_TASKS, *PERIOD), "")
 
     def test_jq_hours_done_in_the_period(self):
         blocks = text_blocks(run(*PERIOD).stdout.decode("utf-8"))

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         Instant{"LocalDateInTheNextYear", "Pacific/Auckland", 1798759800, "2027-01-01T12:30:00+13:00",
                 "2027-01-01"},
         Instant{"Before1970", "UTC", -2046081600, "1905-03-01T12:00:00+00:00", "1905-03-01"},
-        // The end of a period, its last millisecond: before 1970 the
-        // instant's whole seconds lie below its count of milliseconds.
+        // The last millisecond of a period that ends before 1970: its
+        // second is the one below it, not the one nearer to 1970.
         Instant{"PeriodEndBefore1970", "Europe/Berlin", -13222801, "1969-07-31T23:59:59+01:00", "1969-07-31", 999},
         // Summer time outside 1970 to 2037, where the dependency's own
         // conversion would show the winter offset and the day before.

@@ -3,6 +3,7 @@ BUILD ?= build
 RELEASE := $(BUILD)/release
 SANITIZE := $(BUILD)/sanitize
 FUZZ := $(BUILD)/fuzz
+PORTABLE := $(BUILD)/portable
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -10,7 +11,7 @@ CMAKE_FLAGS ?=
 WERROR ?= OFF
 check test: WERROR = ON
 
-.PHONY: run check test bench fuzz fuzz-build install package deps bench-deps release sanitize clean
+.PHONY: run check test bench fuzz fuzz-build install package deps bench-deps release sanitize portable clean
 
 deps:
 	@scripts/install-deps.sh
@@ -31,6 +32,13 @@ sanitize: deps
 	@cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOLT_SANITIZE=ON -DVARNOLT_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(SANITIZE) -j $(JOBS) >/dev/null
 
+# The reader and its tests alone, with the same two sanitizers and the
+# scans of text a word at a time, as machines without SSE2 run them: on
+# x86-64 this tree alone builds that half of each block operation.
+portable: deps
+	@cmake -S . -B $(PORTABLE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOLT_SANITIZE=ON -DVARNOLT_PORTABLE_SCANS=ON -DVARNOLT_WERROR=$(WERROR) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PORTABLE) -j $(JOBS) --target xml_tests xml_out_of_memory_tests >/dev/null
+
 # The fuzz targets, built by clang with the fuzzer's instrumentation and the
 # same two sanitizers.
 fuzz-build: deps
@@ -46,12 +54,15 @@ check: release
 	@ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
 
 # The whole suite, and what CI runs: the same tests once more in the
-# sanitizer tree, then every fuzz target for 30 seconds. Aborting on a report
-# tells a sanitizer's failure apart from the program's own exit codes, also
-# in the runs of the built program that tests make.
-test: check sanitize fuzz-build
+# sanitizer tree, the reader's in the portable one, then every fuzz target
+# for 30 seconds. Aborting on a report tells a sanitizer's failure apart from
+# the program's own exit codes, also in the runs of the built program that
+# tests make.
+test: check sanitize portable fuzz-build
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:abort_on_error=1 \
 	  ctest --test-dir $(SANITIZE) -j $(JOBS) --output-on-failure
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:abort_on_error=1 \
+	  ctest --test-dir $(PORTABLE) -j $(JOBS) -L xml --output-on-failure
 	@fuzz/run.sh $(FUZZ) 30
 
 # The reader and the peaks, the whole program beside xmllint, beside the

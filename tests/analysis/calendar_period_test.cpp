@@ -48,6 +48,8 @@ TEST(ParsePeriod, GivesWholeDays) {
       {"this-week", sunday, "2026-03-02..2026-03-08"},
       {"last-week", thursday, "2026-12-14..2026-12-20"},
       {"last-week", newYear, "2026-12-21..2026-12-27"},
+      {"last-week", monday, "2026-02-23..2026-03-01"},
+      {"last-week", sunday, "2026-02-23..2026-03-01"},
       {"this-month", thursday, "2026-12-01..2026-12-31"},
       {"this-month", leapDay, "2024-02-01..2024-02-29"},
       {"last-month", thursday, "2026-11-01..2026-11-30"},

@@ -42,6 +42,26 @@ TEST(CsvReport, FlatFormHasOnlyTheTasksCompletedInThePeriod) {
   EXPECT_EQ(ReportOf(kHostileOutline, ReportFormat::Csv, ContextFor("in.xml", later)), Rows({kHeader}));
 }
 
+// Each byte that would end a field or a row quotes the field on its own:
+// a reader takes a lone CR for the end of a row as well.
+TEST(CsvReport, FieldWithOneByteThatEndsItIsQuoted) {
+  const struct {
+    const char* name;
+    const char* field;
+  } cases[] = {
+      {"Line&#13;two", "\"Line\rtwo\""},
+      {"Line&#10;two", "\"Line\ntwo\""},
+      {"one, two", "\"one, two\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+  };
+  for (const auto& c : cases) {
+    const std::string xml = std::string("<task><name>") + c.name + "</name></task>";
+    EXPECT_EQ(ReportOf(xml.c_str(), ReportFormat::Csv, ContextFor("in.xml")),
+              Rows({kHeader, std::string("0,") + c.field + ",,2,1,,,2,0,2,0"}))
+        << c.name;
+  }
+}
+
 TEST(CsvReport, SingleByteDocumentIsConvertedFromWindows1252) {
   ReportContext context = ContextFor("in.xml");
   context.encoding = TextEncoding::Windows1252;

@@ -72,6 +72,8 @@ TEST(WriteFigure, IsTheStreamTextAtTheEdges) {
                           std::nextafter(1e-4, 1.0),
                           99999.95,
                           99999.5,
+                          100000,
+                          -100000,
                           std::nextafter(999999.5, 0.0),
                           std::nextafter(999999.5, 1e7),
                           999999.4999,

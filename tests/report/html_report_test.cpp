@@ -282,27 +282,33 @@ TEST(HtmlReport, ListsTheFlatReportsTasksWithTheirNotes) {
 }
 
 // The weeks of the period run from the Monday of its first day's week; a
-// period of more than about six months has months, of more than ten years
-// years, each with its bar even when nothing was done in it.
+// period of more than 183 days has months, of more than ten years years,
+// each with its bar even when nothing was done in it. A bar holds the
+// instant it starts at, not the one it ends at.
 TEST(HtmlReport, DrawsTheHoursOfEachWeekOrMonthOfTheFlatReport) {
+  const char kAtAWeeksStart[] =
+      "<task><task effort='2' completed='2026-03-16T00:00:00'><name>Monday</name></task></task>";
   const struct {
     const char* what;
     wxDateTime start, end;
     bool inclusive;
     size_t bars;
     const char* piece;
+    const char* xml = kHostile;
   } cases[] = {
       {"weeks", Day(1), Day(31), false, 6, "<title>week of 2026-02-23: 0 h in 0 tasks</title>"},
       {"weeks to the end of an inclusive last day", Day(1), Day(29), true, 5,
        "<title>week of 2026-03-23: 2 h in 1 task</title>"},
       {"weeks from the first completion", wxDefaultDateTime, Day(1, wxDateTime::Apr), false, 4,
        "<title>week of 2026-03-09: 2 h in 1 task</title>"},
+      {"weeks for 183 days, one done as its week starts", Day(1, wxDateTime::Jan), Day(3, wxDateTime::Jul), false, 27,
+       "<title>week of 2026-03-16: 4 h in 1 task</title>", kAtAWeeksStart},
       {"months", Day(1, wxDateTime::Jan, 2025), Day(31, wxDateTime::Dec, 2026), false, 24,
        "<title>2026-03: 5 h in 3 tasks</title>"},
       {"years", Day(1, wxDateTime::Jan, 1990), wxDefaultDateTime, false, 37, "<title>2026: 5 h in 3 tasks</title>"},
   };
   for (const auto& c : cases) {
-    Outline outline(kHostile, c.start, c.end);
+    Outline outline(c.xml, c.start, c.end);
     outline.context.boundsInclusive = c.inclusive;
     const std::string page = Page(outline);
     EXPECT_EQ(Count(page, "<rect"), c.bars) << c.what;

@@ -21,6 +21,7 @@ struct Instant {
   time_t seconds;  // from 1970-01-01 00:00:00 UTC
   const char* instant;
   const char* date;
+  int milliseconds = 0;  // past `seconds`
 };
 
 void PrintTo(const Instant& instant, std::ostream* os) { *os << instant.name; }
@@ -29,7 +30,7 @@ class IsoText : public ::testing::TestWithParam<Instant> {};
 
 TEST_P(IsoText, IsLocalTimeWithItsOffset) {
   const ScopedTimeZone zone(GetParam().zone);
-  const IsoLocalTime text{wxDateTime(GetParam().seconds)};
+  const IsoLocalTime text{wxDateTime(wxLongLong(GetParam().seconds) * 1000 + GetParam().milliseconds)};
   EXPECT_EQ(text.instant(), GetParam().instant);
   EXPECT_EQ(text.date(), GetParam().date);
 }
@@ -47,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         Instant{"LocalDateInTheNextYear", "Pacific/Auckland", 1798759800, "2027-01-01T12:30:00+13:00",
                 "2027-01-01"},
         Instant{"Before1970", "UTC", -2046081600, "1905-03-01T12:00:00+00:00", "1905-03-01"},
+        // The last millisecond of a period that ends before 1970: its
+        // second is the one below it, not the one nearer to 1970.
+        Instant{"PeriodEndBefore1970", "Europe/Berlin", -13222801, "1969-07-31T23:59:59+01:00", "1969-07-31", 999},
         // Summer time outside 1970 to 2037, where the dependency's own
         // conversion would show the winter offset and the day before.
         Instant{"NewYorkSummer1969", "America/New_York", -15881400, "1969-07-01T00:30:00-04:00", "1969-07-01"},

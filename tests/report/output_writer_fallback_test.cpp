@@ -11,42 +11,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "report/output_writer.h"
+#include "support/failing_allocator.h"
 
 namespace {
 
-// How many more allocations succeed before one fails; negative while none
-// is to fail.
-std::atomic<long> allocationsBeforeFailure{-1};
-std::atomic<long> allocationsMade{0};
 std::atomic<bool> threadsFail{false};
 std::atomic<long> threadsAskedFor{0};
 
 }  // namespace
-
-void* operator new(size_t size) {
-  if (allocationsBeforeFailure.load() == 0) {
-    allocationsBeforeFailure = -1;
-    throw std::bad_alloc();
-  }
-  if (allocationsBeforeFailure.load() > 0) --allocationsBeforeFailure;
-  ++allocationsMade;
-  void* memory = std::malloc(size == 0 ? 1 : size);
-  if (memory == nullptr) throw std::bad_alloc();
-  return memory;
-}
-void* operator new[](size_t size) { return operator new(size); }
-
-// Out of line, as the library's own: inlined, the compiler would see free
-// given what operator new returned and take it for a mismatch.
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete[](void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
 
 // Found before the C library's, which it calls unless told to fail as the
 // system does when it has no thread to give.
@@ -63,6 +38,10 @@ namespace varnolt::report {
 
 namespace {
 
+using support::AllocationsMade;
+using support::CountAllocationsFromZero;
+using support::FailAllocationAfter;
+
 // Lines of different lengths over several buffers.
 std::string ManyLines() {
   std::string text;
@@ -76,13 +55,13 @@ std::string WrittenWhen(long failingAllocation, bool threadFails) {
   const int descriptor = memfd_create("report", 0);
   {
     OutputWriter out(descriptor);
-    allocationsMade = 0;
+    CountAllocationsFromZero();
     threadsAskedFor = 0;
-    allocationsBeforeFailure = failingAllocation;
+    FailAllocationAfter(failingAllocation);
     threadsFail = threadFails;
     out.append(text);
     out.flush();
-    allocationsBeforeFailure = -1;
+    FailAllocationAfter(-1);
     threadsFail = false;
   }
   std::string written(text.size() + 1, '\0');
@@ -94,7 +73,7 @@ std::string WrittenWhen(long failingAllocation, bool threadFails) {
 TEST(OutputWriterFallback, WritesFromTheComposingThreadWithoutMemoryOrAThread) {
   const std::string text = ManyLines();
   ASSERT_EQ(WrittenWhen(-1, false), text);
-  const long allocations = allocationsMade.load();
+  const long allocations = AllocationsMade();
   // The second buffer, the thread's state and its start.
   ASSERT_GE(allocations, 2);
   ASSERT_EQ(threadsAskedFor.load(), 1);

@@ -6,42 +6,18 @@
 // lists and stacks all come from it.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 #include <string>
 
+#include "support/failing_allocator.h"
 #include "support/test_file.h"
 #include "xml/loader.h"
 
-namespace {
-
-// How many more allocations succeed before one fails; negative while none
-// is to fail.
-std::atomic<long> allocationsBeforeFailure{-1};
-std::atomic<long> allocationsMade{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-  if (allocationsBeforeFailure.load() == 0) {
-    allocationsBeforeFailure = -1;
-    throw std::bad_alloc();
-  }
-  if (allocationsBeforeFailure.load() > 0) --allocationsBeforeFailure;
-  ++allocationsMade;
-  void* memory = std::malloc(size == 0 ? 1 : size);
-  if (memory == nullptr) throw std::bad_alloc();
-  return memory;
-}
-
-// Out of line, as the library's own: inlined, the compiler would see free
-// given what operator new returned and take it for a mismatch.
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, size_t) noexcept { std::free(memory); }
-
 namespace varnolt::xml {
 
+using support::AllocationsMade;
+using support::CountAllocationsFromZero;
+using support::FailAllocationAfter;
 using support::TestFile;
 
 namespace {
@@ -59,14 +35,14 @@ std::string Document() {
 
 // What a load of the file gave: "out of memory", or the outcome.
 std::string LoadFailingAt(const std::string& path, long allocation) {
-  allocationsBeforeFailure = allocation;
+  FailAllocationAfter(allocation);
   std::string outcome;
   try {
     const XmlLoadResult load = loadXmlDocument(path);
-    allocationsBeforeFailure = -1;
+    FailAllocationAfter(-1);
     outcome = load.tooLarge ? "too large" : "code " + std::to_string(static_cast<int32_t>(load.parse.code));
   } catch (const std::bad_alloc&) {
-    allocationsBeforeFailure = -1;
+    FailAllocationAfter(-1);
     outcome = "out of memory";
   }
   return outcome;
@@ -74,9 +50,9 @@ std::string LoadFailingAt(const std::string& path, long allocation) {
 
 TEST(OutOfMemoryInALoad, EachFailedAllocationIsReportedAsSuch) {
   const TestFile file(Document());
-  allocationsMade = 0;
+  CountAllocationsFromZero();
   const bool loaded = loadXmlDocument(file.path()).succeeded();
-  const long allocations = allocationsMade.load();
+  const long allocations = AllocationsMade();
   ASSERT_TRUE(loaded);
   // The arena, its pages and detached values, the five stacks and the list.
   ASSERT_GE(allocations, 10);

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef __SSE2__
+#include "sse2_blocks.h"
+
+#ifdef VARNOLT_SSE2_BLOCKS
 #include <emmintrin.h>
 #endif
 
@@ -44,7 +46,7 @@ inline size_t BytesBeforeMark(uint64_t marks) {
 // A block is sixteen bytes under SSE2 and a word of eight elsewhere. The
 // marks of a block tell which of its bytes a test picked out; only the
 // first of them is sure to be exact, which is all a scan needs.
-#ifdef __SSE2__
+#ifdef VARNOLT_SSE2_BLOCKS
 using ByteBlock = __m128i;
 using BlockMarks = uint32_t;
 inline constexpr size_t kBlockBytes = 16;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#ifdef __SSE2__
+#include "sse2_blocks.h"
+
+#ifdef VARNOLT_SSE2_BLOCKS
 #include <emmintrin.h>
 #endif
 
@@ -28,7 +30,7 @@ struct UnitCounts {
 
 UnitCounts CountUnitsByBytes(const unsigned char* units, size_t first, size_t end) {
   UnitCounts counts;
-#ifdef __SSE2__
+#ifdef VARNOLT_SSE2_BLOCKS
   // Eight units a vector: each lane counts its zero bytes down from zero,
   // for up to 255 vectors, and the even and the odd lanes are summed apart.
   constexpr size_t kUnitsPerVector = 8;

@@ -106,7 +106,8 @@ void OutputWriter::writeHere(bool last) {
 bool OutputWriter::writeBytes(const char* bytes, size_t count, bool last) {
   if (!terminal_) return WriteAll(descriptor_, bytes, count);
   // In parts, so that what the terminal is shown fits a room of its own
-  // here, with no allocation: the writer's end calls this too.
+  // here, with no allocation: the destructor, which must not throw, calls
+  // this too.
   constexpr size_t kPart = 4096;
   char shown[TerminalView::RoomFor(kPart)];
   for (;;) {

@@ -17,6 +17,9 @@ struct Case {
   TextEncoding encoding = TextEncoding::Utf8;
 };
 
+// NBSP, é, Û, the euro sign, a curly quote and an emoji.
+const std::string kLetters = "\xc2\xa0\xc3\xa9\xc3\x9b\xe2\x82\xac\xe2\x80\x99\xf0\x9f\x98\x80";
+
 const std::vector<Case> kCases = {
     {"ok\x1b]0;PWNED\x07\x1b[2J", "ok^[]0;PWNED^G^[[2J"},
     {std::string("a\0b\x01\x1f", 5), "a^@b^A^_"},
@@ -34,7 +37,7 @@ const std::vector<Case> kCases = {
     {"\xc2", "\xc2"},
     {"\xc2" "A", "\xc2" "A"},
     // Letters whose sequences hold bytes of the C1 range after their lead.
-    {"\xc2\xa0\xc3\xa9\xc3\x9b\xe2\x82\xac\xe2\x80\x99\xf0\x9f\x98\x80", "\xc2\xa0\xc3\xa9\xc3\x9b\xe2\x82\xac\xe2\x80\x99\xf0\x9f\x98\x80"},
+    {kLetters, kLetters},
     // A sequence cut short continues nothing after it.
     {"\xe2\x1b\x9b", "\xe2^[M-^["},
     {"\xe2\x82" "a\x82", "\xe2\x82" "aM-^B"},

@@ -32,6 +32,7 @@ using report::OutputWriter;
 using report::ReportContext;
 using report::TextEncoding;
 using report::WalkOutline;
+using report::WrittenEncoding;
 using xml::DescribeLoadFailure;
 using xml::loadXmlDocument;
 using xml::XmlElement;
@@ -125,7 +126,7 @@ void RunReport(const RunSettings& settings) {
 
   // No log line comes while the report is buffered: the walk logs nothing,
   // and everything is written out before the run goes on.
-  OutputWriter report(STDOUT_FILENO);
+  OutputWriter report(STDOUT_FILENO, WrittenEncoding(settings.format, context.encoding));
   WalkOutline(read, topLevel, context, settings.format, report);
   report.flush();
 }

@@ -20,6 +20,9 @@ constexpr size_t kHoursWidth = 10;
 constexpr size_t kCumulativeWidth = 12;
 constexpr std::string_view kBeforeBar = "  ";
 constexpr int64_t kFiguresWidth = kPeriodWidth + kTasksWidth + kHoursWidth + kCumulativeWidth + kBeforeBar.size();
+// A bar wider than a wide screen shows nothing more, and a column count
+// near its limit would otherwise write gigabytes of it.
+constexpr int64_t kLongestBar = 200;
 
 void AppendLeft(std::string_view text, size_t width, OutputWriter& out) {
   out.append(text);
@@ -70,7 +73,7 @@ void WriteHistoryTable(const std::vector<analysis::HistoryRow>& rows, analysis::
   AppendRight("Cumulative", kCumulativeWidth, out);
   out.endLine();
 
-  const size_t room = static_cast<size_t>(std::max<int64_t>(int64_t{columns} - kFiguresWidth, 0));
+  const size_t room = static_cast<size_t>(std::clamp<int64_t>(int64_t{columns} - kFiguresWidth, 0, kLongestBar));
   const double most = LongestBarHours(rows);
   for (const analysis::HistoryRow& row : rows) {
     AppendLeft(row.period, kPeriodWidth, out);

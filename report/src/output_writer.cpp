@@ -7,15 +7,19 @@
 #include <system_error>
 
 #include "base/fatal_message.h"
+#include "terminal_view.h"
 #include "write_all.h"
 #include "write_behind.h"
 
 namespace varnolt::report {
 
-OutputWriter::OutputWriter(int descriptor)
+// A terminal takes the report line by line, so the thread that writes
+// behind, which knows nothing of a terminal, is never started for one.
+OutputWriter::OutputWriter(int descriptor, TextEncoding encoding)
     : descriptor_(descriptor),
       lineByLine_(isatty(descriptor) == 1),
       mayWriteBehind_(!lineByLine_),
+      terminal_(lineByLine_ ? std::make_unique<TerminalView>(encoding) : nullptr),
       firstBuffer_(new char[kBufferSize]),
       buffer_(firstBuffer_.get()) {}
 
@@ -34,12 +38,12 @@ OutputWriter::~OutputWriter() {
   if (behind_) {
     behind_->handOver(used_);
   } else {
-    WriteAll(descriptor_, buffer_, used_);
+    writeBytes(buffer_, used_, true);
   }
 }
 
 void OutputWriter::flush() {
-  if (!behind_) return writeHere();
+  if (!behind_) return writeHere(true);
   handOver();
   if (!behind_->waitForWrites()) fail();
 }
@@ -68,7 +72,7 @@ void OutputWriter::appendRepeatedInParts(char c, size_t count) {
 void OutputWriter::writeOut() {
   if (mayWriteBehind_) startWritingBehind();
   if (behind_) return handOver();
-  writeHere();
+  writeHere(false);
 }
 
 // Without the memory or a thread for it, the writes stay in this thread.
@@ -89,14 +93,32 @@ void OutputWriter::handOver() {
   buffer_ = next;
 }
 
-void OutputWriter::writeHere() {
+void OutputWriter::writeHere(bool last) {
   const size_t count = used_;
   used_ = 0;
   if (collected_ != nullptr) {
     collected_->append(buffer_, count);
     return;
   }
-  if (failed_ || !WriteAll(descriptor_, buffer_, count)) fail();
+  if (failed_ || !writeBytes(buffer_, count, last)) fail();
+}
+
+bool OutputWriter::writeBytes(const char* bytes, size_t count, bool last) {
+  if (!terminal_) return WriteAll(descriptor_, bytes, count);
+  // In parts, so that what the terminal is shown fits a room of its own
+  // here, with no allocation: the destructor, which must not throw, calls
+  // this too.
+  constexpr size_t kPart = 4096;
+  char shown[TerminalView::RoomFor(kPart)];
+  for (;;) {
+    const size_t part = std::min(count, kPart);
+    char* end = terminal_->show(std::string_view(bytes, part), shown);
+    bytes += part;
+    count -= part;
+    if (count == 0 && last) end = terminal_->end(end);
+    if (!WriteAll(descriptor_, shown, static_cast<size_t>(end - shown))) return false;
+    if (count == 0) return true;
+  }
 }
 
 void OutputWriter::fail() {

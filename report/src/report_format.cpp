@@ -10,4 +10,8 @@ std::optional<ReportFormat> ParseReportFormat(std::string_view value) {
   return std::nullopt;
 }
 
+TextEncoding WrittenEncoding(ReportFormat format, TextEncoding documentEncoding) {
+  return format == ReportFormat::Text ? documentEncoding : TextEncoding::Utf8;
+}
+
 }  // namespace varnolt::report

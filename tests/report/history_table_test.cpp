@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,23 @@ TEST(HistoryTable, BarsFillTheColumnsLeftForTheBusiestPeriod) {
             "2026-W38     0         0           8\n"
             "2026-W39     2         3          11  ####\n"
             "2026-W40     1       0.1        11.1  #\n");
+}
+
+// The bar of the busiest period: as wide as the room beside the figures,
+// but never wider than 200, whatever the column count.
+TEST(HistoryTable, BarsAreAtMostTwoHundredWide) {
+  struct Case {
+    int32_t columns;
+    size_t bar;
+  };
+  for (const Case& c : {Case{39, 1}, Case{75, 37}, Case{237, 199}, Case{238, 200}, Case{239, 200}, Case{1000, 200},
+                        Case{INT32_MAX, 200}}) {
+    const std::string table = TableOf({RowOf("2026-09", 2, 5, 5), RowOf("2026-10", 1, 2.5, 7.5)}, HistoryUnit::Month,
+                                      c.columns);
+    const std::string busiest = "2026-09      2         5           5  " + std::string(c.bar, '#') + "\n";
+    const std::string half = "2026-10      1       2.5         7.5  " + std::string((c.bar + 1) / 2, '#') + "\n";
+    EXPECT_EQ(table, "\nMonth    Tasks     Hours  Cumulative\n" + busiest + half) << c.columns << " columns";
+  }
 }
 
 TEST(HistoryTable, NoBarsWithoutRoomForThem) {

@@ -10,6 +10,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -256,6 +257,58 @@ TEST(OutputWriter, WritesLineByLineOnATerminalOnly) {
   }
   close(terminal);
   close(device);
+}
+
+// A control whose two bytes fall on both sides of a write: the writer's
+// parts of 4 KiB, and its full buffer of 256 KiB. A carriage return at
+// the very end is shown by flush(), as no line end can follow it.
+void WriteControlsAcrossWrites(OutputWriter& out) {
+  out.append(std::string(4095, 'a') + "\xc2\x9b\r");
+  out.endLine();
+  out.append(std::string((size_t{256} << 10) - 1, 'b') + "\xc2\x9b");
+  out.endLine();
+  out.append("c\r");
+  out.flush();
+}
+
+// What a terminal is shown of what `write` writes to a writer on it: up to
+// the device's close, once `write` returns or once the writer is gone.
+template <typename Write>
+std::string ShownOnATerminal(Write&& write, bool closedBeforeTheWriterGoes) {
+  termios raw{};
+  cfmakeraw(&raw);  // no line ends added: the terminal reads what is written
+  int terminal = -1, device = -1;
+  if (openpty(&terminal, &device, nullptr, &raw, nullptr) != 0) throw std::runtime_error("no terminal");
+  std::string shown;
+  std::thread reader([&] {
+    char text[65536];
+    // The end, or EIO once the device is closed.
+    for (ssize_t got; (got = read(terminal, text, sizeof text)) > 0;) shown.append(text, static_cast<size_t>(got));
+  });
+  {
+    OutputWriter out(device);
+    write(out);
+    // What the writer would write as it goes now fails unseen.
+    if (closedBeforeTheWriterGoes) close(device);
+  }
+  if (!closedBeforeTheWriterGoes) close(device);
+  reader.join();
+  close(terminal);
+  return shown;
+}
+
+TEST(OutputWriter, ShowsATerminalItsControlsAcrossWrites) {
+  const std::string shown = ShownOnATerminal(WriteControlsAcrossWrites, true);
+  const std::string expected =
+      std::string(4095, 'a') + "M-^[\r\n" + std::string((size_t{256} << 10) - 1, 'b') + "M-^[\nc^M";
+  EXPECT_TRUE(shown == expected) << "the terminal was shown " << shown.size() << " bytes for " << expected.size();
+  // A writer that goes unflushed, as while a failure is on its way.
+  EXPECT_EQ(ShownOnATerminal([](OutputWriter& out) { out.append("d\x1b\xc2"); }, false), "d^[\xc2");
+
+  MemoryOutput file;
+  WriteControlsAcrossWrites(file.writer());
+  EXPECT_TRUE(file.text() == std::string(4095, 'a') + "\xc2\x9b\r\n" + std::string((size_t{256} << 10) - 1, 'b') +
+                                 "\xc2\x9b\nc\r");
 }
 
 // A line of `bytes`: the failure comes out by flush() at the latest, in

@@ -6,8 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "report/text_encoding.h"
+
 namespace varnolt::report {
 
+class TerminalView;
 class WriteBehind;
 
 // The report's way to a file descriptor. Lines are composed straight into
@@ -21,9 +24,13 @@ class WriteBehind;
 // standard output, terminating", by the next flush() at the latest, and
 // nothing is written after it. With SIGPIPE at its default action a closed
 // pipe ends the process quietly instead, as it does every filter.
+//
+// A terminal is shown the control characters of the text visibly instead
+// of obeying them (see TerminalView), the text read in `encoding`; to any
+// other descriptor the bytes go as they are.
 class OutputWriter {
  public:
-  explicit OutputWriter(int descriptor);
+  explicit OutputWriter(int descriptor, TextEncoding encoding = TextEncoding::Utf8);
   // A writer whose bytes go to the end of `collected` instead, when a
   // buffer is full and at flush().
   explicit OutputWriter(std::string& collected);
@@ -75,7 +82,11 @@ class OutputWriter {
   void writeOut();
   void startWritingBehind();
   void handOver();
-  void writeHere();
+  // Writes out the buffer in this thread; `last` at the end of the report.
+  void writeHere(bool last);
+  // Writes `count` bytes in this thread, as a terminal is shown them there;
+  // `last` when nothing follows them. False when a write fails.
+  bool writeBytes(const char* bytes, size_t count, bool last);
   [[noreturn]] void fail();
 
   int descriptor_;
@@ -83,6 +94,8 @@ class OutputWriter {
   bool lineByLine_;
   bool mayWriteBehind_;
   bool failed_ = false;
+  // Only on a terminal.
+  std::unique_ptr<TerminalView> terminal_;
   std::unique_ptr<char[]> firstBuffer_;
   // The buffer being composed: the first, or one the thread gave back.
   char* buffer_;

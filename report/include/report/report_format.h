@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "report/text_encoding.h"
+
 namespace varnolt::report {
 
 // The form the report is written in.
@@ -16,5 +18,10 @@ enum class ReportFormat {
 // The format named by an -o value ("text", "csv", "json" or "html", exactly
 // so); nothing for any other value.
 std::optional<ReportFormat> ParseReportFormat(std::string_view value);
+
+// The encoding of the bytes that the report in `format` is written in: the
+// text form copies the document's texts as they are, the others convert
+// them to UTF-8.
+TextEncoding WrittenEncoding(ReportFormat format, TextEncoding documentEncoding);
 
 }  // namespace varnolt::report

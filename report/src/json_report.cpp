@@ -49,10 +49,6 @@ const char* HistoryUnitName(analysis::HistoryUnit unit) {
 
 }  // namespace
 
-JsonReport::JsonReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {
-  writeHead();
-}
-
 JsonReport::JsonReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> levelBefore)
     : out_(out), context_(context) {
   resumeAfter(levelBefore);
@@ -71,7 +67,7 @@ void JsonReport::resumeAfter(std::optional<uint32_t> level) {
   }
 }
 
-void JsonReport::writeHead() {
+void JsonReport::begin(const analysis::ReportedTops& tops) {
   out_.append("{");
   writeKey("file");
   // The path comes from the command line, not from the document: it is
@@ -86,10 +82,10 @@ void JsonReport::writeHead() {
   writePeriod();
   out_.append(",");
   writeKey("totals");
-  if (context_.allTotals) {
-    writeTotals(*context_.allTotals);
-  } else if (!context_.tops.empty()) {
-    writeTotals(analysis::SubtreeHoursOf(context_.tops.front().figures));
+  if (tops.totals) {
+    writeTotals(*tops.totals);
+  } else if (!tops.entries.empty()) {
+    writeTotals(analysis::SubtreeHoursOf(tops.entries.front().figures));
   } else {
     out_.append("null");
   }
@@ -178,7 +174,7 @@ void JsonReport::writeTask(const analysis::ShownTask& entry) {
   listStarted_.push_back(false);
 }
 
-void JsonReport::finish(const std::vector<analysis::HistoryRow>& history) {
+void JsonReport::finish(const analysis::ReportedTops& /*tops*/, const std::vector<analysis::HistoryRow>& history) {
   while (listStarted_.size() > 1) closeTask();
   if (listStarted_.front()) out_.endLine();
   out_.append("]");

@@ -133,7 +133,6 @@ void JsonReport::writeTask(const analysis::ShownTask& entry) {
   }
   startItem();
   const xml::XmlElementView& task = entry.task;
-  const analysis::TaskFigures& figures = entry.figures;
   out_.append("{\"level\":");
   AppendCount(entry.level, out_);
   out_.append(",\"name\":");
@@ -145,7 +144,18 @@ void JsonReport::writeTask(const analysis::ShownTask& entry) {
     firstLine = false;
     writeString(line, context_.encoding);
   });
-  out_.append("],\"hours_needed\":");
+  out_.append("],");
+  writeTaskFigures(entry.figures);
+  if (context_.flat) return out_.append("}");
+  // The object stays open for the sub-tasks that follow.
+  out_.append(",\"sub_tasks\":[");
+  listStarted_.push_back(false);
+}
+
+// A task's own figures, its completion and the sums of its sub-tree, as
+// members of its object.
+void JsonReport::writeTaskFigures(const analysis::TaskFigures& figures) {
+  out_.append("\"hours_needed\":");
   writeFigure(figures.hoursNeeded);
   out_.append(",\"importance\":");
   writeFigure(figures.importance);
@@ -168,10 +178,6 @@ void JsonReport::writeTask(const analysis::ShownTask& entry) {
   writeFigure(hours.remaining);
   out_.append(",\"percent_completed\":");
   writeFigure(hours.percentCompleted);
-  if (context_.flat) return out_.append("}");
-  // The object stays open for the sub-tasks that follow.
-  out_.append(",\"sub_tasks\":[");
-  listStarted_.push_back(false);
 }
 
 void JsonReport::finish(const analysis::ReportedTops& /*tops*/, const std::vector<analysis::HistoryRow>& history) {

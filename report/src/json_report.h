@@ -41,6 +41,7 @@ class JsonReport {
  private:
   void writePeriod();
   void writeTotals(const analysis::SubtreeHours& hours);
+  void writeTaskFigures(const analysis::TaskFigures& figures);
   void writeHistoryRow(const analysis::HistoryRow& row);
   void writeKey(std::string_view key);
   void writeString(std::string_view text, TextEncoding encoding);

@@ -6,13 +6,16 @@
 # what the program prints.
 #   bench/compare_outputs.sh BEFORE_PROGRAM AFTER_PROGRAM GENERATOR [WORK_DIR]
 # GENERATOR is a build's xml_bench; the generated outlines (200,000 and
-# 1,000,000 tasks under one top, and one of many small top tasks) go to
-# WORK_DIR, or to a folder of their own that goes at the end.
+# 1,000,000 tasks under one top, and 200,000 tasks in many small top tasks)
+# go to WORK_DIR, or to a folder of their own that goes at the end. The
+# small files run PARALLEL (default 12) comparisons at once: a run that
+# fails waits some seconds before it ends.
 set -uo pipefail
 
-before="${1:?usage: bench/compare_outputs.sh BEFORE AFTER GENERATOR [WORK_DIR]}"
-after="${2:?usage: bench/compare_outputs.sh BEFORE AFTER GENERATOR [WORK_DIR]}"
-generator="${3:?usage: bench/compare_outputs.sh BEFORE AFTER GENERATOR [WORK_DIR]}"
+usage="usage: bench/compare_outputs.sh BEFORE AFTER GENERATOR [WORK_DIR]"
+before="${1:?$usage}"
+after="${2:?$usage}"
+generator="${3:?$usage}"
 work="${4:-}"
 if [[ -z $work ]]; then
   work=$(mktemp -d)
@@ -20,6 +23,7 @@ if [[ -z $work ]]; then
 fi
 here="$(cd "$(dirname "$0")/.." && pwd)"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=Europe/Berlin
+export before after work
 
 small_options=(
   "" "--all" "--depth=0" "--depth=1" "--depth=2" "-c 40"
@@ -36,55 +40,61 @@ large_options=(
 )
 many_tops_options=("" "--all" "--all --history=week" "--all --period=2026-03" "--all --depth=1")
 
-compared=0
-differing=0
 # Runs both programs on one file with one option set in one format on the
-# CPUs given, and compares.
-compare() {  # cpus, file, format, options...
-  local cpus=$1 file=$2 format=$3
-  shift 3
-  local program side
+# CPUs given, and prints "same" or what differs.
+compare_one() {  # cpus, file, format, options
+  local cpus=$1 file=$2 format=$3 options=$4 program side
+  local place
+  place=$(mktemp -d "$work/run.XXXXXX")
   for side in before after; do
-    program=$before
-    [[ $side == after ]] && program=$after
-    taskset -c "$cpus" "$program" -f "$file" -o "$format" "$@" >"$work/$side.out" 2>"$work/$side.err"
-    echo "exit $?" >>"$work/$side.err"
-    sed -i -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}: //' "$work/$side.err"
+    program=${!side}
+    # shellcheck disable=SC2086
+    taskset -c "$cpus" "$program" -f "$file" -o "$format" $options >"$place/$side.out" 2>"$place/$side.err"
+    echo "exit $?" >>"$place/$side.err"
+    sed -i -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2}: //' "$place/$side.err"
   done
-  compared=$((compared + 1))
-  if ! cmp -s "$work/before.out" "$work/after.out" || ! cmp -s "$work/before.err" "$work/after.err"; then
-    differing=$((differing + 1))
-    echo "DIFFERS: cpus $cpus, $format, $* on $file"
+  if cmp -s "$place/before.out" "$place/after.out" && cmp -s "$place/before.err" "$place/after.err"; then
+    echo same
+  else
+    echo "DIFFERS: cpus $cpus, $format, '$options' on $file"
   fi
+  rm -rf "$place"
 }
+export -f compare_one
 
-compare_all() {  # file, option sets...
+# One line a comparison: cpus, file, format and options, tab-separated.
+jobs_of() {  # file, option sets...
   local file=$1 options format cpus
   shift
   for options in "$@"; do
     for format in text csv json html; do
-      for cpus in 0 0-7; do
-        # shellcheck disable=SC2086
-        compare "$cpus" "$file" "$format" $options
-      done
+      for cpus in 0 0-7; do printf '%s\t%s\t%s\t%s\n' "$cpus" "$file" "$format" "$options"; done
     done
   done
 }
 
-small_files=("$here"/examples/*.xml "$here"/tests/*/fixtures/*.xml "$here"/fuzz/corpus/*)
-for file in "${small_files[@]}"; do compare_all "$file" "${small_options[@]}"; done
-echo "small files: $compared runs compared, $differing differing"
+run_jobs() {  # at once
+  tr '\n' '\0' | xargs -0 -P "$1" -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r c f o p <<<"$1"; compare_one "$c" "$f" "$o" "$p"' _ {}
+}
+
+results="$work/results"
+: >"$results"
+for file in "$here"/examples/*.xml "$here"/tests/*/fixtures/*.xml "$here"/fuzz/corpus/*; do
+  jobs_of "$file" "${small_options[@]}"
+done | run_jobs "${PARALLEL:-12}" >>"$results"
+echo "small files: $(grep -c '^same$' "$results") same, $(grep -c '^DIFFERS' "$results") differing"
 
 for tasks in 200000 1000000; do
   file="$work/outline-$tasks.xml"
   [[ -s $file ]] || "$generator" outline "$file" "$tasks" >/dev/null
-  compare_all "$file" "${large_options[@]}"
+  jobs_of "$file" "${large_options[@]}" | run_jobs 1 >>"$results"
   rm -f "$file"
 done
-# Many small top tasks, most of them a few tasks deep.
+# Many small top tasks.
 file="$work/many-tops.xml"
 [[ -s $file ]] || "$generator" tops "$file" 200000 >/dev/null
-compare_all "$file" "${many_tops_options[@]}"
+jobs_of "$file" "${many_tops_options[@]}" | run_jobs 1 >>"$results"
 rm -f "$file"
-echo "all: $compared runs compared, $differing differing"
-[[ $differing -eq 0 ]]
+grep '^DIFFERS' "$results"
+echo "all: $(grep -c '^same$' "$results") same, $(grep -c '^DIFFERS' "$results") differing"
+! grep -q '^DIFFERS' "$results"

@@ -235,8 +235,8 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   TopReading topReading = ReadTop(view, defaults, shown, tools, read);
   // Without a filter every task is shown: their entries could not be few.
   const bool keepingShown = tools.keepShown && !shown.showsEveryTask();
-  std::vector<Run> runs =
-      RunsOf(read.subTasks.size(), tools.converters.size(), {&read.marks, &read.kept.front(), keepingShown, tools.history});
+  const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history};
+  std::vector<Run> runs = RunsOf(read.subTasks.size(), tools.converters.size(), storage);
   ReadRuns(runs, read.subTasks, topReading.own.values, shown, tools.converters);
   for (const Run& run : runs) {
     if (run.failure) std::rethrow_exception(run.failure);

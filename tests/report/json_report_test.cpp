@@ -60,9 +60,10 @@ TEST(JsonReport, EmptyListsStayValid) {
   EXPECT_EQ(none.substr(none.find("\"tasks\"")), "\"tasks\":[]}\n");
 
   // An outline without any task has no totals either.
-  EXPECT_EQ(ReportOfOutline("", ReportFormat::Json, ContextFor("in.xml")), kIndentedHead + "\"totals\":null,\"tasks\":[]}\n");
+  EXPECT_EQ(ReportOfOutline("", ReportFormat::Json, ContextFor("in.xml")),
+            kIndentedHead + R"("totals":null,"tasks":[]})" + "\n");
   EXPECT_EQ(ReportOfOutline("", ReportFormat::Json, ContextFor("in.xml"), true),
-            kIndentedHead + "\"totals\":{\"total\":0,\"spent\":0,\"remaining\":0,\"percent_completed\":null},\"tasks\":[]}\n");
+            kIndentedHead + R"("totals":{"total":0,"spent":0,"remaining":0,"percent_completed":null},"tasks":[]})" + "\n");
 }
 
 // Control characters are escaped; the path is read as UTF-8 and the
@@ -91,10 +92,12 @@ TEST(JsonReport, FiguresThatAreNotFiniteAreNull) {
 TEST(JsonReport, TotalsOverAllTopTasks) {
   analysis::ReportedTops tops;
   tops.totals = analysis::SubtreeHours{12.5, 2.5, 10, 20};
+  const ReportContext context = ContextFor("in.xml");
   MemoryOutput output;
-  JsonReport report(output.writer(), ContextFor("in.xml"));
+  JsonReport report(output.writer(), context);
   report.begin(tops);
-  EXPECT_EQ(output.text(), kIndentedHead + R"("totals":{"total":12.5,"spent":2.5,"remaining":10,"percent_completed":20},"tasks":[)");
+  EXPECT_EQ(output.text(),
+            kIndentedHead + R"("totals":{"total":12.5,"spent":2.5,"remaining":10,"percent_completed":20},"tasks":[)");
 }
 
 TEST(JsonReport, HistoryRowsWhenAskedFor) {

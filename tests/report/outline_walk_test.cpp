@@ -293,7 +293,8 @@ TEST(WalkOutline, EveryTopTaskReportsAsItDoesAlone) {
   for (const char* top : tops) {
     for (const std::string& block : Blocks(ReportOf(top, context))) alone.push_back(block);
   }
-  const std::string report = ReportOfOutline(std::string(tops[0]) + tops[1] + tops[2], ReportFormat::Text, context, true);
+  const std::string every = std::string(tops[0]) + tops[1] + tops[2];
+  const std::string report = ReportOfOutline(every, ReportFormat::Text, context, true);
   EXPECT_EQ(Blocks(report), alone);
   EXPECT_EQ(AfterTheBlocks(report),
             "\nTop-level tasks: 3; Completed: 64%; Hours: total 12.5, spent 8, remaining 4.5\n"

@@ -1,6 +1,7 @@
 // Times the XML reader on a file, or writes an outline-shaped file to time it on.
 //   xml_bench generate FILE MEGABYTES
 //   xml_bench outline FILE TASKS  one top-level task over branches 3 to 8 levels deep
+//   xml_bench tops FILE TASKS     top-level tasks of 1 to 4 tasks each
 //   xml_bench chain FILE DEPTH    tasks nested in one another, DEPTH levels deep
 //   xml_bench terse FILE TASKS    the outline's shape with names of one to four
 //                            words and a note on one task in three: about 190
@@ -166,6 +167,23 @@ int GenerateOutline(const char* path, long tasks, const TaskShape& shape = kUsua
   return WriteOutline(path, out);
 }
 
+// The tasks as many small top-level tasks, as an outline of several
+// projects side by side: each top holds 0 to 3 sub-tasks, 2.5 tasks a top.
+int GenerateTops(const char* path, long tasks) {
+  std::string out = kOutlineHead;
+  Sequence sequence;
+  for (long written = 0; written < tasks;) {
+    AppendTaskHead(out, sequence, 0);
+    ++written;
+    for (uint32_t subTasks = sequence.next(4); subTasks > 0 && written < tasks; --subTasks, ++written) {
+      AppendTaskHead(out, sequence, 1);
+      AppendTaskEnd(out, 1);
+    }
+    AppendTaskEnd(out, 0);
+  }
+  return WriteOutline(path, out);
+}
+
 // Without indentation: indenting each level would make the file grow with
 // the square of the depth.
 int GenerateChain(const char* path, long depth) {
@@ -255,13 +273,14 @@ int main(int argc, char** argv) {
   using namespace varnolt::bench;
   if (argc == 4 && std::string(argv[1]) == "generate") return Generate(argv[2], std::atol(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "outline") return GenerateOutline(argv[2], std::atol(argv[3]));
+  if (argc == 4 && std::string(argv[1]) == "tops") return GenerateTops(argv[2], std::atol(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "chain") return GenerateChain(argv[2], std::atol(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "terse") return GenerateOutline(argv[2], std::atol(argv[3]), kTerseTasks);
   if (argc == 3 && std::string(argv[1]) == "parse") return Parse(argv[2]);
   if (argc >= 3 && std::string(argv[1]) == "run") return RunCommand(argv + 2);
   std::fprintf(stderr,
-               "usage: %s generate FILE MEGABYTES | outline FILE TASKS | chain FILE DEPTH | terse FILE TASKS | parse FILE |"
-               " run [--to FILE] [--small-pages] COMMAND...\n",
+               "usage: %s generate FILE MEGABYTES | outline FILE TASKS | tops FILE TASKS | chain FILE DEPTH |"
+               " terse FILE TASKS | parse FILE | run [--to FILE] [--small-pages] COMMAND...\n",
                argv[0]);
   return 2;
 }

@@ -29,8 +29,12 @@ std::string PeriodLabel(HistoryUnit unit, int64_t firstDay) {
 
 }  // namespace
 
-void HistoryTally::add(const wxDateTime& completedOn, double hours) {
-  Work& work = periods_[FirstDayOf(LocalDayNumberAt(completedOn), CalendarUnitOf(unit_))];
+int64_t HistoryTally::periodOf(const wxDateTime& completedOn) const {
+  return FirstDayOf(LocalDayNumberAt(completedOn), CalendarUnitOf(unit_));
+}
+
+void HistoryTally::addToPeriod(int64_t period, double hours) {
+  Work& work = periods_[period];
   ++work.tasks;
   work.hours += hours;
 }

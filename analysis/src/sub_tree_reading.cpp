@@ -1,6 +1,5 @@
 #include "sub_tree_reading.h"
 
-#include "analysis/task_attributes.h"
 #include "analysis/task_tree.h"
 #include "base/fatal_message.h"
 #include "completion_stamp.h"
@@ -13,40 +12,7 @@ namespace {
 
 constexpr size_t kNoEntry = SIZE_MAX;
 
-// A run keeps its tasks shown while they are at most one in 3 of those it
-// read, a bound a little above that of the whole outline, so that a run
-// denser than the others does not end the keeping for all.
-constexpr size_t kTasksPerShown = 3;
-
-// A task entered and not yet left. Its sums are kept in place, where the
-// second reading finds them, from its first sub-task on.
-struct OpenTask {
-  size_t number;  // in the marks' order
-  TaskDefaults values;
-  bool completed;
-  double* spent;  // nullptr until its first sub-task comes
-  double* remaining;
-  size_t shown;  // of the tasks shown, or kNoEntry
-};
-
-void MarkTask(std::vector<bool>& marks, bool completed) {
-  marks.push_back(completed);
-  marks.push_back(false);
-}
-
-// Each task's sums take their place when its first sub-task comes, ahead of
-// the values of any task that comes later: in pre-order.
-void KeepSums(OpenTask& task, std::vector<bool>& marks, std::deque<KeptValue>& kept) {
-  if (task.spent != nullptr) return;
-  marks[2 * task.number + 1] = true;
-  task.spent = &kept.emplace_back(KeptValue{}).hours;
-  task.remaining = &kept.emplace_back(KeptValue{}).hours;
-  *task.spent = 0;
-  *task.remaining = 0;
-}
-
-}  // namespace
-
+// A task's own completion: invalid when it has no time stamp.
 wxDateTime ReadCompletion(const char* stamp, LocalTimeConverter& converter) {
   if (stamp == nullptr) return wxDefaultDateTime;
   wxDateTime completedOn;
@@ -54,69 +20,121 @@ wxDateTime ReadCompletion(const char* stamp, LocalTimeConverter& converter) {
   return completedOn;
 }
 
+// A task entered and not yet left.
+struct OpenTask {
+  size_t number;  // in the marks' order
+  TaskDefaults values;
+  bool completed;
+  TaskSums sums;
+  size_t shown;  // of the tasks shown, or kNoEntry
+};
+
+// One run's reading, task by task in pre-order.
+class RunReading {
+ public:
+  RunReading(uint32_t level, const TaskDefaults& inherited, const TaskFilter& filter, LocalTimeConverter& converter,
+             SubTreesRead& into)
+      : level_(level), inherited_(inherited), filter_(filter), everyTaskShown_(filter.showsEveryTask()),
+        converter_(converter), into_(into) {}
+
+  void enter(const XmlElementView& task, size_t depth) {
+    TaskDefaults parentValues = inherited_;
+    if (!open_.empty()) {
+      open_.back().sums.keep(open_.back().number, *into_.marks, *into_.kept);
+      parentValues = open_.back().values;
+    }
+    const OwnFigures own = ReadOwnFigures(reader_, task, parentValues, converter_);
+    const auto taskLevel = static_cast<uint32_t>(level_ + depth);
+    const bool completed = own.completedOn.IsValid();
+    ++tasksRead_;
+    size_t shown = kNoEntry;
+    if (everyTaskShown_ || filter_.shows(taskLevel, own.completedOn)) shown = noteShown(task, taskLevel, own);
+    open_.push_back({into_.marks->size() / 2, own.values, completed, TaskSums{}, shown});
+    into_.marks->push_back(completed);
+    into_.marks->push_back(false);
+    if (completed) into_.kept->emplace_back().instant = own.completedOn.GetValue().GetValue();
+  }
+
+  void leave() {
+    const OpenTask done = open_.back();
+    open_.pop_back();
+    const bool hasSums = done.sums.spent != nullptr;
+    const SubTaskOutcome outcome{done.completed, done.values.hoursNeeded, hasSums, hasSums ? *done.sums.spent : 0,
+                                 hasSums ? *done.sums.remaining : 0};
+    if (into_.keepingShown && done.shown != kNoEntry && hasSums) {
+      TaskFigures& figures = into_.shown[done.shown].figures;
+      figures.subHoursSpent = outcome.spent;
+      figures.subHoursRemaining = outcome.remaining;
+    }
+    if (open_.empty()) return into_.outcomes.push_back(outcome);
+    open_.back().sums.add(outcome);
+  }
+
+ private:
+  // A task that the filter shows: its period for a history, and its entry
+  // while the tasks shown are kept; the number of that entry, or kNoEntry.
+  size_t noteShown(const XmlElementView& task, uint32_t taskLevel, const OwnFigures& own) {
+    into_.lastShownLevel = taskLevel;
+    if (into_.history != nullptr && own.completedOn.IsValid())
+      into_.periods.push_back({into_.history->periodOf(own.completedOn), own.values.hoursNeeded});
+    if (!into_.keepingShown) return kNoEntry;
+    if (into_.shown.size() >= into_.shownAlwaysKept && into_.shown.size() * kTasksPerShown > tasksRead_) {
+      into_.keepingShown = false;
+      into_.shown = std::deque<ShownTask>();
+      return kNoEntry;
+    }
+    TaskFigures figures;
+    figures.completedOn = own.completedOn;
+    figures.importance = own.values.importance;
+    figures.hoursNeeded = own.values.hoursNeeded;
+    into_.shown.push_back({task, taskLevel, figures});
+    return into_.shown.size() - 1;
+  }
+
+  const uint32_t level_;
+  const TaskDefaults inherited_;
+  const TaskFilter& filter_;
+  const bool everyTaskShown_;
+  LocalTimeConverter& converter_;
+  SubTreesRead& into_;
+  std::vector<OpenTask> open_;  // outermost first
+  TaskAttributeReader reader_;
+  size_t tasksRead_ = 0;
+};
+
+}  // namespace
+
+void TaskSums::keep(size_t number, std::vector<bool>& marks, std::deque<KeptValue>& kept) {
+  if (spent != nullptr) return;
+  marks[2 * number + 1] = true;
+  spent = &kept.emplace_back(KeptValue{}).hours;
+  remaining = &kept.emplace_back(KeptValue{}).hours;
+  *spent = 0;
+  *remaining = 0;
+}
+
+// The sub-task's own sums go in before its own hours: another order would
+// round the doubles differently. A sub-task without sub-tasks has sums of
+// 0, whose addition would change nothing.
+void TaskSums::add(const SubTaskOutcome& sub) {
+  if (sub.hasSums) {
+    *spent += sub.spent;
+    *remaining += sub.remaining;
+  }
+  *(sub.completed ? spent : remaining) += sub.hoursNeeded;
+}
+
+OwnFigures ReadOwnFigures(TaskAttributeReader& reader, const XmlElementView& task, const TaskDefaults& inherited,
+                          LocalTimeConverter& converter) {
+  const TaskAttributes attributes = reader.read(task);
+  return {ReadCompletion(attributes.completed, converter), ReadOwnValues(attributes, inherited)};
+}
+
 void ReadSubTrees(const XmlElementView* tops, size_t count, uint32_t level, const TaskDefaults& inherited,
                   const TaskFilter& filter, LocalTimeConverter& converter, SubTreesRead& into) {
-  std::vector<bool>& marks = *into.marks;
-  std::deque<KeptValue>& kept = *into.kept;
-  std::vector<OpenTask> open;  // outermost first
-  TaskAttributeReader reader;
-  size_t tasksRead = 0;
-  const bool everyTaskShown = filter.showsEveryTask();
-  const auto enter = [&](const XmlElementView& task, size_t depth) {
-    TaskDefaults parentValues = inherited;
-    if (!open.empty()) {
-      KeepSums(open.back(), marks, kept);
-      parentValues = open.back().values;
-    }
-    const TaskAttributes attributes = reader.read(task);
-    const wxDateTime completedOn = ReadCompletion(attributes.completed, converter);
-    const bool completed = completedOn.IsValid();
-    const TaskDefaults values = ReadOwnValues(attributes, parentValues);
-    const auto taskLevel = static_cast<uint32_t>(level + depth);
-    size_t shown = kNoEntry;
-    ++tasksRead;
-    const bool taskShown = everyTaskShown || filter.shows(taskLevel, completedOn);
-    if (taskShown) into.lastShownLevel = taskLevel;
-    if (into.keepingShown && taskShown) {
-      if (into.shown.size() >= into.shownAlwaysKept && into.shown.size() * kTasksPerShown > tasksRead) {
-        into.keepingShown = false;
-        into.shown = std::deque<ShownTask>();
-      } else {
-        shown = into.shown.size();
-        TaskFigures figures;
-        figures.completedOn = completedOn;
-        figures.importance = values.importance;
-        figures.hoursNeeded = values.hoursNeeded;
-        into.shown.push_back({task, taskLevel, figures});
-      }
-    }
-    open.push_back({marks.size() / 2, values, completed, nullptr, nullptr, shown});
-    MarkTask(marks, completed);
-    if (completed) kept.emplace_back().instant = completedOn.GetValue().GetValue();
-  };
-  const auto leave = [&]() {
-    const OpenTask done = open.back();
-    open.pop_back();
-    if (into.keepingShown && done.shown != kNoEntry && done.spent != nullptr) {
-      TaskFigures& figures = into.shown[done.shown].figures;
-      figures.subHoursSpent = *done.spent;
-      figures.subHoursRemaining = *done.remaining;
-    }
-    if (open.empty()) {
-      into.outcomes.push_back({done.completed, done.values.hoursNeeded, done.spent != nullptr,
-                               done.spent != nullptr ? *done.spent : 0, done.remaining != nullptr ? *done.remaining : 0});
-      return;
-    }
-    // The sub-task's own sums go in before its own hours: another order
-    // would round the doubles differently. A task without sub-tasks has
-    // sums of 0, whose addition would change nothing.
-    OpenTask& parent = open.back();
-    if (done.spent != nullptr) {
-      *parent.spent += *done.spent;
-      *parent.remaining += *done.remaining;
-    }
-    *(done.completed ? parent.spent : parent.remaining) += done.values.hoursNeeded;
-  };
+  RunReading reading(level, inherited, filter, converter, into);
+  const auto enter = [&](const XmlElementView& task, size_t depth) { reading.enter(task, depth); };
+  const auto leave = [&]() { reading.leave(); };
   for (size_t i = 0; i < count; ++i) VisitTaskTree(tops[i], enter, leave);
 }
 

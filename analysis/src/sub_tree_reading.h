@@ -7,11 +7,19 @@
 #include <vector>
 
 #include "analysis/date_filter.h"
+#include "analysis/history.h"
 #include "analysis/local_time.h"
+#include "analysis/task_attributes.h"
 #include "analysis/task_figures.h"
 #include "xml/element.h"
 
 namespace varnolt::analysis {
+
+// The tasks shown are kept whole while they are no more than one in this
+// many of the tasks read, whether in one run of sub-trees or in the whole
+// outline: an entry takes some 56 bytes, which so add at most 19 a task to
+// the marks and values.
+inline constexpr size_t kTasksPerShown = 3;
 
 // What the sums of a task take of one of its sub-tasks, in their order.
 struct SubTaskOutcome {
@@ -22,11 +30,42 @@ struct SubTaskOutcome {
   double remaining;
 };
 
+// The sums over a task's sub-tasks. They take their place among the values
+// that the reading keeps when the task's first sub-task comes, ahead of the
+// values of any task that comes later: in pre-order, where the second
+// reading finds them. The top task and every task below it are summed by
+// these two steps alone.
+struct TaskSums {
+  double* spent = nullptr;  // nullptr until the first sub-task comes
+  double* remaining = nullptr;
+
+  // Sets the sums up for the task that is `number`th in the marks' order;
+  // once set up, they stay.
+  void keep(size_t number, std::vector<bool>& marks, std::deque<KeptValue>& kept);
+  // Takes in one sub-task, the sub-tasks in document order.
+  void add(const SubTaskOutcome& sub);
+};
+
+// A task's own figures, as both readings of the outline take them: its
+// completion and its own values, from `inherited` where it lacks them.
+struct OwnFigures {
+  wxDateTime completedOn;  // invalid when the task is not completed
+  TaskDefaults values;
+};
+OwnFigures ReadOwnFigures(TaskAttributeReader& reader, const xml::XmlElementView& task, const TaskDefaults& inherited,
+                          LocalTimeConverter& converter);
+
+// The period of a completed task that a history counts, and its own hours.
+struct PeriodHours {
+  int64_t period;
+  double hours;
+};
+
 // Where the first reading of a run of sub-trees puts what it keeps: marks
 // and values in pre-order, as the outline keeps them, what their parent's
-// sums take of each sub-tree's top, and the tasks shown while they are no
-// more than one in 3 of those read, or `shownAlwaysKept`: an entry takes
-// some 56 bytes, which so add at most 19 a task to the marks and values.
+// sums take of each sub-tree's top, the tasks shown while they are few
+// enough, or no more than `shownAlwaysKept`, and for a history the periods
+// of the completed tasks shown, in order.
 struct SubTreesRead {
   std::vector<bool>* marks;
   std::deque<KeptValue>* kept;
@@ -35,6 +74,8 @@ struct SubTreesRead {
   std::optional<uint32_t> lastShownLevel;  // of the last task that the filter shows
   bool keepingShown;
   size_t shownAlwaysKept;  // the tasks shown that are kept however few the tasks read
+  const HistoryTally* history = nullptr;  // tells the periods, when a history is asked for
+  std::vector<PeriodHours> periods;
 };
 
 // Reads the sub-trees of `tops`, each a sub-task at `level` of a task whose
@@ -45,8 +86,5 @@ struct SubTreesRead {
 // for a time stamp that cannot be read.
 void ReadSubTrees(const xml::XmlElementView* tops, size_t count, uint32_t level, const TaskDefaults& inherited,
                   const TaskFilter& filter, LocalTimeConverter& converter, SubTreesRead& into);
-
-// A task's own completion: invalid when it has no time stamp.
-wxDateTime ReadCompletion(const char* stamp, LocalTimeConverter& converter);
 
 }  // namespace varnolt::analysis

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <mutex>
 #include <thread>
 
 #include "base/cpus_here.h"
@@ -35,10 +34,11 @@ double ReadImportance(const char* importance, double inherited) {
 // very doubles of one reading in document order.
 constexpr size_t kLeastSubTasksForThreads = 256;
 constexpr size_t kRunsPerThread = 16;
-// The tasks shown over all runs are kept while they are no more than one in
-// kTasksPerShown, from kShownAlwaysKept on.
-constexpr size_t kTasksPerShown = 4;
+// The tasks shown over all runs are kept while they are few beside the
+// tasks (kTasksPerShown), from kShownAlwaysKept on.
 constexpr size_t kShownAlwaysKept = 1024;
+
+using FirstReading = OutlineFigures::FirstReading;
 
 std::vector<XmlElementView> SubTasksOf(const XmlElementView& task) {
   std::vector<XmlElementView> subTasks;
@@ -48,11 +48,13 @@ std::vector<XmlElementView> SubTasksOf(const XmlElementView& task) {
   return subTasks;
 }
 
-// Where the first run's reading goes, and whether the tasks shown are kept.
+// Where the first run's reading goes, whether the tasks shown are kept, and
+// whether the periods of those completed are wanted.
 struct RunStorage {
   std::vector<bool>* marks;
   std::deque<KeptValue>* kept;
   bool keepingShown;
+  const HistoryTally* history;
 };
 
 // One run of sub-trees and where its reading goes: the first run's marks
@@ -83,18 +85,21 @@ std::vector<Run> RunsOf(size_t subTasks, size_t threads, RunStorage storage) {
     run.read.kept = i == 0 ? storage.kept : &run.kept;
     run.read.keepingShown = storage.keepingShown;
     run.read.shownAlwaysKept = std::max<size_t>(kShownAlwaysKept / runs, 64);
+    run.read.history = storage.history;
   }
   return split;
 }
 
 // Reads every run, taking them in turn on this thread and on up to
-// `threads` - 1 more. A failure of a run is kept with it.
+// `threads` - 1 more, each thread with a converter of its own. A failure of
+// a run is kept with it.
 void ReadRuns(std::vector<Run>& runs, const std::vector<XmlElementView>& subTasks, const TaskDefaults& inherited,
-              const TaskFilter& filter, size_t threads) {
-  std::mutex dependencyLock;
+              const TaskFilter& filter, ConverterPool& converters) {
+  const size_t threads = converters.size();
   std::atomic<size_t> next{0};
+  std::atomic<size_t> nextConverter{0};
   const auto readRuns = [&]() {
-    LocalTimeConverter converter(runs.size() > 1 ? &dependencyLock : nullptr);
+    LocalTimeConverter& converter = converters[nextConverter++];
     for (size_t index = next++; index < runs.size(); index = next++) {
       Run& run = runs[index];
       try {
@@ -117,6 +122,89 @@ void ReadRuns(std::vector<Run>& runs, const std::vector<XmlElementView>& subTask
   for (std::thread& helper : helpers) helper.join();
 }
 
+// What the reading of the top itself gives: the first task of the first
+// run's marks and values, summed by the rule of every other task.
+struct TopReading {
+  OwnFigures own;
+  TaskSums sums;
+  size_t topValues;  // of the first sequence of values, before the first run's own
+};
+
+TopReading ReadTop(const XmlElementView& view, const TaskDefaults& defaults, const TaskFilter& shown,
+                   const ReadingTools& tools, FirstReading& read) {
+  std::deque<KeptValue>& kept = read.kept.emplace_back();
+  TaskAttributeReader reader;
+  TopReading top{ReadOwnFigures(reader, view, defaults, tools.converters[0]), TaskSums{}, 0};
+  const wxDateTime& completedOn = top.own.completedOn;
+  const bool completed = completedOn.IsValid();
+  read.marks = {completed, false};
+  if (completed) kept.emplace_back().instant = completedOn.GetValue().GetValue();
+  read.subTasks = SubTasksOf(view);
+  if (!read.subTasks.empty()) top.sums.keep(0, read.marks, kept);
+  top.topValues = kept.size();
+  const bool topShown = shown.shows(0, completedOn);
+  read.lastShown.push_back(topShown ? std::optional<uint32_t>(0) : std::nullopt);
+  if (tools.history != nullptr && topShown && completed) tools.history->add(completedOn, top.own.values.hoursNeeded);
+  return top;
+}
+
+// Takes in the runs in their order: their marks after the top's, their
+// outcomes into the top's sums, their periods into the history.
+void TakeRuns(std::vector<Run>& runs, TopReading& top, HistoryTally* history, FirstReading& read) {
+  for (Run& run : runs) {
+    const size_t firstTask = read.marks.size() / 2;
+    // The marks of the runs after the first follow on; their values stay
+    // where their thread put them, copied nowhere.
+    if (run.read.marks != &read.marks) {
+      read.marks.insert(read.marks.end(), run.marks.begin(), run.marks.end());
+      read.runs.push_back({run.first, run.count, firstTask, run.marks.size() / 2, read.kept.size(), 0});
+      run.marks = std::vector<bool>();
+      read.kept.push_back(std::move(run.kept));
+    } else {
+      read.runs.push_back({run.first, run.count, 1, firstTask - 1, 0, top.topValues});
+    }
+    read.lastShown.push_back(run.read.lastShownLevel);
+    for (const SubTaskOutcome& outcome : run.read.outcomes) top.sums.add(outcome);
+    if (history == nullptr) continue;
+    for (const PeriodHours& period : run.read.periods) history->addToPeriod(period.period, period.hours);
+  }
+}
+
+// A fault of the program, never of the input.
+[[noreturn]] void ThrowReadingsDisagree() {
+  throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
+}
+
+TaskFigures FiguresOf(const TopReading& top) {
+  TaskFigures figures;
+  figures.completedOn = top.own.completedOn;
+  figures.importance = top.own.values.importance;
+  figures.hoursNeeded = top.own.values.hoursNeeded;
+  if (top.sums.spent != nullptr) {
+    figures.subHoursSpent = *top.sums.spent;
+    figures.subHoursRemaining = *top.sums.remaining;
+  }
+  return figures;
+}
+
+// Keeps the entries of the tasks shown, the top always among them, in
+// place of the marks and values, where the runs kept them all and they are
+// few.
+void KeepShownWhole(std::vector<Run>& runs, const XmlElementView& top, FirstReading& read) {
+  size_t shownCount = 1;
+  for (const Run& run : runs) {
+    if (!run.read.keepingShown) return;
+    shownCount += run.read.shown.size();
+  }
+  if (shownCount > kShownAlwaysKept && shownCount * kTasksPerShown > read.tasks) return;
+  read.shown.push_back({ShownTask{top, 0, read.topFigures}});
+  for (Run& run : runs) read.shown.push_back(std::move(run.read.shown));
+  read.entriesKept = true;
+  read.entries = shownCount;
+  read.marks = std::vector<bool>();
+  read.kept = {};
+}
+
 }  // namespace
 
 TaskDefaults ReadOwnValues(const TaskAttributes& attributes, const TaskDefaults& inherited) {
@@ -134,81 +222,31 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown,
                                   size_t threads) {
-  OutlineFigures outline(top, shown);
-  std::deque<KeptValue>& kept = outline.kept_.emplace_back();
-  const XmlElementView view(top);
-  LocalTimeConverter converter;
-  TaskAttributeReader reader;
-  const TaskAttributes attributes = reader.read(view);
-  TaskFigures& figures = outline.topFigures_;
-  figures.completedOn = ReadCompletion(attributes.completed, converter);
-  const TaskDefaults values = ReadOwnValues(attributes, defaults);
-  figures.importance = values.importance;
-  figures.hoursNeeded = values.hoursNeeded;
-  const bool completed = figures.completedOn.IsValid();
-  outline.marks_ = {completed, false};
-  if (completed) kept.emplace_back().instant = figures.completedOn.GetValue().GetValue();
+  ConverterPool converters(std::max<size_t>(threads, 1));
+  return ComputeTaskFigures(top, defaults, shown, ReadingTools{converters});
+}
 
-  outline.subTasks_ = SubTasksOf(view);
-  double* spent = nullptr;
-  double* remaining = nullptr;
-  if (!outline.subTasks_.empty()) {
-    outline.marks_[1] = true;
-    spent = &kept.emplace_back(KeptValue{}).hours;
-    remaining = &kept.emplace_back(KeptValue{}).hours;
-    *spent = 0;
-    *remaining = 0;
-  }
-  const size_t topValues = kept.size();
+OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown,
+                                  const ReadingTools& tools) {
+  FirstReading read;
+  read.top = top;
+  read.filter = shown;
+  const XmlElementView view(top);
+  TopReading topReading = ReadTop(view, defaults, shown, tools, read);
   // Without a filter every task is shown: their entries could not be few.
-  std::vector<Run> runs = RunsOf(outline.subTasks_.size(), threads, {&outline.marks_, &kept, !shown.showsEveryTask()});
-  ReadRuns(runs, outline.subTasks_, values, shown, threads);
+  const bool keepingShown = tools.keepShown && !shown.showsEveryTask();
+  const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history};
+  std::vector<Run> runs = RunsOf(read.subTasks.size(), tools.converters.size(), storage);
+  ReadRuns(runs, read.subTasks, topReading.own.values, shown, tools.converters);
   for (const Run& run : runs) {
     if (run.failure) std::rethrow_exception(run.failure);
   }
-
-  bool keepingShown = !shown.showsEveryTask();
-  size_t shownCount = 1;
-  outline.lastShown_.push_back(shown.shows(0, figures.completedOn) ? std::optional<uint32_t>(0) : std::nullopt);
-  for (Run& run : runs) {
-    const size_t firstTask = outline.marks_.size() / 2;
-    // The marks of the runs after the first follow on; their values stay
-    // where their thread put them, copied nowhere.
-    if (run.read.marks != &outline.marks_) {
-      outline.marks_.insert(outline.marks_.end(), run.marks.begin(), run.marks.end());
-      outline.runs_.push_back({run.first, run.count, firstTask, run.marks.size() / 2, outline.kept_.size(), 0});
-      run.marks = std::vector<bool>();
-      outline.kept_.push_back(std::move(run.kept));
-    } else {
-      outline.runs_.push_back({run.first, run.count, 1, firstTask - 1, 0, topValues});
-    }
-    outline.lastShown_.push_back(run.read.lastShownLevel);
-    for (const SubTaskOutcome& outcome : run.read.outcomes) {
-      if (outcome.hasSums) {
-        *spent += outcome.spent;
-        *remaining += outcome.remaining;
-      }
-      *(outcome.completed ? spent : remaining) += outcome.hoursNeeded;
-    }
-    keepingShown = keepingShown && run.read.keepingShown;
-    shownCount += run.read.shown.size();
-  }
-  if (spent != nullptr) {
-    figures.subHoursSpent = *spent;
-    figures.subHoursRemaining = *remaining;
-  }
-  const size_t tasks = outline.marks_.size() / 2;
-  outline.tasks_ = tasks;
-  outline.entries_ = tasks;
-  if (keepingShown && (shownCount <= kShownAlwaysKept || shownCount * kTasksPerShown <= tasks)) {
-    outline.shown_.push_back({ShownTask{view, 0, figures}});
-    for (Run& run : runs) outline.shown_.push_back(std::move(run.read.shown));
-    outline.entriesKept_ = true;
-    outline.entries_ = shownCount;
-    outline.marks_ = std::vector<bool>();
-    outline.kept_ = {};
-  }
-  return outline;
+  TakeRuns(runs, topReading, tools.history, read);
+  read.topFigures = FiguresOf(topReading);
+  read.tasks = read.marks.size() / 2;
+  read.entries = read.tasks;
+  if (keepingShown) KeepShownWhole(runs, view, read);
+  return OutlineFigures(std::move(read));
 }
 
 OutlineFigures::Iterator OutlineFigures::begin() const { return Iterator(*this); }
@@ -238,8 +276,8 @@ void OutlineFigures::Iterator::moveToNext() {
 }
 
 OutlineFigures::PartReader::PartReader(const OutlineFigures& outline, size_t part) : outline_(outline) {
-  if (outline.entriesKept_) {
-    shown_ = &outline.shown_[part];
+  if (outline.read_.entriesKept) {
+    shown_ = &outline.read_.shown[part];
     nextShown_ = shown_->cbegin();
     return;
   }
@@ -247,18 +285,18 @@ OutlineFigures::PartReader::PartReader(const OutlineFigures& outline, size_t par
     topToCome_ = true;
     return;
   }
-  run_ = &outline.runs_[part - 1];
+  run_ = &outline.read_.runs[part - 1];
   nextSubTask_ = run_->firstSubTask;
   nextTask_ = run_->firstTask;
-  nextKept_ = outline.kept_[run_->keptSequence].cbegin() + static_cast<ptrdiff_t>(run_->firstKept);
-  valuesByLevel_.push_back({outline.topFigures_.importance, outline.topFigures_.hoursNeeded});
+  nextKept_ = outline.read_.kept[run_->keptSequence].cbegin() + static_cast<ptrdiff_t>(run_->firstKept);
+  valuesByLevel_.push_back({outline.read_.topFigures.importance, outline.read_.topFigures.hoursNeeded});
 }
 
 const ShownTask* OutlineFigures::PartReader::next() {
   if (shown_ != nullptr) return nextShown_ == shown_->cend() ? nullptr : &*nextShown_++;
   if (topToCome_) {
     topToCome_ = false;
-    entry_ = {XmlElementView(outline_.top_), 0, outline_.topFigures_};
+    entry_ = {XmlElementView(outline_.read_.top), 0, outline_.read_.topFigures};
     return &entry_;
   }
   if (run_ == nullptr) return nullptr;
@@ -268,7 +306,7 @@ const ShownTask* OutlineFigures::PartReader::next() {
       run_ = nullptr;
       return nullptr;
     }
-    cursor_.emplace(outline_.subTasks_[nextSubTask_++]);
+    cursor_.emplace(outline_.read_.subTasks[nextSubTask_++]);
   }
   return readTask();
 }
@@ -276,21 +314,19 @@ const ShownTask* OutlineFigures::PartReader::next() {
 // The next value kept; a task's values all stand in the sequence of its
 // run.
 const KeptValue& OutlineFigures::PartReader::takeKept() {
-  if (nextKept_ == outline_.kept_[run_->keptSequence].cend())
-    throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
+  if (nextKept_ == outline_.read_.kept[run_->keptSequence].cend()) ThrowReadingsDisagree();
   return *nextKept_++;
 }
 
 void OutlineFigures::PartReader::checkAllTaken() const {
-  if (nextTask_ != run_->firstTask + run_->tasks || nextKept_ != outline_.kept_[run_->keptSequence].cend())
-    throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
+  const std::deque<KeptValue>& kept = outline_.read_.kept[run_->keptSequence];
+  if (nextTask_ != run_->firstTask + run_->tasks || nextKept_ != kept.cend()) ThrowReadingsDisagree();
 }
 
 // The own values read by the function that the first reading used, and
 // what it kept.
 const ShownTask* OutlineFigures::PartReader::readTask() {
-  if (nextTask_ == run_->firstTask + run_->tasks)
-    throw FatalMessage{"The two readings of the outline disagree on its tasks, terminating"};
+  if (nextTask_ == run_->firstTask + run_->tasks) ThrowReadingsDisagree();
   const XmlElementView& task = cursor_->task();
   const size_t depth = cursor_->level();
   valuesByLevel_.resize(depth + 1);
@@ -298,8 +334,8 @@ const ShownTask* OutlineFigures::PartReader::readTask() {
   TaskFigures figures;
   figures.importance = values.importance;
   figures.hoursNeeded = values.hoursNeeded;
-  const bool completed = outline_.marks_[2 * nextTask_];
-  const bool hasSubTasks = outline_.marks_[2 * nextTask_ + 1];
+  const bool completed = outline_.read_.marks[2 * nextTask_];
+  const bool hasSubTasks = outline_.read_.marks[2 * nextTask_ + 1];
   ++nextTask_;
   if (completed) figures.completedOn = wxDateTime(wxLongLong(takeKept().instant));
   if (hasSubTasks) {

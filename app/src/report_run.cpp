@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include <wx/log.h>
 
-#include "analysis/outline_totals.h"
+#include "analysis/reported_outline.h"
+#include "base/cpus_here.h"
 #include "base/fatal_message.h"
 #include "filter_days.h"
 #include "report/format_date.h"
@@ -23,9 +23,6 @@
 
 namespace varnolt::app {
 
-using analysis::ComputeTaskFigures;
-using analysis::OutlineFigures;
-using analysis::TaskDefaults;
 using report::FormatDate;
 using report::kDateTextLength;
 using report::OutputWriter;
@@ -58,20 +55,6 @@ void LogFilterLine(const char* text, const analysis::CalendarDay& day) {
 // The document's texts are in the encoding of the table it was read with.
 TextEncoding DocumentEncoding(const XmlLoadResult& load) {
   return load.charLengths == &xml::SingleByteLengths ? TextEncoding::Windows1252 : TextEncoding::Utf8;
-}
-
-// Every "task" element directly under the outline, in document order, or
-// the first alone; its name compared as for the first.
-template <typename Visit>
-void ForEachTopTask(const XmlElement& outline, bool all, Visit&& visit) {
-  if (!all) {
-    if (const XmlElement task = outline.childNamed("task"); !task.isNull()) visit(task);
-    return;
-  }
-  const int32_t count = outline.childCount();
-  for (int32_t index = 0; index < count; ++index) {
-    if (const XmlElement child = outline.childAt(index); child.isNamed("task")) visit(child);
-  }
 }
 
 // A depth beyond the deepest level that a task can have reports every level.
@@ -110,24 +93,16 @@ void RunReport(const RunSettings& settings) {
   const XmlElement outline = FindOutline(document);
   if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};
 
-  ReportContext context = ContextOf(settings, flat, DocumentEncoding(load));
+  const ReportContext context = ContextOf(settings, flat, DocumentEncoding(load));
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
-  std::vector<OutlineFigures> read;
-  const TaskDefaults topLevel{1.0, 2.0};
-  ForEachTopTask(outline, settings.allTopTasks, [&](const XmlElement& task) {
-    OutlineFigures figures = ComputeTaskFigures(task, topLevel, report::ShownTasks(context));
-    context.tops.push_back(*figures.begin());
-    // The walk reads the figures of every other top again when it comes to
-    // it, so that an outline of many top tasks holds those of one at a time.
-    if (read.empty()) read.push_back(std::move(figures));
-  });
-  if (settings.allTopTasks) context.allTotals = analysis::SumOverTops(context.tops);
+  analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks, context.history,
+                                     ThreadsPerStage());
 
   // No log line comes while the report is buffered: the walk logs nothing,
   // and everything is written out before the run goes on.
   OutputWriter report(STDOUT_FILENO, WrittenEncoding(settings.format, context.encoding));
-  WalkOutline(read, topLevel, context, settings.format, report);
+  WalkOutline(reported, context, settings.format, report);
   report.flush();
 }
 

@@ -35,10 +35,10 @@ std::string WorkText(double hours, uint32_t tasks) {
 
 // The hours of the whole report: those of its top task, or the sums over
 // every top task.
-std::optional<double> TotalHours(const ReportContext& context) {
-  if (context.allTotals) return context.allTotals->total;
-  if (context.tops.empty()) return std::nullopt;
-  return analysis::SubtreeHoursOf(context.tops.front().figures).total;
+std::optional<double> TotalHours(const analysis::ReportedTops& tops) {
+  if (tops.totals) return tops.totals->total;
+  if (tops.entries.empty()) return std::nullopt;
+  return analysis::SubtreeHoursOf(tops.entries.front().figures).total;
 }
 
 // A value that is not finite, or a range of them too wide for a double, has
@@ -87,7 +87,7 @@ void WriteChart(std::string_view heading, const TimeChart& chart, const std::str
 // The burn-up of the indented report, from the first completion's day to
 // the end of the last one's.
 // The completions' titles move into the chart's points.
-void WriteBurnUp(const ReportContext& context, std::vector<Completion>& completions, OutputWriter& out) {
+void WriteBurnUp(const analysis::ReportedTops& tops, std::vector<Completion>& completions, OutputWriter& out) {
   const std::string_view heading = "Burn-up";
   if (completions.empty()) return WriteEmpty(heading, "No task is completed yet.", out);
   analysis::LocalTimeConverter converter;
@@ -95,7 +95,7 @@ void WriteBurnUp(const ReportContext& context, std::vector<Completion>& completi
   chart.from = analysis::StartOfLocal(completions.front().at, CalendarUnit::Day, converter);
   chart.to = analysis::AdvanceLocal(completions.back().at, CalendarUnit::Day, 1, converter);
   chart.title = "Hours of completed tasks over time";
-  chart.total = TotalHours(context);
+  chart.total = TotalHours(tops);
   double done = 0;
   for (Completion& completion : completions) {
     done += completion.hours;
@@ -176,7 +176,8 @@ void WritePeriodBars(const ReportContext& context, const std::vector<Completion>
 
 // The rows of a history as bars, and their running sum, which the indented
 // report sets against its total.
-void WriteHistory(const ReportContext& context, const std::vector<analysis::HistoryRow>& history, OutputWriter& out) {
+void WriteHistory(const ReportContext& context, const analysis::ReportedTops& tops,
+                  const std::vector<analysis::HistoryRow>& history, OutputWriter& out) {
   const CalendarUnit unit = context.history == analysis::HistoryUnit::Week ? CalendarUnit::Week : CalendarUnit::Month;
   const std::string heading = "Hours completed each " + std::string(UnitName(unit));
   if (history.empty()) return WriteEmpty(heading, "No task was completed.", out);
@@ -184,7 +185,7 @@ void WriteHistory(const ReportContext& context, const std::vector<analysis::Hist
   TimeChart chart;
   chart.title = heading;
   chart.from = history.front().firstDay;
-  if (!context.flat) chart.total = TotalHours(context);
+  if (!context.flat) chart.total = TotalHours(tops);
   uint32_t tasks = 0;
   for (const analysis::HistoryRow& row : history) {
     const wxDateTime end = analysis::AdvanceLocal(row.firstDay, unit, 1, converter);
@@ -203,14 +204,15 @@ void WriteHistory(const ReportContext& context, const std::vector<analysis::Hist
 
 }  // namespace
 
-void WriteCompletionCharts(const ReportContext& context, std::vector<Completion> completions,
-                           const std::vector<analysis::HistoryRow>& history, OutputWriter& out) {
-  if (context.history != analysis::HistoryUnit::None) return WriteHistory(context, history, out);
+void WriteCompletionCharts(const ReportContext& context, const analysis::ReportedTops& tops,
+                           std::vector<Completion> completions, const std::vector<analysis::HistoryRow>& history,
+                           OutputWriter& out) {
+  if (context.history != analysis::HistoryUnit::None) return WriteHistory(context, tops, history, out);
   // Tasks completed at the same instant stay in the order of the report.
   std::stable_sort(completions.begin(), completions.end(),
                    [](const Completion& a, const Completion& b) { return a.at < b.at; });
   if (context.flat) return WritePeriodBars(context, completions, out);
-  WriteBurnUp(context, completions, out);
+  WriteBurnUp(tops, completions, out);
 }
 
 }  // namespace varnolt::report

@@ -6,6 +6,7 @@
 #include <wx/datetime.h>
 
 #include "analysis/history.h"
+#include "analysis/reported_outline.h"
 #include "report/report_context.h"
 
 namespace varnolt::report {
@@ -25,8 +26,10 @@ struct Completion {
 // completed in each week of the period, or each month of a period longer
 // than about six months (each year beyond ten years). With a history, its
 // rows are drawn instead: a bar a row and their running sum, against the
-// total in the indented report. `completions` come in any order.
-void WriteCompletionCharts(const ReportContext& context, std::vector<Completion> completions,
+// total in the indented report, the hours of `tops`. `completions` come in
+// any order.
+void WriteCompletionCharts(const ReportContext& context, const analysis::ReportedTops& tops,
+                           std::vector<Completion> completions,
                            const std::vector<analysis::HistoryRow>& history, OutputWriter& out);
 
 }  // namespace varnolt::report

@@ -39,7 +39,7 @@ uint8_t NeedsOf(std::string_view text) {
 
 }  // namespace
 
-CsvReport::CsvReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {
+void CsvReport::begin(const analysis::ReportedTops& /*tops*/) {
   out_.append(kTaskHeader);
   endRow();
 }
@@ -77,8 +77,8 @@ void CsvReport::writeTask(const analysis::ShownTask& entry) {
   endRow();
 }
 
-void CsvReport::finish(const std::vector<analysis::HistoryRow>& history) {
-  if (context_.allTotals) writeTotals(*context_.allTotals);
+void CsvReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
+  if (tops.totals) writeTotals(tops.entries.size(), *tops.totals);
   if (context_.history == analysis::HistoryUnit::None) return;
   endRow();
   out_.append(kHistoryHeader);
@@ -119,11 +119,11 @@ void CsvReport::writeCompletion(const wxDateTime& completedOn) {
   out_.append(time.date());
 }
 
-void CsvReport::writeTotals(const analysis::SubtreeHours& sums) {
+void CsvReport::writeTotals(size_t tops, const analysis::SubtreeHours& sums) {
   endRow();
   out_.append(kTotalsHeader);
   endRow();
-  AppendCount(context_.tops.size(), out_);
+  AppendCount(tops, out_);
   for (const double figure : {sums.total, sums.spent, sums.remaining, sums.percentCompleted}) {
     out_.append(",");
     writeFigure(figure);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/history.h"
+#include "analysis/reported_outline.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
 #include "report/report_context.h"
@@ -22,23 +23,24 @@ class OutputWriter;
 // for, comes last, after an empty line too, with a header row of its own.
 class CsvReport {
  public:
-  // Writes the header row.
-  CsvReport(OutputWriter& out, const ReportContext& context);
-  // A report that composes tasks after those another one wrote, without
-  // the header: a row needs nothing of the rows before it.
+  CsvReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {}
+  // A report that composes tasks after those another one wrote: a row
+  // needs nothing of the rows before it.
   CsvReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> /*levelBefore*/)
-      : out_(out), context_(context) {}
+      : CsvReport(out, context) {}
+  // Writes the header row.
+  void begin(const analysis::ReportedTops& tops);
   void resumeAfter(std::optional<uint32_t> /*level*/) {}
 
   void writeTask(const analysis::ShownTask& entry);
-  void finish(const std::vector<analysis::HistoryRow>& history);
+  void finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history);
 
  private:
   void writeField(std::string_view text);
   void writeDocumentText(std::string_view text);
   void writeFigure(double figure);
   void writeCompletion(const wxDateTime& completedOn);
-  void writeTotals(const analysis::SubtreeHours& sums);
+  void writeTotals(size_t tops, const analysis::SubtreeHours& sums);
   void writeHistoryRow(const analysis::HistoryRow& row);
   void endRow();
 

@@ -38,28 +38,21 @@ std::string SelectionText(const ReportContext& context) {
 }  // namespace
 
 HtmlReport::HtmlReport(OutputWriter& out, const ReportContext& context)
-    : out_(out), context_(context), text_(context.encoding), tasks_(context.flat, text_, out) {
-  writeHeader();
-}
+    : out_(out), context_(context), text_(context.encoding), tasks_(context.flat, text_, out) {}
 
-void HtmlReport::writeHeader() {
-  writeTitle();
+void HtmlReport::begin(const analysis::ReportedTops& tops) {
+  const std::string title = titleOf(tops);
+  WritePageStart(title + " \xe2\x80\x93 hours", out_);  // U+2013, an en dash
   out_.append("<header>\n<h1>");
-  if (context_.allTotals) {
-    out_.append(kEveryTop);
-  } else if (context_.tops.empty()) {
-    out_.append(kNoTask);
-  } else {
-    out_.append(text_.escape(analysis::TaskName(context_.tops.front().task)));
-  }
+  out_.append(title);
   out_.append("</h1>");
   out_.endLine();
   writeSource();
-  if (context_.allTotals) {
-    writeTotals(*context_.allTotals);
-    writeTops();
-  } else if (!context_.tops.empty()) {
-    writeTotals(analysis::SubtreeHoursOf(context_.tops.front().figures));
+  if (tops.totals) {
+    writeTotals(*tops.totals);
+    writeTops(tops.entries);
+  } else if (!tops.entries.empty()) {
+    writeTotals(analysis::SubtreeHoursOf(tops.entries.front().figures));
   } else {
     out_.append("<p class=\"empty\">The outline holds no task.</p>");
     out_.endLine();
@@ -70,16 +63,11 @@ void HtmlReport::writeHeader() {
   out_.endLine();
 }
 
-void HtmlReport::writeTitle() {
-  std::string title;
-  if (context_.allTotals) {
-    title = kEveryTop;
-  } else if (context_.tops.empty()) {
-    title = kNoTask;
-  } else {
-    title = text_.escape(analysis::TaskName(context_.tops.front().task));
-  }
-  WritePageStart(title + " \xe2\x80\x93 hours", out_);  // U+2013, an en dash
+// What the page is of, escaped: its title and its heading.
+std::string HtmlReport::titleOf(const analysis::ReportedTops& tops) {
+  if (tops.totals) return std::string(kEveryTop);
+  if (tops.entries.empty()) return std::string(kNoTask);
+  return std::string(text_.escape(analysis::TaskName(tops.entries.front().task)));
 }
 
 // The path comes from the command line, not from the document: it is read
@@ -101,10 +89,10 @@ void HtmlReport::writeTotals(const analysis::SubtreeHours& hours) {
   out_.endLine();
 }
 
-void HtmlReport::writeTops() {
+void HtmlReport::writeTops(const std::vector<analysis::OutlineEntry>& tops) {
   out_.append("<ul class=\"tops\">");
   out_.endLine();
-  for (const analysis::OutlineEntry& top : context_.tops) {
+  for (const analysis::OutlineEntry& top : tops) {
     const analysis::SubtreeHours hours = analysis::SubtreeHoursOf(top.figures);
     out_.append("<li class=\"row\"><span class=\"name\">");
     out_.append(text_.escape(analysis::TaskName(top.task)));
@@ -137,7 +125,7 @@ void HtmlReport::keepCompletion(const analysis::ShownTask& entry) {
   completions_.push_back({entry.figures.completedOn, hours, std::move(title)});
 }
 
-void HtmlReport::finish(const std::vector<analysis::HistoryRow>& history) {
+void HtmlReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
   tasks_.close();
   if (!anyTask_) {
     out_.append(context_.flat ? "<p class=\"empty\">No task was completed in the period.</p>"
@@ -146,7 +134,7 @@ void HtmlReport::finish(const std::vector<analysis::HistoryRow>& history) {
   }
   out_.append("</section>");
   out_.endLine();
-  WriteCompletionCharts(context_, std::move(completions_), history, out_);
+  WriteCompletionCharts(context_, tops, std::move(completions_), history, out_);
   WritePageEnd(out_);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "analysis/history.h"
+#include "analysis/reported_outline.h"
 #include "analysis/task_figures.h"
 #include "completion_charts.h"
 #include "html_task_tree.h"
@@ -22,19 +23,19 @@ class OutputWriter;
 // completed task is kept until the end.
 class HtmlReport {
  public:
-  // Writes the page's head and opens the tasks.
   HtmlReport(OutputWriter& out, const ReportContext& context);
 
+  // Writes the page's head and opens the tasks.
+  void begin(const analysis::ReportedTops& tops);
   void writeTask(const analysis::ShownTask& entry);
   // Closes the tasks and writes the chart and the page's end.
-  void finish(const std::vector<analysis::HistoryRow>& history);
+  void finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history);
 
  private:
-  void writeHeader();
-  void writeTitle();
+  std::string titleOf(const analysis::ReportedTops& tops);
   void writeSource();
   void writeTotals(const analysis::SubtreeHours& hours);
-  void writeTops();
+  void writeTops(const std::vector<analysis::OutlineEntry>& tops);
   void keepCompletion(const analysis::ShownTask& entry);
 
   OutputWriter& out_;

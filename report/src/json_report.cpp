@@ -49,10 +49,6 @@ const char* HistoryUnitName(analysis::HistoryUnit unit) {
 
 }  // namespace
 
-JsonReport::JsonReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {
-  writeHead();
-}
-
 JsonReport::JsonReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> levelBefore)
     : out_(out), context_(context) {
   resumeAfter(levelBefore);
@@ -71,7 +67,7 @@ void JsonReport::resumeAfter(std::optional<uint32_t> level) {
   }
 }
 
-void JsonReport::writeHead() {
+void JsonReport::begin(const analysis::ReportedTops& tops) {
   out_.append("{");
   writeKey("file");
   // The path comes from the command line, not from the document: it is
@@ -86,10 +82,10 @@ void JsonReport::writeHead() {
   writePeriod();
   out_.append(",");
   writeKey("totals");
-  if (context_.allTotals) {
-    writeTotals(*context_.allTotals);
-  } else if (!context_.tops.empty()) {
-    writeTotals(analysis::SubtreeHoursOf(context_.tops.front().figures));
+  if (tops.totals) {
+    writeTotals(*tops.totals);
+  } else if (!tops.entries.empty()) {
+    writeTotals(analysis::SubtreeHoursOf(tops.entries.front().figures));
   } else {
     out_.append("null");
   }
@@ -137,7 +133,6 @@ void JsonReport::writeTask(const analysis::ShownTask& entry) {
   }
   startItem();
   const xml::XmlElementView& task = entry.task;
-  const analysis::TaskFigures& figures = entry.figures;
   out_.append("{\"level\":");
   AppendCount(entry.level, out_);
   out_.append(",\"name\":");
@@ -149,7 +144,18 @@ void JsonReport::writeTask(const analysis::ShownTask& entry) {
     firstLine = false;
     writeString(line, context_.encoding);
   });
-  out_.append("],\"hours_needed\":");
+  out_.append("],");
+  writeTaskFigures(entry.figures);
+  if (context_.flat) return out_.append("}");
+  // The object stays open for the sub-tasks that follow.
+  out_.append(",\"sub_tasks\":[");
+  listStarted_.push_back(false);
+}
+
+// A task's own figures, its completion and the sums of its sub-tree, as
+// members of its object.
+void JsonReport::writeTaskFigures(const analysis::TaskFigures& figures) {
+  out_.append("\"hours_needed\":");
   writeFigure(figures.hoursNeeded);
   out_.append(",\"importance\":");
   writeFigure(figures.importance);
@@ -172,13 +178,9 @@ void JsonReport::writeTask(const analysis::ShownTask& entry) {
   writeFigure(hours.remaining);
   out_.append(",\"percent_completed\":");
   writeFigure(hours.percentCompleted);
-  if (context_.flat) return out_.append("}");
-  // The object stays open for the sub-tasks that follow.
-  out_.append(",\"sub_tasks\":[");
-  listStarted_.push_back(false);
 }
 
-void JsonReport::finish(const std::vector<analysis::HistoryRow>& history) {
+void JsonReport::finish(const analysis::ReportedTops& /*tops*/, const std::vector<analysis::HistoryRow>& history) {
   while (listStarted_.size() > 1) closeTask();
   if (listStarted_.front()) out_.endLine();
   out_.append("]");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/history.h"
+#include "analysis/reported_outline.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
 #include "report/report_context.h"
@@ -22,8 +23,7 @@ class OutputWriter;
 // form the tasks are one list. Figures that are not finite are null.
 class JsonReport {
  public:
-  // Writes everything up to the opening of the task list.
-  JsonReport(OutputWriter& out, const ReportContext& context);
+  JsonReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {}
   // A report that composes tasks after those another one wrote, the last
   // of them at `levelBefore`, and writes nothing before them.
   JsonReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> levelBefore);
@@ -31,15 +31,17 @@ class JsonReport {
   // them at `level`.
   void resumeAfter(std::optional<uint32_t> level);
 
+  // Writes everything up to the opening of the task list.
+  void begin(const analysis::ReportedTops& tops);
   void writeTask(const analysis::ShownTask& entry);
   // Closes the tasks still open and the document, with the history rows
   // when they were asked for.
-  void finish(const std::vector<analysis::HistoryRow>& history);
+  void finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history);
 
  private:
-  void writeHead();
   void writePeriod();
   void writeTotals(const analysis::SubtreeHours& hours);
+  void writeTaskFigures(const analysis::TaskFigures& figures);
   void writeHistoryRow(const analysis::HistoryRow& row);
   void writeKey(std::string_view key);
   void writeString(std::string_view text, TextEncoding encoding);

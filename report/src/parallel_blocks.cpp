@@ -215,6 +215,7 @@ size_t ComposersFor(const OutlineFigures& top, size_t threads, ComposerShare sha
 template <typename Report>
 void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& context, OutputWriter& out, size_t threads,
                            Report& report, std::optional<uint32_t>& levelWritten, ComposerShare share) {
+  static_assert(kComposesInParts<Report>);
   // Each part's report takes up after the last task that the parts before
   // it show, which the first reading found.
   std::vector<std::optional<uint32_t>> levelsBefore;

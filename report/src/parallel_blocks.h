@@ -6,6 +6,7 @@
 
 #include "analysis/task_figures.h"
 #include "report/report_context.h"
+#include "report_writer.h"
 
 namespace varnolt::report {
 
@@ -17,8 +18,8 @@ class OutputWriter;
 // read and composed on up to `threads` - 1 threads of their own at once, by
 // reports of the same kind that take up where the part before left off and
 // see the elements through views only; their text is written out here in
-// order. A small report starts no thread. `Report` is TextReport, CsvReport
-// or JsonReport.
+// order. A small report starts no thread. `Report` is a writer that
+// composes in parts (kComposesInParts).
 //
 // A composer costs some megabytes of buffers and waiting text, which an
 // outline of a few hundred thousand tasks feels in its peak, and a thread

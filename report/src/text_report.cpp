@@ -26,8 +26,8 @@ void TextReport::writeTask(const analysis::ShownTask& entry) {
   block.close();
 }
 
-void TextReport::finish(const std::vector<analysis::HistoryRow>& history) {
-  if (context_.allTotals) WriteTotalsLine(context_.tops.size(), *context_.allTotals, out_);
+void TextReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
+  if (tops.totals) WriteTotalsLine(tops.entries.size(), *tops.totals, out_);
   if (context_.history != analysis::HistoryUnit::None) WriteHistoryTable(history, context_.history, context_.columns, out_);
 }
 

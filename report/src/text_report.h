@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/history.h"
+#include "analysis/reported_outline.h"
 #include "analysis/task_figures.h"
 #include "local_days.h"
 #include "report/report_context.h"
@@ -22,10 +23,13 @@ class TextReport {
   // needs nothing of the blocks before it.
   TextReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> /*levelBefore*/)
       : TextReport(out, context) {}
+  // The text begins with the first task.
+  void begin(const analysis::ReportedTops& /*tops*/) {}
   void resumeAfter(std::optional<uint32_t> /*level*/) {}
 
   void writeTask(const analysis::ShownTask& entry);
-  void finish(const std::vector<analysis::HistoryRow>& history);
+  // The sums over every top task, then the history, when asked for.
+  void finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history);
 
  private:
   OutputWriter& out_;

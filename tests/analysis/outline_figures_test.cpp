@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/reported_outline.h"
 #include "analysis/task_figures.h"
 #include "base/fatal_message.h"
 #include "support/xml_error_print.h"
@@ -21,7 +22,7 @@ using xml::XmlParseResult;
 
 namespace {
 
-const TaskDefaults kTopLevel{1.0, 2.0};
+const TaskDefaults kTopLevel = kTopLevelDefaults;
 
 // `count` tasks below one top, up to 5 levels deep, each completed in one
 // month of 2026 (the 15th at 10:00, or some on March 5th in a shorter

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/reported_outline.h"
 #include "analysis/task_figures.h"
 #include "base/fatal_message.h"
 #include "xml/parser.h"
@@ -30,7 +31,7 @@ std::vector<TaskRecord> RecordsOf(const std::string& xml) {
   const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
   EXPECT_EQ(result.code, XmlError::NoError) << xml;
   std::vector<TaskRecord> records;
-  for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0}))
+  for (const OutlineEntry& entry : ComputeTaskFigures(top, kTopLevelDefaults))
     records.emplace_back(entry.task, entry.figures, true);
   return records;
 }
@@ -127,7 +128,7 @@ TEST(ComputeTaskFigures, EveryTaskInPreOrderWithItsLevel) {
   ASSERT_EQ(result.code, XmlError::NoError);
   std::vector<std::string> names;
   std::vector<uint32_t> levels;
-  for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0})) {
+  for (const OutlineEntry& entry : ComputeTaskFigures(top, kTopLevelDefaults)) {
     names.push_back(entry.task.childNamed("name").textAt(0));
     levels.push_back(entry.level);
   }
@@ -167,7 +168,7 @@ TEST(ComputeTaskFigures, EachTaskGetsTheSumsOfItsOwnSubTasks) {
       Utf8Lengths, &result);
   ASSERT_EQ(result.code, XmlError::NoError);
   std::vector<SumsOfTask> sums;
-  for (const OutlineEntry& entry : ComputeTaskFigures(top, TaskDefaults{1.0, 2.0})) {
+  for (const OutlineEntry& entry : ComputeTaskFigures(top, kTopLevelDefaults)) {
     sums.push_back({entry.task.childNamed("name").textAt(0), entry.level, entry.figures.subHoursSpent,
                     entry.figures.subHoursRemaining});
   }
@@ -258,7 +259,7 @@ TEST_P(BadStamp, StopsTheWholeTree) {
   const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
   ASSERT_EQ(result.code, XmlError::NoError);
   try {
-    ComputeTaskFigures(top, TaskDefaults{1.0, 2.0});
+    ComputeTaskFigures(top, kTopLevelDefaults);
     ADD_FAILURE() << "no message for " << GetParam();
   } catch (const FatalMessage& fatal) {
     EXPECT_EQ(fatal.text, "Can't parse completion date, terminating");

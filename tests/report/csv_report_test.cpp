@@ -83,7 +83,8 @@ TEST(CsvReport, HistoryTableFollowsAfterAnEmptyRow) {
   ReportContext context = ContextFor("in.xml");
   context.history = analysis::HistoryUnit::Week;
   CsvReport report(output.writer(), context);
-  report.finish({
+  report.begin({});
+  report.finish({}, {
       {"2026-W11", wxDateTime(9, wxDateTime::Mar, 2026), 2, 0.30000000000000004, 0.30000000000000004},
       {"2026-W12", wxDateTime(16, wxDateTime::Mar, 2026), 0, 0, 0.30000000000000004},
       {"2026-W13", wxDateTime(23, wxDateTime::Mar, 2026), 1, 1e21, 1e21},
@@ -97,12 +98,14 @@ TEST(CsvReport, HistoryTableFollowsAfterAnEmptyRow) {
 // before the history.
 TEST(CsvReport, SumsOverAllTopTasksFollowAfterAnEmptyRow) {
   ReportContext context = ContextFor("in.xml");
-  context.allTotals = analysis::SubtreeHours{0.30000000000000004, 2.5, 1e21, 20};
-  context.tops.resize(3);
+  analysis::ReportedTops tops;
+  tops.totals = analysis::SubtreeHours{0.30000000000000004, 2.5, 1e21, 20};
+  tops.entries.resize(3);
   context.history = analysis::HistoryUnit::Month;
   MemoryOutput output;
   CsvReport report(output.writer(), context);
-  report.finish({{"2026-03", wxDateTime(1, wxDateTime::Mar, 2026), 1, 2.5, 2.5}});
+  report.begin(tops);
+  report.finish(tops, {{"2026-03", wxDateTime(1, wxDateTime::Mar, 2026), 1, 2.5, 2.5}});
   EXPECT_EQ(output.text(), Rows({kHeader, "", "top_level_tasks,total,spent,remaining,percent_completed",
                                  "3,0.30000000000000004,2.5,1e+21,20", "", "period,first_day,tasks,hours,cumulative_hours",
                                  "2026-03,2026-03-01,1,2.5,2.5"}));
@@ -112,7 +115,8 @@ TEST(CsvReport, NoHistoryTableUnlessAskedFor) {
   MemoryOutput output;
   const ReportContext context = ContextFor("in.xml");
   CsvReport report(output.writer(), context);
-  report.finish({});
+  report.begin({});
+  report.finish({}, {});
   EXPECT_EQ(output.text(), Rows({kHeader}));
 }
 

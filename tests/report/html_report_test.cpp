@@ -16,13 +16,9 @@
 namespace varnolt::report {
 namespace {
 
-using analysis::ComputeTaskFigures;
 using analysis::HistoryRow;
 using analysis::HistoryUnit;
 using analysis::OutlineEntry;
-using analysis::OutlineFigures;
-using analysis::SubtreeHours;
-using analysis::TaskDefaults;
 
 // Six tasks, four levels; every name and note tries to leave its element.
 const char kHostile[] =
@@ -38,31 +34,23 @@ wxDateTime Day(int day, wxDateTime::Month month = wxDateTime::Mar, int year = 20
   return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(day), month, year);
 }
 
-xml::XmlElement Parse(const char* xml) {
-  xml::XmlParseResult result;
-  xml::XmlElement root = xml::parseXmlText(xml, xml::Utf8Lengths, &result);
-  EXPECT_EQ(result.code, xml::XmlError::NoError) << xml;
-  return root;
-}
-
-// A context for the tree of `xml` and the bounds given, as the run makes it.
+// The tasks of `xml` and a context with the bounds given, as the run
+// makes it; the first task reported, or with `allTopTasks` every one.
 struct Outline {
-  explicit Outline(const char* xml, const wxDateTime& start = wxDefaultDateTime,
-                   const wxDateTime& end = wxDefaultDateTime) {
+  explicit Outline(std::string xml, const wxDateTime& start = wxDefaultDateTime,
+                   const wxDateTime& end = wxDefaultDateTime)
+      : tasks(std::move(xml)) {
     context.startDate = start;
     context.endDate = end;
     context.flat = start.IsValid() || end.IsValid();
-    tops.push_back(ComputeTaskFigures(Parse(xml), TaskDefaults{1.0, 2.0}, ShownTasks(context)));
-    context.tops.push_back(*tops.back().begin());
   }
-  std::vector<OutlineFigures> tops;
+  std::string tasks;
+  bool allTopTasks = false;
   ReportContext context;
 };
 
 std::string Page(const Outline& outline) {
-  MemoryOutput output;
-  WalkOutline(outline.tops, TaskDefaults{1.0, 2.0}, outline.context, ReportFormat::Html, output.writer());
-  return output.text();
+  return ReportOfOutline(outline.tasks, ReportFormat::Html, outline.context, outline.allTopTasks);
 }
 
 // The page with a history, through the writer itself. Every completion of
@@ -70,13 +58,15 @@ std::string Page(const Outline& outline) {
 std::string PageWithHistory(const Outline& outline, const std::vector<HistoryRow>& history) {
   MemoryOutput output;
   HtmlReport report(output.writer(), outline.context);
-  for (const OutlineFigures& top : outline.tops) {
-    for (const OutlineEntry& entry : top) {
+  analysis::ReportedOutline reported = ReadOutline(OutlineOf(outline.tasks), outline.context, outline.allTopTasks);
+  report.begin(reported.tops());
+  while (reported.topsToCome()) {
+    for (const OutlineEntry& entry : reported.takeTop()) {
       if (!outline.context.flat || entry.figures.completedOn.IsValid())
         report.writeTask({xml::XmlElementView(entry.task), entry.level, entry.figures});
     }
   }
-  report.finish(history);
+  report.finish(reported.tops(), history);
   return output.text();
 }
 
@@ -218,11 +208,9 @@ TEST(HtmlReport, HeadsThePageWithTheTopTaskAndItsTotals) {
 }
 
 TEST(HtmlReport, HeadsThePageWithEveryTopTaskAndTheirSums) {
-  Outline outline("<task effort='1' completed='2026-03-02T10:00:00'><name>first</name></task>");
-  outline.tops.push_back(ComputeTaskFigures(Parse("<task effort='3'><name>second &amp; last</name></task>"),
-                                            TaskDefaults{1.0, 2.0}));
-  outline.context.tops.push_back(*outline.tops.back().begin());
-  outline.context.allTotals = SubtreeHours{8, 2, 6, 25};
+  Outline outline("<task effort='1' completed='2026-03-02T10:00:00'><name>first</name></task>"
+                  "<task effort='3'><name>second &amp; last</name></task>");
+  outline.allTopTasks = true;
   const std::string page = Page(outline);
   EXPECT_TRUE(Has(page, "<h1>Every top-level task</h1>"));
   EXPECT_TRUE(Has(page, "<div class=\"totals\"><span class=\"share\"><progress max=\"100\" value=\"25\">"));
@@ -234,10 +222,7 @@ TEST(HtmlReport, HeadsThePageWithEveryTopTaskAndTheirSums) {
 }
 
 TEST(HtmlReport, SaysSoWhenTheOutlineHasNoTask) {
-  MemoryOutput output;
-  const std::vector<OutlineFigures> none;
-  WalkOutline(none, TaskDefaults{1.0, 2.0}, ReportContext(), ReportFormat::Html, output.writer());
-  const std::string page = output.text();
+  const std::string page = ReportOfOutline("", ReportFormat::Html, ReportContext());
   EXPECT_TRUE(Has(page, "<h1>No tasks</h1>"));
   EXPECT_TRUE(Has(page, "The outline holds no task."));
   EXPECT_FALSE(Has(page, "<svg"));

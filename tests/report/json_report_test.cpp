@@ -60,9 +60,10 @@ TEST(JsonReport, EmptyListsStayValid) {
   EXPECT_EQ(none.substr(none.find("\"tasks\"")), "\"tasks\":[]}\n");
 
   // An outline without any task has no totals either.
-  MemoryOutput output;
-  WalkOutline({}, analysis::TaskDefaults{1.0, 2.0}, ContextFor("in.xml"), ReportFormat::Json, output.writer());
-  EXPECT_EQ(output.text(), kIndentedHead + "\"totals\":null,\"tasks\":[]}\n");
+  EXPECT_EQ(ReportOfOutline("", ReportFormat::Json, ContextFor("in.xml")),
+            kIndentedHead + R"("totals":null,"tasks":[]})" + "\n");
+  EXPECT_EQ(ReportOfOutline("", ReportFormat::Json, ContextFor("in.xml"), true),
+            kIndentedHead + R"("totals":{"total":0,"spent":0,"remaining":0,"percent_completed":null},"tasks":[]})" + "\n");
 }
 
 // Control characters are escaped; the path is read as UTF-8 and the
@@ -89,12 +90,14 @@ TEST(JsonReport, FiguresThatAreNotFiniteAreNull) {
 
 // The sums over every top task stand for the totals when they are given.
 TEST(JsonReport, TotalsOverAllTopTasks) {
-  ReportContext context = ContextFor("in.xml");
-  context.allTotals = analysis::SubtreeHours{12.5, 2.5, 10, 20};
-  const std::string json = ReportOf(kHostileOutline, ReportFormat::Json, context);
-  EXPECT_NE(json.find(R"("totals":{"total":12.5,"spent":2.5,"remaining":10,"percent_completed":20},"tasks")"),
-            std::string::npos)
-      << json;
+  analysis::ReportedTops tops;
+  tops.totals = analysis::SubtreeHours{12.5, 2.5, 10, 20};
+  const ReportContext context = ContextFor("in.xml");
+  MemoryOutput output;
+  JsonReport report(output.writer(), context);
+  report.begin(tops);
+  EXPECT_EQ(output.text(),
+            kIndentedHead + R"("totals":{"total":12.5,"spent":2.5,"remaining":10,"percent_completed":20},"tasks":[)");
 }
 
 TEST(JsonReport, HistoryRowsWhenAskedFor) {
@@ -103,7 +106,8 @@ TEST(JsonReport, HistoryRowsWhenAskedFor) {
   {
     MemoryOutput output;
     JsonReport report(output.writer(), context);
-    report.finish({
+    report.begin({});
+    report.finish({}, {
         {"2026-02", wxDateTime(1, wxDateTime::Feb, 2026), 1, 0.1, 0.1},
         {"2026-03", wxDateTime(1, wxDateTime::Mar, 2026), 2, 0.2, 0.30000000000000004},
     });
@@ -115,7 +119,8 @@ TEST(JsonReport, HistoryRowsWhenAskedFor) {
   }
   MemoryOutput output;
   JsonReport report(output.writer(), context);
-  report.finish({});
+  report.begin({});
+  report.finish({}, {});
   EXPECT_EQ(output.text(), kIndentedHead + R"("totals":null,"tasks":[],"history_unit":"month","history":[]}
 )");
 }

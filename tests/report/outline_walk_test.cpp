@@ -11,13 +11,11 @@
 
 #include "base/fatal_message.h"
 #include "memory_output.h"
+#include "report_of.h"
 #include "xml/parser.h"
 
 namespace varnolt::report {
 
-using analysis::ComputeTaskFigures;
-using analysis::OutlineFigures;
-using analysis::TaskDefaults;
 using xml::parseXmlText;
 using xml::Utf8Lengths;
 using xml::XmlElement;
@@ -29,7 +27,6 @@ namespace {
 using analysis::HistoryUnit;
 using Lines = std::vector<std::string>;
 const std::string kRule = "---------------------------";
-const TaskDefaults kTopLevel{1.0, 2.0};
 
 const char kTree[] =
     "<task effort='1'><name>Root</name><note>root note</note>"
@@ -55,18 +52,9 @@ ReportContext ContextOf(const wxDateTime& start, const wxDateTime& end, int32_t 
   return context;
 }
 
-// The report of the document's outermost task; the context's tops are set
-// here.
-std::string ReportOf(const char* xml, ReportContext context) {
-  XmlParseResult result;
-  const XmlElement task = parseXmlText(xml, Utf8Lengths, &result);
-  EXPECT_EQ(result.code, XmlError::NoError);
-  MemoryOutput output;
-  std::vector<OutlineFigures> tops;
-  tops.push_back(ComputeTaskFigures(task, kTopLevel, ShownTasks(context)));
-  context.tops.push_back(*tops.back().begin());
-  WalkOutline(tops, kTopLevel, context, ReportFormat::Text, output.writer());
-  return output.text();
+// The text report of the document's outermost task.
+std::string ReportOf(const char* xml, const ReportContext& context) {
+  return ReportOf(xml, ReportFormat::Text, context);
 }
 
 std::string Report(const char* xml, const wxDateTime& start, const wxDateTime& end, int32_t columns) {
@@ -170,23 +158,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Period{"StartAfterEnd", Day(26), Day(1), {}}),
     [](const ::testing::TestParamInfo<Period>& info) { return std::string(info.param.name); });
 
+// Every format but text writes its beginning at once, and the first top's
+// tasks may fill a buffer: every stamp of every reported top is read
+// before anything is written, that of a later top too.
 TEST(WalkOutline, UnreadableTimeStampWritesNothing) {
-  XmlParseResult result;
-  const XmlElement task = parseXmlText(
-      "<task><name>Top</name><task><task completed='2026-03-10 09:30:00'/></task></task>", Utf8Lengths, &result);
-  MemoryOutput output;
-  // Every format writes its beginning at once: the figures come first.
-  try {
-    std::vector<OutlineFigures> tops;
-    tops.push_back(ComputeTaskFigures(task, kTopLevel));
-    ReportContext context;
-    context.tops.push_back(*tops.back().begin());
-    WalkOutline(tops, kTopLevel, context, ReportFormat::Json, output.writer());
-    ADD_FAILURE() << "no fatal message";
-  } catch (const FatalMessage& fatal) {
-    EXPECT_EQ(fatal.text, "Can't parse completion date, terminating");
+  const std::string good = "<task><name>Good</name><task completed='2026-03-10T09:30:00'/></task>";
+  const std::string bad = "<task><name>Top</name><task><task completed='2026-03-10 09:30:00'/></task></task>";
+  struct Case {
+    std::string tasks;
+    bool allTopTasks;
+  };
+  for (const Case& run : {Case{bad, false}, Case{good + bad, true}}) {
+    for (const ReportFormat format : {ReportFormat::Text, ReportFormat::Csv, ReportFormat::Json, ReportFormat::Html}) {
+      MemoryOutput output;
+      try {
+        const ReportContext context;
+        analysis::ReportedOutline outline = ReadOutline(OutlineOf(run.tasks), context, run.allTopTasks);
+        WalkOutline(outline, context, format, output.writer());
+        ADD_FAILURE() << "no fatal message";
+      } catch (const FatalMessage& fatal) {
+        EXPECT_EQ(fatal.text, "Can't parse completion date, terminating");
+      }
+      EXPECT_EQ(output.text(), "") << run.tasks;
+    }
   }
-  EXPECT_EQ(output.text(), "");
 }
 
 // Each block of a report, from its opening rule to its closing one.
@@ -284,34 +279,29 @@ TEST(WalkOutline, HistoryOfTheReportedTasksFollowsTheReport) {
                 "\n");
 }
 
-// Tops after the first are read again as the walk comes to them, and
-// report as those read beforehand.
-TEST(WalkOutline, TopsReadAsTheirTurnComes) {
-  XmlParseResult result;
-  const XmlElement outline = parseXmlText(
-      "<outline><task effort='1'><name>A</name><task completed='2026-03-10T09:30:00'><name>A1</name></task></task>"
-      "<task effort='3' completed='2026-03-20T00:00:00'><name>B</name></task>"
-      "<task><name>C</name><task effort='0.25'><name>C1</name></task></task></outline>",
-      Utf8Lengths, &result);
-  ASSERT_EQ(result.code, XmlError::NoError);
+// Every top task in turn reports as it does alone, the first read ahead
+// of the walk and the others when their turn comes; their sums and the
+// history of all of them follow.
+TEST(WalkOutline, EveryTopTaskReportsAsItDoesAlone) {
+  const char* const tops[] = {
+      "<task effort='1'><name>A</name><task completed='2026-03-10T09:30:00'><name>A1</name></task></task>",
+      "<task effort='3' completed='2026-03-20T00:00:00'><name>B</name></task>",
+      "<task><name>C</name><task effort='0.25'><name>C1</name></task></task>"};
   ReportContext context = ContextOf(wxDefaultDateTime, wxDefaultDateTime, 75);
-  std::vector<OutlineFigures> every;
-  for (int32_t index = 0; index < outline.childCount(); ++index) {
-    every.push_back(ComputeTaskFigures(outline.childAt(index), kTopLevel));
-    context.tops.push_back(*every.back().begin());
+  context.history = HistoryUnit::Week;
+  Lines alone;
+  for (const char* top : tops) {
+    for (const std::string& block : Blocks(ReportOf(top, context))) alone.push_back(block);
   }
-  std::vector<OutlineFigures> first;
-  first.push_back(ComputeTaskFigures(outline.childAt(0), kTopLevel));
-
-  MemoryOutput readBefore, readOnTheWay;
-  WalkOutline(every, kTopLevel, context, ReportFormat::Text, readBefore.writer());
-  WalkOutline(first, kTopLevel, context, ReportFormat::Text, readOnTheWay.writer());
-  const std::string report = readBefore.text();
-  Lines names;
-  for (const std::string& block : Blocks(report)) names.push_back(NameIn(block));
-  EXPECT_EQ(names, (Lines{"A", "A1", "B", "C", "C1"}));
-  EXPECT_NE(report.find("|Completed: 0%; Hours: total 2.5, spent 0, remaining 2.5"), std::string::npos) << report;
-  EXPECT_EQ(readOnTheWay.text(), report);
+  const std::string every = std::string(tops[0]) + tops[1] + tops[2];
+  const std::string report = ReportOfOutline(every, ReportFormat::Text, context, true);
+  EXPECT_EQ(Blocks(report), alone);
+  EXPECT_EQ(AfterTheBlocks(report),
+            "\nTop-level tasks: 3; Completed: 64%; Hours: total 12.5, spent 8, remaining 4.5\n"
+            "\nWeek     Tasks     Hours  Cumulative\n"
+            "2026-W11     1         2           2  " + std::string(12, '#') + "\n"
+            "2026-W12     1         6           8  " + std::string(37, '#') + "\n")
+      << report;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/reported_outline.h"
 #include "base/fatal_message.h"
 #include "memory_output.h"
 #include "csv_report.h"
@@ -35,7 +36,7 @@ using xml::XmlParseResult;
 
 namespace {
 
-const TaskDefaults kTopLevel{1.0, 2.0};
+const TaskDefaults kTopLevel = analysis::kTopLevelDefaults;
 // More tasks than many blocks hold, and a last block that is not full.
 constexpr int kTasks = 30001;
 
@@ -93,6 +94,9 @@ std::string ReportOf(const OutlineFigures& figures, const ReportContext& context
   MemoryOutput output;
   const TaskFilter shown = ShownTasks(context);
   Report report(output.writer(), context);
+  analysis::ReportedTops reported;
+  reported.entries.push_back(*figures.begin());
+  report.begin(reported);
   std::optional<uint32_t> levelWritten;
   for (int top = 0; top < tops; ++top) {
     if (threads == 0) {
@@ -104,7 +108,7 @@ std::string ReportOf(const OutlineFigures& figures, const ReportContext& context
       WriteBlocksInParallel(figures, context, output.writer(), threads, report, levelWritten, {1, 1});
     }
   }
-  report.finish({});
+  report.finish(reported, {});
   return output.text();
 }
 
@@ -118,7 +122,6 @@ void ExpectTheBytesOfOneByOne(const XmlElement& top, const char* format) {
     ASSERT_GT(figures.partCount(), size_t{8}) << shape.name;
     // Where few are shown, their entries were kept whole.
     ASSERT_EQ(figures.entryCount() * 4 < kTasks, shape.fewShown) << shape.name;
-    context.tops.push_back(*figures.begin());
     // Two tops carry the nesting of the JSON lists from one to the next.
     for (const int tops : {1, 2}) {
       const std::string expected = ReportOf<Report>(figures, context, tops, 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "memory_output.h"
+#include "analysis/reported_outline.h"
 #include "report/outline_walk.h"
 #include "support/xml_error_print.h"
 #include "xml/parser.h"
@@ -25,19 +26,35 @@ inline const char kHostileOutline[] =
     "<task effort='0'><name>no hours</name></task>"
     "</task>";
 
-// The report of the outline in `xml` in `format`, written by the walk into
-// memory, with `context` as given but for its top task.
-inline std::string ReportOf(const char* xml, ReportFormat format, ReportContext context) {
+// The outline element around the tasks in `tasks`.
+inline xml::XmlElement OutlineOf(const std::string& tasks) {
   xml::XmlParseResult result;
-  const xml::XmlElement task = xml::parseXmlText(xml, xml::Utf8Lengths, &result);
-  EXPECT_EQ(result.code, xml::XmlError::NoError);
-  const analysis::TaskDefaults topLevel{1.0, 2.0};
-  std::vector<analysis::OutlineFigures> tops;
-  tops.push_back(analysis::ComputeTaskFigures(task, topLevel, ShownTasks(context)));
-  context.tops.push_back(*tops.back().begin());
+  const std::string text = "<outline>" + tasks + "</outline>";
+  const xml::XmlElement outline = xml::parseXmlText(text.c_str(), xml::Utf8Lengths, &result);
+  EXPECT_EQ(result.code, xml::XmlError::NoError) << text;
+  return outline;
+}
+
+// What a run with `context` reports of `outline`: its first top task, or
+// every one; read on 4 threads.
+inline analysis::ReportedOutline ReadOutline(const xml::XmlElement& outline, const ReportContext& context,
+                                             bool allTopTasks = false) {
+  return analysis::ReportedOutline(outline, ShownTasks(context), allTopTasks, context.history, 4);
+}
+
+// The report in `format` of the outline of `tasks`, written by the walk
+// into memory.
+inline std::string ReportOfOutline(const std::string& tasks, ReportFormat format, const ReportContext& context,
+                                   bool allTopTasks = false) {
+  analysis::ReportedOutline outline = ReadOutline(OutlineOf(tasks), context, allTopTasks);
   MemoryOutput output;
-  WalkOutline(tops, topLevel, context, format, output.writer());
+  WalkOutline(outline, context, format, output.writer());
   return output.text();
+}
+
+// The report of the task in `xml` alone.
+inline std::string ReportOf(const char* xml, ReportFormat format, const ReportContext& context) {
+  return ReportOfOutline(xml, format, context);
 }
 
 // The context of a run on the named file, in the indented form or, with a

@@ -30,7 +30,11 @@ class HistoryTally {
   explicit HistoryTally(HistoryUnit unit) : unit_(unit) {}
 
   // `completedOn` is a valid instant.
-  void add(const wxDateTime& completedOn, double hours);
+  void add(const wxDateTime& completedOn, double hours) { addToPeriod(periodOf(completedOn), hours); }
+  // The same in two steps, so that readings on several threads can find
+  // the periods of their tasks at once and add them up later in order.
+  int64_t periodOf(const wxDateTime& completedOn) const;
+  void addToPeriod(int64_t period, double hours);
 
   // One row a period from the first to the last that has a task, in order,
   // the periods without one included as empty rows; none without tasks.

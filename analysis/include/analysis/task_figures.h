@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <wx/datetime.h>
 
+#include "analysis/converter_pool.h"
 #include "analysis/date_filter.h"
+#include "analysis/history.h"
 #include "analysis/task_attributes.h"
 #include "analysis/task_tree.h"
 #include "xml/element.h"
@@ -94,30 +97,6 @@ class OutlineFigures {
   class PartReader;
   struct End {};
 
-  // The top first; then every task, or where the entries were kept whole,
-  // every task that the filter of ComputeTaskFigures shows.
-  Iterator begin() const;
-  End end() const { return {}; }
-
-  // The same entries in parts, in order: the top alone, then one part for
-  // each run of its sub-trees that the first reading read on its own. The
-  // parts may be read on different threads at once.
-  size_t partCount() const { return lastShown_.size(); }
-  // How many entries begin() hands out.
-  size_t entryCount() const { return entries_; }
-  // How many tasks the outline holds, the top among them, shown or not.
-  size_t taskCount() const { return tasks_; }
-  // The level of the part's last task that the filter shows, if it shows
-  // any.
-  std::optional<uint32_t> lastShownLevel(size_t part) const { return lastShown_[part]; }
-  // What the figures were read for.
-  const TaskFilter& filter() const { return filter_; }
-
- private:
-  friend OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults,
-                                           const TaskFilter& shown, size_t threads);
-  OutlineFigures(const xml::XmlElement& top, const TaskFilter& filter) : top_(top), filter_(filter) {}
-
   // Where the first reading left one run of sub-trees: the top's sub-tasks
   // it took, its tasks' marks and the sequence of its values.
   struct RunPlace {
@@ -129,26 +108,55 @@ class OutlineFigures {
     size_t firstKept;  // the values before are the top's
   };
 
-  xml::XmlElement top_;
-  TaskFilter filter_;
-  TaskFigures topFigures_;
-  std::vector<xml::XmlElementView> subTasks_;
-  std::vector<RunPlace> runs_;
-  std::vector<std::optional<uint32_t>> lastShown_;  // one for each part
-  size_t entries_ = 0;
-  size_t tasks_ = 0;
-  // Two marks a task, in pre-order: whether it is completed, and whether it
-  // has sub-tasks.
-  std::vector<bool> marks_;
-  // For each task in pre-order: its instant when completed, then its spent
-  // and remaining sums when it has sub-tasks; in one sequence for each run
-  // of sub-trees that the first reading read on its own, the first with the
-  // top's values ahead of its own.
-  std::vector<std::deque<KeptValue>> kept_;
-  // The top and the tasks shown, when they were kept whole, in one
-  // sequence for each part; the marks and values are then gone.
-  std::vector<std::deque<ShownTask>> shown_;
-  bool entriesKept_ = false;
+  // What the first reading kept, as ComputeTaskFigures builds it.
+  struct FirstReading {
+    xml::XmlElement top;
+    TaskFilter filter;
+    TaskFigures topFigures;
+    std::vector<xml::XmlElementView> subTasks;
+    std::vector<RunPlace> runs;
+    std::vector<std::optional<uint32_t>> lastShown;  // one for each part
+    size_t entries = 0;
+    size_t tasks = 0;
+    // Two marks a task, in pre-order: whether it is completed, and whether
+    // it has sub-tasks.
+    std::vector<bool> marks;
+    // For each task in pre-order: its instant when completed, then its
+    // spent and remaining sums when it has sub-tasks; in one sequence for
+    // each run of sub-trees that the first reading read on its own, the
+    // first with the top's values ahead of its own.
+    std::vector<std::deque<KeptValue>> kept;
+    // The top and the tasks shown, when they were kept whole, in one
+    // sequence for each part; the marks and values are then gone.
+    std::vector<std::deque<ShownTask>> shown;
+    bool entriesKept = false;
+  };
+
+  explicit OutlineFigures(FirstReading read) : read_(std::move(read)) {}
+
+  // The top first; then every task, or where the entries were kept whole,
+  // every task that the filter of ComputeTaskFigures shows.
+  Iterator begin() const;
+  End end() const { return {}; }
+
+  // The same entries in parts, in order: the top alone, then one part for
+  // each run of its sub-trees that the first reading read on its own. The
+  // parts may be read on different threads at once.
+  size_t partCount() const { return read_.lastShown.size(); }
+  // How many entries begin() hands out.
+  size_t entryCount() const { return read_.entries; }
+  // How many tasks the outline holds, the top among them, shown or not.
+  size_t taskCount() const { return read_.tasks; }
+  // The level of the part's last task that the filter shows, if it shows
+  // any.
+  std::optional<uint32_t> lastShownLevel(size_t part) const { return read_.lastShown[part]; }
+  // What the figures were read for.
+  const TaskFilter& filter() const { return read_.filter; }
+  // The top task's own figures and its sums.
+  const TaskFigures& topFigures() const { return read_.topFigures; }
+
+ private:
+  FirstReading read_;
 };
 
 // Reads one part of an outline's entries: the top, or the tasks of one run
@@ -217,6 +225,16 @@ void ForEachShownTask(const OutlineFigures& outline, Visit&& visit) {
   }
 }
 
+// What a reading of the figures takes besides the task: a converter for
+// each thread it may read on, and the tally that the periods of the tasks
+// shown go to when a history is asked for. A reading for the top's own
+// figures alone keeps none of the tasks shown whole.
+struct ReadingTools {
+  ConverterPool& converters;
+  HistoryTally* history = nullptr;
+  bool keepShown = true;
+};
+
 // `top` and every task below it, in pre-order, with their figures: each
 // sub-task starts from its parent's values, and each task's hours are added
 // to its parent's sums when it is done. Every time stamp is read here, before
@@ -231,5 +249,9 @@ OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults
 // the sums are added in document order.
 OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown,
                                   size_t threads);
+// The same on as many threads as `tools` has converters, the periods of the
+// completed tasks shown added to its history in document order.
+OutlineFigures ComputeTaskFigures(const xml::XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown,
+                                  const ReadingTools& tools);
 
 }  // namespace varnolt::analysis

@@ -9,7 +9,6 @@
 
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
-#include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
 #include "report/text_encoding.h"
 
@@ -25,8 +24,6 @@ struct ReportContext {
   TextEncoding encoding = TextEncoding::Utf8;
   int32_t columns = 75;                        // the text form only
   std::optional<uint32_t> depth;               // the deepest level reported below each top; every level when unset
-  std::vector<analysis::OutlineEntry> tops;    // each reported top-level task, level 0
-  std::optional<analysis::SubtreeHours> allTotals;  // the sums over `tops`, when every top task is reported
   analysis::HistoryUnit history = analysis::HistoryUnit::None;
 };
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "analysis/converter_pool.h"
+#include "analysis/date_filter.h"
+#include "analysis/history.h"
+#include "analysis/subtree_hours.h"
+#include "analysis/task_figures.h"
+#include "xml/element.h"
+
+namespace varnolt::analysis {
+
+// The values of a top-level task that lacks the attributes.
+inline constexpr TaskDefaults kTopLevelDefaults{1.0, 2.0};
+
+// The top tasks of a report, each with its own figures at level 0, in
+// document order, and the sums over them when every top task is reported.
+struct ReportedTops {
+  std::vector<OutlineEntry> entries;
+  std::optional<SubtreeHours> totals;
+};
+
+// What a report shows of an outline: which top tasks, with which figures,
+// in which order, and the tallies over the tasks it shows. Building it
+// reads every time stamp of the tops reported, so that a stamp that cannot
+// be read stops the run before any output: the first top whole, each
+// other one for its own figures and sums alone, which it keeps none of the
+// tasks of. The walk then takes the tops' figures one at a time, the first
+// as read, each other read whole when its turn comes: an outline of many
+// top tasks holds the figures of one at a time.
+class ReportedOutline {
+ public:
+  // The tasks of `outline` named "task", or the first of them alone; each
+  // reported task one that `shown` takes, whose completion goes into a
+  // history by `history`; read on up to `threads` threads at once. Throws the FatalMessage "Can't parse completion
+  // date, terminating" for a time stamp that cannot be read.
+  ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks, HistoryUnit history,
+                  size_t threads);
+  ReportedOutline(const ReportedOutline&) = delete;
+  ReportedOutline& operator=(const ReportedOutline&) = delete;
+
+  const ReportedTops& tops() const { return tops_; }
+  const TaskFilter& filter() const { return shown_; }
+
+  // Whether a top's figures are still to be taken.
+  bool topsToCome() const { return nextTop_ < topTasks_.size(); }
+  // The next top's figures with every task below it, in document order.
+  OutlineFigures takeTop();
+
+  // The completed work of the tasks shown, by period: none without a
+  // history.
+  std::vector<HistoryRow> historyRows() const;
+
+ private:
+  OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history);
+
+  const TaskFilter shown_;
+  const HistoryUnit historyUnit_;
+  ConverterPool converters_;
+  std::vector<xml::XmlElement> topTasks_;
+  ReportedTops tops_;
+  HistoryTally history_;
+  std::optional<OutlineFigures> first_;  // until taken
+  size_t nextTop_ = 0;
+};
+
+}  // namespace varnolt::analysis

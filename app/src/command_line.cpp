@@ -78,9 +78,10 @@ struct OptionRow {
   const char* whenAbsent;  // the message of a run without it; nullptr when it may be left out
 };
 
+// The parser itself answers a help switch.
 constexpr OptionRow HelpSwitch(const char* shortName) {
-  return {wxCMD_LINE_SWITCH, shortName,           "help",  "show this help message",
-          wxCMD_LINE_VAL_NONE, wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP, nullptr, nullptr};
+  return {wxCMD_LINE_SWITCH,   shortName, "help",  "show this help message", wxCMD_LINE_VAL_NONE,
+          wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP, nullptr, nullptr};
 }
 
 constexpr OptionRow Switch(const char* shortName, const char* longName, const char* description, Reader read) {
@@ -104,6 +105,12 @@ constexpr OptionRow WideNumberOption(const char* shortName, const char* longName
 std::optional<Refusal> Accepted() { return std::nullopt; }
 
 std::optional<Refusal> Refused(Fault fault, wxString text) { return Refusal{fault, std::move(text)}; }
+
+template <bool RunSettings::*kSetting>
+std::optional<Refusal> SetSwitch(const GivenValue&, Reading& reading) {
+  reading.settings.*kSetting = true;
+  return Accepted();
+}
 
 // The parser reads the count into a 64-bit long; a count that a 32-bit long
 // cannot hold is refused the way the parser refuses a malformed number.
@@ -213,31 +220,19 @@ std::optional<Refusal> ReadFilePath(const GivenValue& value, Reading& reading) {
 const OptionRow kOptions[] = {
     HelpSwitch("h"),
     HelpSwitch("?"),
-    Switch("v", "verbose", "be verbose", [](const GivenValue&, Reading& reading) {
-      reading.settings.verbose = true;
-      return Accepted();
-    }),
-    Switch("q", "quiet", "be quiet", [](const GivenValue&, Reading& reading) {
-      reading.settings.quiet = true;
-      return Accepted();
-    }),
+    Switch("v", "verbose", "be verbose", SetSwitch<&RunSettings::verbose>),
+    Switch("q", "quiet", "be quiet", SetSwitch<&RunSettings::quiet>),
     Option("s", "start", "filter by start date (mm/dd/yyyy)", wxCMD_LINE_VAL_STRING, ReadStartDate),
     Option("e", "end", "filter by end date (mm/dd/yyyy)", wxCMD_LINE_VAL_STRING, ReadEndDate),
     Option("f", "file", "path and name of varnolt file", wxCMD_LINE_VAL_STRING, ReadFilePath,
            "Need to specify varnolt file with -f switch, terminating"),
-    Switch("p", "pause", "pause at the end of the program", [](const GivenValue&, Reading& reading) {
-      reading.settings.pause = true;
-      return Accepted();
-    }),
+    Switch("p", "pause", "pause at the end of the program", SetSwitch<&RunSettings::pause>),
     Option("c", "colums", "number of colums on the console screen (for text formatting)", wxCMD_LINE_VAL_NUMBER,
            ReadColumns),
     Option("o", "format", "report format: text (the default), csv, json or html", wxCMD_LINE_VAL_STRING, ReadFormat),
     WideNumberOption(nullptr, "depth", "report only the tasks at most this many levels below the top task", ReadDepth),
     Switch(nullptr, "all", "report every top-level task, and the sums over them all",
-           [](const GivenValue&, Reading& reading) {
-             reading.settings.allTopTasks = true;
-             return Accepted();
-           }),
+           SetSwitch<&RunSettings::allTopTasks>),
     Option(nullptr, "period",
            "report the tasks completed in whole local days: today, yesterday, this-week, last-week, this-month, "
            "last-month, this-year, last-year, YYYY, YYYY-MM, YYYY-Www or YYYY-MM-DD..YYYY-MM-DD",
@@ -246,31 +241,21 @@ const OptionRow kOptions[] = {
            ReadHistory),
 };
 
-constexpr wxCmdLineEntryDesc kTableEnd = {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0};
+enum class ValueTypes { Shown, Read };
+enum class Names { Together, Apart };
 
-// The rows as the usage text shows them.
-std::vector<wxCmdLineEntryDesc> UsageTable() {
-  std::vector<wxCmdLineEntryDesc> table;
-  for (const OptionRow& row : kOptions)
-    table.push_back({row.kind, row.shortName, row.longName, row.description, row.shownType, row.flags});
-  table.push_back(kTableEnd);
-  return table;
-}
-
-// The rows as the parser reads them: an option of two names as two
-// entries, so that each argument that the parser hands back says which of
-// them was written. The parser accepts and refuses the very arguments that
-// it would with the names on one entry, and explains a refusal in the
-// same words: it names an option as it was written.
-std::vector<wxCmdLineEntryDesc> ReadingTable() {
+// The rows as a table of the dependency's: with the values' types as the
+// usage text shows them or as the parser reads them, and with an option's
+// two names on one entry or each on an entry of its own.
+std::vector<wxCmdLineEntryDesc> EntryTable(ValueTypes types, Names names) {
   std::vector<wxCmdLineEntryDesc> table;
   for (const OptionRow& row : kOptions) {
-    const bool bothNames = row.shortName != nullptr && row.longName != nullptr;
-    table.push_back({row.kind, row.shortName, bothNames ? nullptr : row.longName, row.description, row.readType,
-                     row.flags});
-    if (bothNames) table.push_back({row.kind, nullptr, row.longName, row.description, row.readType, row.flags});
+    const wxCmdLineParamType type = types == ValueTypes::Shown ? row.shownType : row.readType;
+    const bool apart = names == Names::Apart && row.shortName != nullptr && row.longName != nullptr;
+    table.push_back({row.kind, row.shortName, apart ? nullptr : row.longName, row.description, type, row.flags});
+    if (apart) table.push_back({row.kind, nullptr, row.longName, row.description, type, row.flags});
   }
-  table.push_back(kTableEnd);
+  table.push_back({wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0});
   return table;
 }
 
@@ -307,7 +292,7 @@ class WideArguments {
 // holds that first argument, or nothing.
 void WriteUsage(const std::vector<std::wstring>& program) {
   WideArguments name(program);
-  const std::vector<wxCmdLineEntryDesc> table = UsageTable();
+  const std::vector<wxCmdLineEntryDesc> table = EntryTable(ValueTypes::Shown, Names::Together);
   wxCmdLineParser parser;
   parser.SetCmdLine(name.count(), name.vector());
   parser.SetDesc(table.data());
@@ -348,25 +333,44 @@ void RefuseTooLongArgument(int argc, char** argv, const std::vector<std::wstring
   Reject(program, wxString::Format("Argument %d is longer than %zu bytes.\n", tooLong, kLongestArgument));
 }
 
-size_t RowNamed(const wxCmdLineArg& argument) {
-  const wxString shortName = argument.GetShortName();
-  const wxString longName = argument.GetLongName();
-  size_t row = 0;
-  for (const OptionRow& option : kOptions) {
-    if (shortName.empty() ? option.longName != nullptr && longName == option.longName
-                          : option.shortName != nullptr && shortName == option.shortName)
-      break;
-    ++row;
-  }
-  return row;
+// The parser's reading of the arguments, with the values' types that the
+// readers take. What it would write, the explanation of a refusal, is held:
+// the usage text that goes before it shows the values' types of the user.
+struct ParserReading {
+  int result;  // as Parse returns it: 0 accepted, -1 help, else refused
+  wxString explanation;
+};
+
+ParserReading ReadArguments(wxCmdLineParser& parser, WideArguments& arguments, const wxCmdLineEntryDesc* table) {
+  parser.SetCmdLine(arguments.count(), arguments.vector());
+  parser.SetDesc(table);
+  HeldMessages held;
+  const int result = parser.Parse(false);
+  return {result, held.text()};
 }
 
-// For each row, the value of its last argument, which is the one in force.
-std::vector<std::optional<GivenValue>> GivenValues(const wxCmdLineParser& parser) {
+// Whether an argument that the parser hands back is of the row: an entry
+// of a table with the names apart has one of the row's names.
+bool IsOfRow(const wxCmdLineArg& argument, const OptionRow& row) {
+  const wxString shortName = argument.GetShortName();
+  if (!shortName.empty()) return row.shortName != nullptr && shortName == row.shortName;
+  return row.longName != nullptr && argument.GetLongName() == row.longName;
+}
+
+// For each row, the value of its last argument, which is the one in force,
+// and the name it was given by: the parser reads an accepted command line
+// again with each name on an entry of its own. It cannot decide there
+// whether the command line is accepted, as an entry without a long name
+// has the empty one, which "--=" names.
+std::vector<std::optional<GivenValue>> GivenValues(WideArguments& arguments) {
+  const std::vector<wxCmdLineEntryDesc> table = EntryTable(ValueTypes::Read, Names::Apart);
+  wxCmdLineParser parser;
+  ReadArguments(parser, arguments, table.data());
   std::vector<std::optional<GivenValue>> given(std::size(kOptions));
   for (const wxCmdLineArg& argument : parser.GetArguments()) {
-    const size_t row = RowNamed(argument);
-    if (row == given.size()) continue;
+    size_t row = 0;
+    while (row < given.size() && !IsOfRow(argument, kOptions[row])) ++row;
+    if (row == given.size()) continue;  // every entry comes from a row
     GivenValue& value = given[row].emplace();
     value.name = argument.GetShortName().empty() ? argument.GetLongName() : argument.GetShortName();
     if (argument.GetType() == wxCMD_LINE_VAL_STRING) value.text = argument.GetStrVal();
@@ -388,28 +392,18 @@ bool GivenByShortName(const std::vector<std::optional<GivenValue>>& given, const
 RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay& today) {
   const std::vector<std::wstring> program = DecodedArguments(argc > 0 ? 1 : 0, argv);
   RefuseTooLongArgument(argc, argv, program);
-  WideArguments arguments(SplitCombinedSwitches(DecodedArguments(argc, argv), UsageTable().data()));
-  const std::vector<wxCmdLineEntryDesc> table = ReadingTable();
+  const std::vector<wxCmdLineEntryDesc> table = EntryTable(ValueTypes::Read, Names::Together);
+  WideArguments arguments(SplitCombinedSwitches(DecodedArguments(argc, argv), table.data()));
   wxCmdLineParser parser;
-  parser.SetCmdLine(arguments.count(), arguments.vector());
-  parser.SetDesc(table.data());
-  int parsed = 0;
-  wxString explanation;
-  {
-    // The parser writes its explanation of a refusal, which goes after the
-    // usage text of the table that the user reads.
-    HeldMessages held;
-    parsed = parser.Parse(false);
-    explanation = held.text();
-  }
-  if (parsed == -1) {
+  const ParserReading parsed = ReadArguments(parser, arguments, table.data());
+  if (parsed.result == -1) {
     WriteUsage(program);
     wxLogMessage("%s", "Help was given, terminating.");
     throw ExitCode{ExitStatus::Success};
   }
-  if (parsed != 0) Reject(program, explanation);
+  if (parsed.result != 0) Reject(program, parsed.explanation);
 
-  const std::vector<std::optional<GivenValue>> given = GivenValues(parser);
+  const std::vector<std::optional<GivenValue>> given = GivenValues(arguments);
   Reading reading{RunSettings(), today, analysis::LocalTimeConverter(),
                   GivenByShortName(given, "s") || GivenByShortName(given, "e")};
   std::optional<Refusal> first;

@@ -31,7 +31,7 @@ using report::OutputWriter;
 using report::ReportContext;
 using report::TextEncoding;
 using report::WalkOutline;
-using xml::DescribeLoadFailure;
+using xml::describeLoadFailure;
 using xml::loadXmlDocument;
 using xml::XmlElement;
 using xml::XmlLoadResult;
@@ -97,7 +97,7 @@ ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding enc
 void RunReport(const RunSettings& settings) {
   const std::string& path = settings.filePath;
   const XmlLoadResult load = loadXmlDocument(path);
-  if (!load.succeeded()) throw FatalMessage{DescribeLoadFailure(path, load)};
+  if (!load.succeeded()) throw FatalMessage{describeLoadFailure(path, load)};
   const XmlElement& document = load.document;
 
   const bool flat = settings.startDate.IsValid() || settings.endDate.IsValid();

@@ -33,7 +33,7 @@
 
 namespace varnolt::bench {
 
-using xml::DescribeLoadFailure;
+using xml::describeLoadFailure;
 using xml::loadXmlDocument;
 using xml::XmlLoadResult;
 
@@ -199,7 +199,7 @@ int Parse(const char* path) {
   {
     const XmlLoadResult load = loadXmlDocument(path);
     if (!load.succeeded()) {
-      std::fprintf(stderr, "%s\n", DescribeLoadFailure(path, load).c_str());
+      std::fprintf(stderr, "%s\n", describeLoadFailure(path, load).c_str());
       return 1;
     }
   }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const XmlLoadResult load = loadXmlDocument(file.path());
   if (load.succeeded()) {
     CheckDocument(load.document);
-  } else if (!load.document.isNull() || !IsLoadFailure(DescribeLoadFailure(file.path(), load), file.path())) {
+  } else if (!load.document.isNull() || !IsLoadFailure(describeLoadFailure(file.path(), load), file.path())) {
     std::abort();
   }
   return 0;

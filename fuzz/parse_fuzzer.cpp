@@ -20,7 +20,7 @@ namespace varnolt::fuzz {
 using xml::CharLengthTable;
 using xml::Describe;
 using xml::InputBuffer;
-using xml::ParseXmlBuffer;
+using xml::parseXmlBuffer;
 using xml::parseXmlText;
 using xml::SingleByteLengths;
 using xml::Utf8Lengths;
@@ -69,7 +69,7 @@ void ParseUnder(const CharLengthTable& table, const char* text) {
   std::memcpy(buffer.data(), text, size);
   buffer.resize(size);
   XmlParseResult given;
-  const XmlElement handed = ParseXmlBuffer(std::move(buffer), 0, table, SIZE_MAX, &given, XmlTextUse::GiveOver);
+  const XmlElement handed = parseXmlBuffer(std::move(buffer), 0, table, SIZE_MAX, &given, XmlTextUse::GiveOver);
   if (given.code != result.code || given.offset != result.offset || Describe(handed) != Describe(document)) std::abort();
   if (given.code != XmlError::NoError) {
     const XmlTextPosition place = locateError(text, given.offset, table);

@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "byte_text.h"
 #include "combined_switches.h"
 #include "date_as_written.h"
+#include "held_messages.h"
 #include "report/report_format.h"
 
 namespace varnolt::app {
@@ -26,83 +29,143 @@ namespace {
 
 using analysis::HistoryUnit;
 
-const wxCmdLineEntryDesc kOptions[] = {
-    {wxCMD_LINE_SWITCH, "h", "help", "show this help message", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
-    {wxCMD_LINE_SWITCH, "?", "help", "show this help message", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
-    {wxCMD_LINE_SWITCH, "v", "verbose", "be verbose", wxCMD_LINE_VAL_NONE, 0},
-    {wxCMD_LINE_SWITCH, "q", "quiet", "be quiet", wxCMD_LINE_VAL_NONE, 0},
-    {wxCMD_LINE_OPTION, "s", "start", "filter by start date (mm/dd/yyyy)", wxCMD_LINE_VAL_STRING, 0},
-    {wxCMD_LINE_OPTION, "e", "end", "filter by end date (mm/dd/yyyy)", wxCMD_LINE_VAL_STRING, 0},
-    {wxCMD_LINE_OPTION, "f", "file", "path and name of varnolt file", wxCMD_LINE_VAL_STRING, 0},
-    {wxCMD_LINE_SWITCH, "p", "pause", "pause at the end of the program", wxCMD_LINE_VAL_NONE, 0},
-    {wxCMD_LINE_OPTION, "c", "colums", "number of colums on the console screen (for text formatting)",
-     wxCMD_LINE_VAL_NUMBER, 0},
-    {wxCMD_LINE_OPTION, "o", "format", "report format: text (the default), csv, json or html", wxCMD_LINE_VAL_STRING,
-     0},
-    {wxCMD_LINE_OPTION, nullptr, "depth", "report only the tasks at most this many levels below the top task",
-     wxCMD_LINE_VAL_NUMBER, 0},
-    {wxCMD_LINE_SWITCH, nullptr, "all", "report every top-level task, and the sums over them all",
-     wxCMD_LINE_VAL_NONE, 0},
-    {wxCMD_LINE_OPTION, "", "period",
-     "report the tasks completed in whole local days: today, yesterday, this-week, last-week, this-month, "
-     "last-month, this-year, last-year, YYYY, YYYY-MM, YYYY-Www or YYYY-MM-DD..YYYY-MM-DD",
-     wxCMD_LINE_VAL_STRING, 0},
-    {wxCMD_LINE_OPTION, nullptr, "history", "add the hours done in each week or month (week or month)",
-     wxCMD_LINE_VAL_STRING, 0},
-    {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0},
+// What reading the command line found wrong. A command line with several
+// faults is refused for the first of the earliest kind, in this order.
+enum class Fault {
+  Form,         // a value of the wrong form: the command line is rejected
+  Combination,  // options that cannot be given together: rejected as well
+  Absence,      // an option that the run needs is missing
+  Meaning,      // a value of the right form that names no date or period
 };
 
-[[noreturn]] void Fail(const char* message, ExitStatus status) {
-  wxLogError("%s", message);
-  throw ExitCode{status};
+struct Refusal {
+  Fault fault;
+  // A rejection's explanation, written after the usage text and ending in a
+  // new line, or the message that is logged.
+  wxString text;
+};
+
+// The last value that the command line gave an option, and the option's
+// name as it was written there.
+struct GivenValue {
+  wxString name;
+  wxString text;    // of an option read as text
+  long number = 0;  // of an option read as a number
+};
+
+// What the rows' readers read into, and what they read with.
+struct Reading {
+  RunSettings settings;
+  const analysis::CalendarDay& today;
+  analysis::LocalTimeConverter converter;
+  bool boundGiven;  // "s" or "e" was given
+};
+
+// Checks the value of a given option and stores it in the settings, or
+// tells what is wrong with it.
+using Reader = std::optional<Refusal> (*)(const GivenValue& value, Reading& reading);
+
+// One option: its kind, its names, its line of the usage text, its check
+// and where its value goes.
+struct OptionRow {
+  wxCmdLineEntryType kind;
+  const char* shortName;  // nullptr: none
+  const char* longName;   // nullptr: none
+  const char* description;
+  wxCmdLineParamType shownType;  // of the value, in the usage text
+  wxCmdLineParamType readType;   // of the value, as the parser reads it
+  int flags;
+  Reader read;             // nullptr: nothing to read
+  const char* whenAbsent;  // the message of a run without it; nullptr when it may be left out
+};
+
+// The parser itself answers a help switch.
+constexpr OptionRow HelpSwitch(const char* shortName) {
+  return {wxCMD_LINE_SWITCH,   shortName, "help",  "show this help message", wxCMD_LINE_VAL_NONE,
+          wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP, nullptr, nullptr};
+}
+
+constexpr OptionRow Switch(const char* shortName, const char* longName, const char* description, Reader read) {
+  return {wxCMD_LINE_SWITCH, shortName, longName, description, wxCMD_LINE_VAL_NONE, wxCMD_LINE_VAL_NONE, 0, read,
+          nullptr};
+}
+
+constexpr OptionRow Option(const char* shortName, const char* longName, const char* description,
+                           wxCmdLineParamType type, Reader read, const char* whenAbsent = nullptr) {
+  return {wxCMD_LINE_OPTION, shortName, longName, description, type, type, 0, read, whenAbsent};
+}
+
+// A number that the parser's long may not hold: shown as a number, read
+// as text.
+constexpr OptionRow WideNumberOption(const char* shortName, const char* longName, const char* description,
+                                     Reader read) {
+  return {wxCMD_LINE_OPTION, shortName, longName, description, wxCMD_LINE_VAL_NUMBER, wxCMD_LINE_VAL_STRING, 0, read,
+          nullptr};
+}
+
+std::optional<Refusal> Accepted() { return std::nullopt; }
+
+std::optional<Refusal> Refused(Fault fault, wxString text) { return Refusal{fault, std::move(text)}; }
+
+template <bool RunSettings::*kSetting>
+std::optional<Refusal> SetSwitch(const GivenValue&, Reading& reading) {
+  reading.settings.*kSetting = true;
+  return Accepted();
 }
 
 // The parser reads the count into a 64-bit long; a count that a 32-bit long
 // cannot hold is refused the way the parser refuses a malformed number.
-bool ColumnsInRange(wxCmdLineParser& parser) {
-  long columns = 0;
-  if (!parser.Found("c", &columns) || (columns >= INT32_MIN && columns <= INT32_MAX)) return true;
-  parser.Usage();
-  wxMessageOutput::Get()->Printf("'%ld' is out of range for option 'c'.\n", columns);
-  return false;
+std::optional<Refusal> ReadColumns(const GivenValue& value, Reading& reading) {
+  if (value.number < INT32_MIN || value.number > INT32_MAX)
+    return Refused(Fault::Form, wxString::Format("'%ld' is out of range for option '%s'.\n", value.number, value.name));
+  reading.settings.columns = value.number;
+  return Accepted();
 }
 
-// An unknown format is refused the way the parser refuses a malformed
-// value: the usage text, then what was wrong.
-bool FormatKnown(wxCmdLineParser& parser, report::ReportFormat& format) {
-  wxString text;
-  if (!parser.Found("o", &text)) return true;
-  const std::optional<report::ReportFormat> known = report::ParseReportFormat(BytesFromText(text));
-  if (known) {
-    format = *known;
-    return true;
-  }
-  parser.Usage();
-  wxMessageOutput::Get()->Printf("'%s' is not a format for option 'o': use text, csv, json or html.\n", text);
-  return false;
+std::optional<Refusal> ReadFormat(const GivenValue& value, Reading& reading) {
+  const std::optional<report::ReportFormat> format = report::ParseReportFormat(BytesFromText(value.text));
+  if (!format)
+    return Refused(Fault::Form, wxString::Format("'%s' is not a format for option '%s': use text, csv, json or html.\n",
+                                                 value.text, value.name));
+  reading.settings.format = *format;
+  return Accepted();
+}
+
+// The parser's own reading of a number: the whole text, in base 10, as a
+// long; but where a whole number is past the largest long it is read as the
+// largest, which already reports every level.
+std::optional<long> WholeNumberOf(const wxString& text) {
+  const std::wstring wide = text.ToStdWstring();
+  wchar_t* end = nullptr;
+  errno = 0;
+  const long number = std::wcstol(wide.c_str(), &end, 10);
+  if (end == wide.c_str() || *end != L'\0') return std::nullopt;
+  if (errno == ERANGE && number != LONG_MAX) return std::nullopt;
+  return number;
 }
 
 // A depth counts levels below the top task: none is negative.
-bool DepthInRange(wxCmdLineParser& parser) {
-  long depth = 0;
-  if (!parser.Found("depth", &depth) || depth >= 0) return true;
-  parser.Usage();
-  wxMessageOutput::Get()->Printf("'%ld' is out of range for option 'depth'.\n", depth);
-  return false;
+std::optional<Refusal> ReadDepth(const GivenValue& value, Reading& reading) {
+  const std::optional<long> depth = WholeNumberOf(value.text);
+  if (!depth)
+    return Refused(Fault::Form, wxString::Format("'%s' is not a correct numeric value for option '%s'.\n", value.text,
+                                                 value.name));
+  if (*depth < 0)
+    return Refused(Fault::Form, wxString::Format("'%ld' is out of range for option '%s'.\n", *depth, value.name));
+  reading.settings.depth = *depth;
+  return Accepted();
 }
 
-std::optional<HistoryUnit> ReadHistoryUnit(const wxString& text) {
-  if (text == "week") return HistoryUnit::Week;
-  if (text == "month") return HistoryUnit::Month;
-  return std::nullopt;
-}
-
-bool HistoryUnitKnown(wxCmdLineParser& parser) {
-  wxString text;
-  if (!parser.Found("history", &text) || ReadHistoryUnit(text)) return true;
-  parser.Usage();
-  wxMessageOutput::Get()->Printf("'%s' is not a correct value for option 'history': week or month.\n", text);
-  return false;
+std::optional<Refusal> ReadHistory(const GivenValue& value, Reading& reading) {
+  if (value.text == "week") {
+    reading.settings.history = HistoryUnit::Week;
+  } else if (value.text == "month") {
+    reading.settings.history = HistoryUnit::Month;
+  } else {
+    return Refused(Fault::Form, wxString::Format("'%s' is not a correct value for option '%s': week or month.\n",
+                                                 value.text, value.name));
+  }
+  return Accepted();
 }
 
 // The dependency's parser reads the date, as its midnight; where the clocks
@@ -110,42 +173,93 @@ bool HistoryUnitKnown(wxCmdLineParser& parser) {
 // run, but half a day later is always on the date it read. That date's
 // midnight is taken to an instant by the rule of the completion stamps, so
 // that a bound and a stamp of the same local time are the same instant.
-void ParseDateOption(wxCmdLineParser& parser, const char* name, varnolt::analysis::LocalTimeConverter& converter,
-                     wxDateTime& date, const char* failure) {
-  wxString text;
-  if (!parser.Found(name, &text)) return;
+std::optional<wxDateTime> ParseDateOption(const wxString& text, analysis::LocalTimeConverter& converter) {
   wxString::const_iterator end;
   wxDateTime parsed;
-  if (!parsed.ParseDate(text, &end)) Fail(failure, ExitStatus::MissingInput);
-  varnolt::analysis::LocalTime midnight;
-  midnight.date = varnolt::analysis::LocalTimeOfParsed(parsed + wxTimeSpan::Hours(12)).date;
-  if (!IsDateReadAsWritten(text, end, midnight.date)) Fail(failure, ExitStatus::MissingInput);
-  date = converter.instantOf(midnight);
+  if (!parsed.ParseDate(text, &end)) return std::nullopt;
+  analysis::LocalTime midnight;
+  midnight.date = analysis::LocalTimeOfParsed(parsed + wxTimeSpan::Hours(12)).date;
+  if (!IsDateReadAsWritten(text, end, midnight.date)) return std::nullopt;
+  return converter.instantOf(midnight);
 }
 
-// A period sets both bounds, so a bound of its own beside it is refused
-// the way the parser refuses a malformed value: the usage text, then what
-// was wrong.
-bool PeriodAlone(wxCmdLineParser& parser) {
-  if (!parser.Found("period") || (!parser.Found("s") && !parser.Found("e"))) return true;
-  parser.Usage();
-  wxMessageOutput::Get()->Printf("Option 'period' cannot be given with option 's' or 'e'.\n");
-  return false;
+std::optional<Refusal> ReadStartDate(const GivenValue& value, Reading& reading) {
+  const std::optional<wxDateTime> date = ParseDateOption(value.text, reading.converter);
+  if (!date) return Refused(Fault::Meaning, "Can't parse start date, terminating");
+  reading.settings.startDate = *date;
+  return Accepted();
 }
 
+std::optional<Refusal> ReadEndDate(const GivenValue& value, Reading& reading) {
+  const std::optional<wxDateTime> date = ParseDateOption(value.text, reading.converter);
+  if (!date) return Refused(Fault::Meaning, "Can't parse end date, terminating");
+  reading.settings.endDate = *date;
+  return Accepted();
+}
+
+// A period sets both bounds, so a bound of its own beside it is refused.
 // The bounds of a period are its first day's midnight and its last day's
 // end, both inside it.
-void ParsePeriodOption(wxCmdLineParser& parser, const analysis::CalendarDay& today,
-                       analysis::LocalTimeConverter& converter, RunSettings& settings) {
-  wxString text;
-  if (!parser.Found("period", &text)) return;
-  const std::optional<analysis::CalendarPeriod> period = analysis::ParsePeriod(BytesFromText(text), today);
-  if (!period) Fail("Can't parse period, terminating", ExitStatus::MissingInput);
-  const analysis::PeriodBounds bounds = analysis::BoundsOf(*period, converter);
-  settings.startDate = bounds.first;
-  settings.endDate = bounds.last;
-  settings.boundsInclusive = true;
-  settings.period = period;
+std::optional<Refusal> ReadPeriod(const GivenValue& value, Reading& reading) {
+  if (reading.boundGiven)
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' cannot be given with option 's' or 'e'.\n", value.name));
+  const std::optional<analysis::CalendarPeriod> period = analysis::ParsePeriod(BytesFromText(value.text), reading.today);
+  if (!period) return Refused(Fault::Meaning, "Can't parse period, terminating");
+  const analysis::PeriodBounds bounds = analysis::BoundsOf(*period, reading.converter);
+  reading.settings.startDate = bounds.first;
+  reading.settings.endDate = bounds.last;
+  reading.settings.boundsInclusive = true;
+  reading.settings.period = period;
+  return Accepted();
+}
+
+std::optional<Refusal> ReadFilePath(const GivenValue& value, Reading& reading) {
+  reading.settings.filePath = BytesFromText(value.text);
+  return Accepted();
+}
+
+// In the order of the usage text.
+const OptionRow kOptions[] = {
+    HelpSwitch("h"),
+    HelpSwitch("?"),
+    Switch("v", "verbose", "be verbose", SetSwitch<&RunSettings::verbose>),
+    Switch("q", "quiet", "be quiet", SetSwitch<&RunSettings::quiet>),
+    Option("s", "start", "filter by start date (mm/dd/yyyy)", wxCMD_LINE_VAL_STRING, ReadStartDate),
+    Option("e", "end", "filter by end date (mm/dd/yyyy)", wxCMD_LINE_VAL_STRING, ReadEndDate),
+    Option("f", "file", "path and name of varnolt file", wxCMD_LINE_VAL_STRING, ReadFilePath,
+           "Need to specify varnolt file with -f switch, terminating"),
+    Switch("p", "pause", "pause at the end of the program", SetSwitch<&RunSettings::pause>),
+    Option("c", "colums", "number of colums on the console screen (for text formatting)", wxCMD_LINE_VAL_NUMBER,
+           ReadColumns),
+    Option("o", "format", "report format: text (the default), csv, json or html", wxCMD_LINE_VAL_STRING, ReadFormat),
+    WideNumberOption(nullptr, "depth", "report only the tasks at most this many levels below the top task", ReadDepth),
+    Switch(nullptr, "all", "report every top-level task, and the sums over them all",
+           SetSwitch<&RunSettings::allTopTasks>),
+    Option(nullptr, "period",
+           "report the tasks completed in whole local days: today, yesterday, this-week, last-week, this-month, "
+           "last-month, this-year, last-year, YYYY, YYYY-MM, YYYY-Www or YYYY-MM-DD..YYYY-MM-DD",
+           wxCMD_LINE_VAL_STRING, ReadPeriod),
+    Option(nullptr, "history", "add the hours done in each week or month (week or month)", wxCMD_LINE_VAL_STRING,
+           ReadHistory),
+};
+
+enum class ValueTypes { Shown, Read };
+enum class Names { Together, Apart };
+
+// The rows as a table of the dependency's: with the values' types as the
+// usage text shows them or as the parser reads them, and with an option's
+// two names on one entry or each on an entry of its own.
+std::vector<wxCmdLineEntryDesc> EntryTable(ValueTypes types, Names names) {
+  std::vector<wxCmdLineEntryDesc> table;
+  for (const OptionRow& row : kOptions) {
+    const wxCmdLineParamType type = types == ValueTypes::Shown ? row.shownType : row.readType;
+    const bool apart = names == Names::Apart && row.shortName != nullptr && row.longName != nullptr;
+    table.push_back({row.kind, row.shortName, apart ? nullptr : row.longName, row.description, type, row.flags});
+    if (apart) table.push_back({row.kind, nullptr, row.longName, row.description, type, row.flags});
+  }
+  table.push_back({wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0});
+  return table;
 }
 
 // The parser's own decoding of the arguments follows the locale and loses
@@ -172,6 +286,35 @@ class WideArguments {
   std::vector<wxChar*> pointers_;
 };
 
+[[noreturn]] void Fail(const wxString& message, ExitStatus status) {
+  wxLogError("%s", message);
+  throw ExitCode{status};
+}
+
+// The usage text names the program as the process was started; `program`
+// holds that first argument, or nothing.
+void WriteUsage(const std::vector<std::wstring>& program) {
+  WideArguments name(program);
+  const std::vector<wxCmdLineEntryDesc> table = EntryTable(ValueTypes::Shown, Names::Together);
+  wxCmdLineParser parser;
+  parser.SetCmdLine(name.count(), name.vector());
+  parser.SetDesc(table.data());
+  parser.Usage();
+}
+
+// Every rejected command line, whether the parser or the program found it
+// wrong: the usage text, what is wrong, and the line that ends the run.
+[[noreturn]] void Reject(const std::vector<std::wstring>& program, const wxString& explanation) {
+  WriteUsage(program);
+  wxMessageOutput::Get()->Printf("%s", explanation);
+  Fail("Incorrect command line syntax, aborting", ExitStatus::SyntaxError);
+}
+
+[[noreturn]] void Refuse(const std::vector<std::wstring>& program, const Refusal& refusal) {
+  if (refusal.fault == Fault::Form || refusal.fault == Fault::Combination) Reject(program, refusal.text);
+  Fail(refusal.text, ExitStatus::MissingInput);
+}
+
 // The longest argument that can be of use: the longest path that the system
 // opens, behind the long name of the file option. The parser looks for the
 // longest option name that an argument begins with by trying each of its
@@ -187,60 +330,95 @@ int FirstTooLongArgument(int argc, char** argv) {
   return 0;
 }
 
-// Refused the way the parser refuses a command line: the usage text, then
-// what is wrong.
-void RefuseTooLongArgument(int argc, char** argv) {
+void RefuseTooLongArgument(int argc, char** argv, const std::vector<std::wstring>& program) {
   const int tooLong = FirstTooLongArgument(argc, argv);
   if (tooLong == 0) return;
-  WideArguments name(DecodedArguments(1, argv));
-  wxCmdLineParser parser;
-  parser.SetCmdLine(name.count(), name.vector());
-  parser.SetDesc(kOptions);
-  parser.Usage();
-  wxMessageOutput::Get()->Printf("Argument %d is longer than %zu bytes.\n", tooLong, kLongestArgument);
-  Fail("Incorrect command line syntax, aborting", ExitStatus::SyntaxError);
+  Reject(program, wxString::Format("Argument %d is longer than %zu bytes.\n", tooLong, kLongestArgument));
 }
 
-bool FindFilePath(wxCmdLineParser& parser, std::string& path) {
-  wxString text;
-  if (!parser.Found("f", &text)) return false;
-  path = BytesFromText(text);
-  return true;
+// The parser's reading of the arguments, with the values' types that the
+// readers take. What it would write, the explanation of a refusal, is held:
+// the usage text that goes before it shows the values' types of the user.
+struct ParserReading {
+  int result;  // as Parse returns it: 0 accepted, -1 help, else refused
+  wxString explanation;
+};
+
+ParserReading ReadArguments(wxCmdLineParser& parser, WideArguments& arguments, const wxCmdLineEntryDesc* table) {
+  parser.SetCmdLine(arguments.count(), arguments.vector());
+  parser.SetDesc(table);
+  HeldMessages held;
+  const int result = parser.Parse(false);
+  return {result, held.text()};
+}
+
+// Whether an argument that the parser hands back is of the row: an entry
+// of a table with the names apart has one of the row's names.
+bool IsOfRow(const wxCmdLineArg& argument, const OptionRow& row) {
+  const wxString shortName = argument.GetShortName();
+  if (!shortName.empty()) return row.shortName != nullptr && shortName == row.shortName;
+  return row.longName != nullptr && argument.GetLongName() == row.longName;
+}
+
+// For each row, the value of its last argument, which is the one in force,
+// and the name it was given by: the parser reads an accepted command line
+// again with each name on an entry of its own. It cannot decide there
+// whether the command line is accepted, as an entry without a long name
+// has the empty one, which "--=" names.
+std::vector<std::optional<GivenValue>> GivenValues(WideArguments& arguments) {
+  const std::vector<wxCmdLineEntryDesc> table = EntryTable(ValueTypes::Read, Names::Apart);
+  wxCmdLineParser parser;
+  ReadArguments(parser, arguments, table.data());
+  std::vector<std::optional<GivenValue>> given(std::size(kOptions));
+  for (const wxCmdLineArg& argument : parser.GetArguments()) {
+    size_t row = 0;
+    while (row < given.size() && !IsOfRow(argument, kOptions[row])) ++row;
+    if (row == given.size()) continue;  // every entry comes from a row
+    GivenValue& value = given[row].emplace();
+    value.name = argument.GetShortName().empty() ? argument.GetLongName() : argument.GetShortName();
+    if (argument.GetType() == wxCMD_LINE_VAL_STRING) value.text = argument.GetStrVal();
+    if (argument.GetType() == wxCMD_LINE_VAL_NUMBER) value.number = argument.GetLongVal();
+  }
+  return given;
+}
+
+bool GivenByShortName(const std::vector<std::optional<GivenValue>>& given, const char* name) {
+  for (size_t row = 0; row < given.size(); ++row) {
+    const char* shortName = kOptions[row].shortName;
+    if (given[row] && shortName != nullptr && std::strcmp(shortName, name) == 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay& today) {
-  RunSettings settings;
-
-  RefuseTooLongArgument(argc, argv);
-  WideArguments arguments(SplitCombinedSwitches(DecodedArguments(argc, argv), kOptions));
+  const std::vector<std::wstring> program = DecodedArguments(argc > 0 ? 1 : 0, argv);
+  RefuseTooLongArgument(argc, argv, program);
+  const std::vector<wxCmdLineEntryDesc> table = EntryTable(ValueTypes::Read, Names::Together);
+  WideArguments arguments(SplitCombinedSwitches(DecodedArguments(argc, argv), table.data()));
   wxCmdLineParser parser;
-  parser.SetCmdLine(arguments.count(), arguments.vector());
-  parser.SetDesc(kOptions);
-  const int parsed = parser.Parse(true);
-  if (parsed == -1) {
+  const ParserReading parsed = ReadArguments(parser, arguments, table.data());
+  if (parsed.result == -1) {
+    WriteUsage(program);
     wxLogMessage("%s", "Help was given, terminating.");
     throw ExitCode{ExitStatus::Success};
   }
-  if (parsed != 0 || !ColumnsInRange(parser) || !FormatKnown(parser, settings.format) || !DepthInRange(parser) ||
-      !HistoryUnitKnown(parser) || !PeriodAlone(parser))
-    Fail("Incorrect command line syntax, aborting", ExitStatus::SyntaxError);
+  if (parsed.result != 0) Reject(program, parsed.explanation);
 
-  settings.pause = parser.Found("p");
-  if (!FindFilePath(parser, settings.filePath))
-    Fail("Need to specify varnolt file with -f switch, terminating", ExitStatus::MissingInput);
-  varnolt::analysis::LocalTimeConverter converter;
-  ParseDateOption(parser, "s", converter, settings.startDate, "Can't parse start date, terminating");
-  ParseDateOption(parser, "e", converter, settings.endDate, "Can't parse end date, terminating");
-  ParsePeriodOption(parser, today, converter, settings);
-  parser.Found("c", &settings.columns);
-  settings.quiet = parser.Found("q");
-  settings.verbose = parser.Found("v");
-  if (long depth = 0; parser.Found("depth", &depth)) settings.depth = depth;
-  settings.allTopTasks = parser.Found("all");
-  if (wxString unit; parser.Found("history", &unit)) settings.history = *ReadHistoryUnit(unit);
-  return settings;
+  const std::vector<std::optional<GivenValue>> given = GivenValues(arguments);
+  Reading reading{RunSettings(), today, analysis::LocalTimeConverter(),
+                  GivenByShortName(given, "s") || GivenByShortName(given, "e")};
+  std::optional<Refusal> first;
+  for (size_t row = 0; row < given.size(); ++row) {
+    const OptionRow& option = kOptions[row];
+    std::optional<Refusal> refusal;
+    if (given[row] && option.read != nullptr) refusal = option.read(*given[row], reading);
+    if (!given[row] && option.whenAbsent != nullptr) refusal = Refusal{Fault::Absence, option.whenAbsent};
+    if (refusal && (!first || refusal->fault < first->fault)) first = std::move(refusal);
+  }
+  if (first) Refuse(program, *first);
+  return reading.settings;
 }
 
 }  // namespace varnolt::app

@@ -30,7 +30,7 @@ using report::ReportContext;
 using report::TextEncoding;
 using report::WalkOutline;
 using report::WrittenEncoding;
-using xml::DescribeLoadFailure;
+using xml::describeLoadFailure;
 using xml::loadXmlDocument;
 using xml::XmlElement;
 using xml::XmlLoadResult;
@@ -82,7 +82,7 @@ ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding enc
 void RunReport(const RunSettings& settings) {
   const std::string& path = settings.filePath;
   const XmlLoadResult load = loadXmlDocument(path);
-  if (!load.succeeded()) throw FatalMessage{DescribeLoadFailure(path, load)};
+  if (!load.succeeded()) throw FatalMessage{describeLoadFailure(path, load)};
   const XmlElement& document = load.document;
 
   const bool flat = settings.startDate.IsValid() || settings.endDate.IsValid();

@@ -41,7 +41,7 @@ XmlElement Parsed(const std::string& text, XmlTextUse use) {
   std::memcpy(buffer.data(), text.data(), text.size());
   buffer.resize(text.size());
   xml::XmlParseResult result;
-  XmlElement document = xml::ParseXmlBuffer(std::move(buffer), 0, xml::Utf8Lengths, SIZE_MAX, &result, use);
+  XmlElement document = xml::parseXmlBuffer(std::move(buffer), 0, xml::Utf8Lengths, SIZE_MAX, &result, use);
   EXPECT_EQ(result.code, xml::XmlError::NoError) << text;
   return document;
 }

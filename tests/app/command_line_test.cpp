@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "analysis/local_time.h"
 #include "app/exit_code.h"
+#include "held_messages.h"
 #include "support/exit_status_print.h"
 
 namespace varnolt::app {
@@ -27,8 +30,41 @@ class CommandLine : public ::testing::Test {
     return ParseCommandLine(static_cast<int>(args.size()), argv.data(), kToday);
   }
 
+  // The exit code that the command line ends the run with, what the
+  // parser's message output was given (the usage text and the explanation
+  // of a rejection), and what was logged.
+  struct Ending {
+    ExitStatus code = ExitStatus::Success;
+    std::string written;
+    std::string logged;
+  };
+
+  Ending ParseToTheEnd(std::vector<std::string> args) {
+    HeldMessages held;
+    wxLogBuffer log;
+    wxLog* const previousLog = wxLog::SetActiveTarget(&log);
+    Ending ending;
+    try {
+      Parse(std::move(args));
+      ADD_FAILURE() << "no exit code thrown";
+    } catch (const ExitCode& exit) {
+      ending.code = exit.status;
+    }
+    // A change of target writes out the buffer of the one it replaces.
+    ending.logged = std::string(log.GetBuffer().utf8_str());
+    wxLog::SetActiveTarget(previousLog);
+    ending.written = std::string(held.text().utf8_str());
+    return ending;
+  }
+
   wxInitializer library;
 };
+
+std::string LastLine(const std::string& text) {
+  const size_t end = text.empty() || text.back() != '\n' ? text.size() : text.size() - 1;
+  const size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
 
 TEST_F(CommandLine, DatesAreMidnightLocalTime) {
   const RunSettings settings = Parse({"-f", "x.xml", "-s", "03/15/2007", "-e", "12/01/2008"});
@@ -156,6 +192,112 @@ TEST_F(CommandLine, ReportChoices) {
   const RunSettings apart = Parse({"-f", "x.xml", "--depth", "9223372036854775807", "--history", "week"});
   EXPECT_EQ(apart.depth, 9223372036854775807L);
   EXPECT_EQ(apart.history, varnolt::analysis::HistoryUnit::Week);
+}
+
+// A whole number is read as the parser reads a number, and one past the
+// largest long as the largest, which reports every level.
+TEST_F(CommandLine, DepthReadings) {
+  const struct {
+    std::vector<std::string> args;
+    long depth;
+  } cases[] = {
+      {{"--depth=0"}, 0},
+      {{"--depth=+7"}, 7},
+      {{"--depth= 3"}, 3},
+      {{"--depth=9223372036854775807"}, LONG_MAX},
+      {{"--depth=9223372036854775808"}, LONG_MAX},
+      {{"--depth", "18446744073709551616"}, LONG_MAX},
+      {{"--depth=99999999999999999999"}, LONG_MAX},
+      {{"--depth=+99999999999999999999"}, LONG_MAX},
+      {{"--depth=-5", "--depth=99999999999999999999"}, LONG_MAX},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-f", "x"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Parse(args).depth, c.depth) << c.args.back();
+  }
+}
+
+// A value that the program refuses names its option as the parser's own
+// explanations do: as it was written, by the argument that is in force.
+TEST_F(CommandLine, RejectedValuesNameTheOptionAsWritten) {
+  const struct {
+    std::vector<std::string> args;
+    const char* explanation;
+  } cases[] = {
+      {{"-o", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json or html."},
+      {{"-oyaml"}, "'yaml' is not a format for option 'o': use text, csv, json or html."},
+      {{"-vo", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json or html."},
+      {{"--format=yaml"}, "'yaml' is not a format for option 'format': use text, csv, json or html."},
+      {{"--format", "yaml"}, "'yaml' is not a format for option 'format': use text, csv, json or html."},
+      {{"-o", "csv", "--format="}, "'' is not a format for option 'format': use text, csv, json or html."},
+      {{"--format=csv", "-o", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json or html."},
+      {{"-c", "2147483648"}, "'2147483648' is out of range for option 'c'."},
+      {{"--colums=-2147483649"}, "'-2147483649' is out of range for option 'colums'."},
+      {{"--depth=-1"}, "'-1' is out of range for option 'depth'."},
+      {{"--depth", "two"}, "'two' is not a correct numeric value for option 'depth'."},
+      {{"--history=year"}, "'year' is not a correct value for option 'history': week or month."},
+      // The parser's own, for the same options.
+      {{"-c", "7x"}, "'7x' is not a correct numeric value for option 'c'."},
+      {{"--colums=7x"}, "'7x' is not a correct numeric value for option 'colums'."},
+      {{"--format"}, "Option 'format' requires a value."},
+      {{"-o"}, "Option 'o' requires a value."},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-f", "x"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Ending ending = ParseToTheEnd(args);
+    EXPECT_EQ(ending.code, ExitStatus::SyntaxError) << c.explanation;
+    EXPECT_EQ(ending.written.rfind("Usage: varnolt-analyzer ", 0), 0u) << ending.written;
+    EXPECT_EQ(LastLine(ending.written), c.explanation);
+  }
+}
+
+// Of several faults, a malformed value ends the run first, then options
+// that cannot go together, then a missing file, then a date that cannot be
+// read; among values of the same kind, the first in the usage text.
+TEST_F(CommandLine, FirstFaultOfSeveral) {
+  const struct {
+    std::vector<std::string> args;
+    ExitStatus code;
+    const char* explanation;  // the last line written after the usage text, or the line logged
+  } cases[] = {
+      {{"-f", "x", "--history=year", "--colums=2147483648", "-o", "yaml", "--depth=-1"},
+       ExitStatus::SyntaxError,
+       "'2147483648' is out of range for option 'colums'."},
+      {{"-f", "x", "--history=year", "-o", "yaml", "--depth=-1"},
+       ExitStatus::SyntaxError,
+       "'yaml' is not a format for option 'o': use text, csv, json or html."},
+      {{"-f", "x", "--history=year", "--depth=-1"}, ExitStatus::SyntaxError, "'-1' is out of range for option 'depth'."},
+      {{"-f", "x", "--period=2026", "-s", "01/01/2026", "--history=year"},
+       ExitStatus::SyntaxError,
+       "'year' is not a correct value for option 'history': week or month."},
+      {{"-f", "x", "--period=nope", "--end=someday"},
+       ExitStatus::SyntaxError,
+       "Option 'period' cannot be given with option 's' or 'e'."},
+      {{"-s", "someday", "--period=2026", "-o", "yaml"},
+       ExitStatus::SyntaxError,
+       "'yaml' is not a format for option 'o': use text, csv, json or html."},
+      {{"-s", "someday", "--period=nope"}, ExitStatus::SyntaxError,
+       "Option 'period' cannot be given with option 's' or 'e'."},
+      {{"--period=nope", "-c", "7"}, ExitStatus::MissingInput,
+       "Need to specify varnolt file with -f switch, terminating"},
+      {{"-e", "someday", "-f", "x"}, ExitStatus::MissingInput, "Can't parse end date, terminating"},
+      {{"-f", "x", "-e", "someday", "-s", "someday"}, ExitStatus::MissingInput, "Can't parse start date, terminating"},
+      {{"-f", "x", "--period=nope", "--depth=3"}, ExitStatus::MissingInput, "Can't parse period, terminating"},
+  };
+  for (const auto& c : cases) {
+    const Ending ending = ParseToTheEnd(c.args);
+    EXPECT_EQ(ending.code, c.code) << c.explanation;
+    if (c.code == ExitStatus::SyntaxError) {
+      EXPECT_EQ(LastLine(ending.written), c.explanation);
+      EXPECT_NE(ending.logged.find("Incorrect command line syntax, aborting"), std::string::npos) << ending.logged;
+    } else {
+      EXPECT_EQ(ending.written, "") << c.explanation;
+      EXPECT_NE(ending.logged.find(c.explanation), std::string::npos) << ending.logged;
+      EXPECT_EQ(ending.logged.find("terminating"), ending.logged.rfind("terminating")) << ending.logged;
+    }
+  }
 }
 
 TEST_F(CommandLine, ReportFormats) {

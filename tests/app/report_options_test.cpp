@@ -126,7 +126,10 @@ TEST(ReportOptions, DepthZeroOfAllGivesTheTopsAlone) {
 }
 
 TEST(ReportOptions, DepthBeyondEveryLevelReportsTheWholeTree) {
-  for (const char* depth : {"--depth=2", "--depth=4294967296", "--depth=9223372036854775807"}) {
+  // Past the largest long, and past 64 bits, a whole number is still a depth.
+  for (const char* depth : {"--depth=2", "--depth=4294967296", "--depth=9223372036854775807",
+                            "--depth=9223372036854775808", "--depth=18446744073709551616",
+                            "--depth=99999999999999999999"}) {
     const ProgramRun run = RunWith({"-f", kThreeTops, depth});
     EXPECT_EQ(run.exitCode, 0) << depth;
     EXPECT_EQ(run.out, Join(kKitchen)) << depth;
@@ -244,6 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"DepthNotWhole", {"--depth=1.5"}, "'1.5' is not a correct numeric value for option 'depth'."},
         Rejected{"DepthNotANumber", {"--depth=two"}, "'two' is not a correct numeric value for option 'depth'."},
         Rejected{"DepthWithoutValue", {"--depth"}, "Option 'depth' requires a value."},
+        Rejected{"DepthNegativePast64Bits", {"--depth=-99999999999999999999"},
+                 "'-99999999999999999999' is not a correct numeric value for option 'depth'."},
+        Rejected{"DepthPast64BitsWithATail", {"--depth=99999999999999999999x"},
+                 "'99999999999999999999x' is not a correct numeric value for option 'depth'."},
         Rejected{"UnknownHistory", {"--history=year"},
                  "'year' is not a correct value for option 'history': week or month."},
         Rejected{"HistoryInCapitals", {"--history=Week"},

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FarPositions, MessageNamesTheWholePosition) {
   XmlLoadResult load;
   load.parse = {XmlError::UnmatchedEndTag, 3 * kTwoToThe31, 5 * kTwoToThe31};
-  EXPECT_EQ(DescribeLoadFailure("big.xml", load),
+  EXPECT_EQ(describeLoadFailure("big.xml", load),
             "XML Parsing errorXML Parsing error inside file 'big.xml'.\n"
             "Error: Unmatched end tag\n"
             "At line 6442450944, column 10737418240.\n");

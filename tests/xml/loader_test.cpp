@@ -133,7 +133,7 @@ class Loader : public testing::Test {
     const XmlLoadResult load = loadXmlDocument(path);
     if (load.succeeded()) return "loaded " + Describe(load.document);
     EXPECT_TRUE(load.document.isNull()) << path;
-    return DescribeLoadFailure(path, load);
+    return describeLoadFailure(path, load);
   }
 
  private:
@@ -249,7 +249,7 @@ TEST_F(Loader, InputOverTheMemoryLimitIsTooLarge) {
   const XmlLoadResult load = loadXmlDocument(pipe.path(), document.size() - 1);
   EXPECT_TRUE(load.tooLarge);
   EXPECT_TRUE(load.document.isNull());
-  EXPECT_EQ(DescribeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
+  EXPECT_EQ(describeLoadFailure(pipe.path(), load), "File '" + pipe.path() + "' is too large to read, terminating");
 }
 
 // Texts whose documents cost many times their bytes, a normal outline, and
@@ -289,7 +289,7 @@ TEST_P(MemoryLimitOfTheLoad, HoldsForTheWholeOfTheDocument) {
     EXPECT_FALSE(load.document.isNull());
   } else {
     EXPECT_TRUE(load.document.isNull());
-    EXPECT_EQ(DescribeLoadFailure(path, load), "File '" + path + "' is too large to read, terminating");
+    EXPECT_EQ(describeLoadFailure(path, load), "File '" + path + "' is too large to read, terminating");
   }
 }
 
@@ -427,7 +427,7 @@ TEST_F(Loader, LoadsSideBySideEachSayTheirOwnTable) {
   // The one byte of the first and the two of the second are one column each.
   EXPECT_EQ(first.parse.column, 9);
   EXPECT_EQ(second.parse.column, 9);
-  EXPECT_EQ(DescribeLoadFailure(latin, first), Message(latin, "Error: Unmatched end tag", 2, 9));
+  EXPECT_EQ(describeLoadFailure(latin, first), Message(latin, "Error: Unmatched end tag", 2, 9));
 }
 
 TEST_F(Loader, EncodingWordBeyond200BytesIsNotSeen) {

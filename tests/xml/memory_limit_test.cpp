@@ -50,7 +50,7 @@ class CgroupLimit : public CgroupTree, public testing::WithParamInterface<GroupC
 
 TEST_P(CgroupLimit, IsTheSmallestOnTheWayUp) {
   for (const auto& [path, text] : GetParam().files) Put(path, text);
-  EXPECT_EQ(CgroupMemoryLimit(GetParam().membership, root()), GetParam().limit);
+  EXPECT_EQ(cgroupMemoryLimit(GetParam().membership, root()), GetParam().limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DefaultMemoryLimit, IsAtMostHalfThePhysicalMemory) {
   const auto physical = static_cast<size_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  const size_t limit = DefaultMemoryLimit();
+  const size_t limit = defaultMemoryLimit();
   EXPECT_LE(limit, physical / 2);
   EXPECT_GT(limit, 0u);
 }

@@ -291,7 +291,7 @@ void CompareTextUses(const std::string& text, const CharLengthTable& table) {
   std::memcpy(buffer.data(), text.data(), text.size());
   buffer.resize(text.size());
   XmlParseResult given;
-  const XmlElement handed = ParseXmlBuffer(std::move(buffer), 0, table, SIZE_MAX, &given, XmlTextUse::GiveOver);
+  const XmlElement handed = parseXmlBuffer(std::move(buffer), 0, table, SIZE_MAX, &given, XmlTextUse::GiveOver);
   ASSERT_EQ(Describe(handed), Describe(document)) << Escaped(text);
   ASSERT_EQ(given.code, kept.code) << Escaped(text);
   ASSERT_EQ(given.offset, kept.offset) << Escaped(text);
@@ -312,7 +312,7 @@ void CompareZeroEndedText(const std::string& text, const CharLengthTable& table)
     std::memcpy(buffer.data(), bytes.data(), bytes.size());
     buffer.resize(bytes.size());
     XmlParseResult result;
-    const XmlElement parsed = ParseXmlBuffer(std::move(buffer), 0, table, SIZE_MAX, &result, use);
+    const XmlElement parsed = parseXmlBuffer(std::move(buffer), 0, table, SIZE_MAX, &result, use);
     ASSERT_EQ(Describe(parsed), Describe(document)) << Escaped(text);
     ASSERT_EQ(result.code, alone.code) << Escaped(text);
     ASSERT_EQ(result.offset, alone.offset) << Escaped(text);

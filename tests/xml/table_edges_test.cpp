@@ -229,8 +229,8 @@ struct ConversionCase {
 
 // The UTF-8 text of a count of UTF-16 units, as the loader converts it.
 std::string Utf8Of(const char* units, size_t count) {
-  std::string text(EncodeUtf16AsUtf8(units, count, nullptr), '\0');
-  EncodeUtf16AsUtf8(units, count, text.data());
+  std::string text(encodeUtf16AsUtf8(units, count, nullptr), '\0');
+  encodeUtf16AsUtf8(units, count, text.data());
   return text;
 }
 
@@ -293,7 +293,7 @@ TEST_P(Utf16GuessThresholds, TellsUtf16FromTheShareOfItsUnits) {
   units.append(static_cast<size_t>(expected.lowByteZero), u'\0');
   units.append(20 - units.size(), u'a');
   const std::string bytes = Utf16Bytes(units);
-  EXPECT_EQ(LooksLikeUtf16(bytes.data(), bytes.size()), expected.isUtf16);
+  EXPECT_EQ(looksLikeUtf16(bytes.data(), bytes.size()), expected.isUtf16);
 }
 
 INSTANTIATE_TEST_SUITE_P(

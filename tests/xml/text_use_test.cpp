@@ -42,7 +42,7 @@ struct Parsed {
 
 Parsed Parse(const std::string& text, const CharLengthTable& table, XmlTextUse use) {
   Parsed parsed;
-  parsed.tree = Describe(ParseXmlBuffer(BufferOf(text), 0, table, SIZE_MAX, &parsed.result, use));
+  parsed.tree = Describe(parseXmlBuffer(BufferOf(text), 0, table, SIZE_MAX, &parsed.result, use));
   return parsed;
 }
 
@@ -131,7 +131,7 @@ TEST(GivingTheTextOver, OutlineTakesLittleMoreThanItsText) {
   {
     XmlParseResult result;
     const XmlElement document =
-        ParseXmlBuffer(BufferOf(text), 0, Utf8Lengths, SIZE_MAX, &result, XmlTextUse::GiveOver);
+        parseXmlBuffer(BufferOf(text), 0, Utf8Lengths, SIZE_MAX, &result, XmlTextUse::GiveOver);
     ASSERT_EQ(result.code, XmlError::NoError);
   }
   const size_t growth = PeakResidentBytes() - before;

@@ -27,7 +27,7 @@ struct UnicodeCase {
 class Utf16Recognition : public testing::TestWithParam<UnicodeCase> {};
 
 TEST_P(Utf16Recognition, TellsUtf16FromOtherText) {
-  EXPECT_EQ(LooksLikeUtf16(GetParam().bytes.data(), GetParam().bytes.size()), GetParam().isUtf16);
+  EXPECT_EQ(looksLikeUtf16(GetParam().bytes.data(), GetParam().bytes.size()), GetParam().isUtf16);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,9 +61,9 @@ class Utf16Encoding : public testing::TestWithParam<ConversionCase> {};
 TEST_P(Utf16Encoding, WritesUtf8OfTheMeasuredLength) {
   const ConversionCase& expected = GetParam();
   const size_t units = expected.units.size() / 2;
-  const size_t length = EncodeUtf16AsUtf8(expected.units.data(), units, nullptr);
+  const size_t length = encodeUtf16AsUtf8(expected.units.data(), units, nullptr);
   std::string written(length, '?');
-  EXPECT_EQ(EncodeUtf16AsUtf8(expected.units.data(), units, written.data()), length);
+  EXPECT_EQ(encodeUtf16AsUtf8(expected.units.data(), units, written.data()), length);
   EXPECT_EQ(written, expected.utf8);
 }
 

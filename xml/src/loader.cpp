@@ -60,12 +60,12 @@ InputBuffer Utf8FromUtf16(const InputBuffer& raw, size_t memoryLimit) {
     units += 2;
     --count;
   }
-  const size_t length = EncodeUtf16AsUtf8(units, count, nullptr);
+  const size_t length = encodeUtf16AsUtf8(units, count, nullptr);
   const size_t held = raw.size() + 1;
   if (held > memoryLimit || length + 1 > memoryLimit - held) throw XmlTooLarge{};
   InputBuffer text;
   if (!text.reserve(length)) throw std::bad_alloc();
-  EncodeUtf16AsUtf8(units, count, text.data());
+  encodeUtf16AsUtf8(units, count, text.data());
   text.resize(length);
   return text;
 }
@@ -94,7 +94,7 @@ void LocateInInputAgain(const std::string& path, size_t start, size_t memoryLimi
 void ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, XmlLoadResult& load) {
   size_t start = 0;
   XmlTextUse use = CanBeReadAgain(path) ? XmlTextUse::GiveOver : XmlTextUse::KeepInPlace;
-  if (LooksLikeUtf16(text.data(), text.size())) {
+  if (looksLikeUtf16(text.data(), text.size())) {
     text = Utf8FromUtf16(text, memoryLimit);
     // Whatever the sample suggested, the converted text is UTF-8: stepping
     // through it by bytes would count columns unlike the same text saved as
@@ -104,7 +104,7 @@ void ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, Xm
   } else if (StartsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
     start = 3;
   }
-  XmlElement document = ParseXmlBuffer(std::move(text), start, *load.charLengths, memoryLimit, &load.parse, use);
+  XmlElement document = parseXmlBuffer(std::move(text), start, *load.charLengths, memoryLimit, &load.parse, use);
   if (load.parse.code == XmlError::NoError) {
     load.document = std::move(document);
     return;
@@ -142,14 +142,14 @@ XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit) {
   return load;
 }
 
-std::string DescribeLoadFailure(const std::string& path, const XmlLoadResult& load) {
+std::string describeLoadFailure(const std::string& path, const XmlLoadResult& load) {
   if (load.tooLarge) return "File '" + path + "' is too large to read, terminating";
   return ParseErrorMessage(path, load.parse);
 }
 
 bool looksLikeUtf8(const char* sample, size_t count) {
   if (count < 25) return false;
-  if (LooksLikeUtf16(sample, count)) return false;
+  if (looksLikeUtf16(sample, count)) return false;
   if (StartsWithBytes(sample, count, "\xEF\xBB\xBF", 3)) return true;
   const auto* bytes = reinterpret_cast<const unsigned char*>(sample);
   for (size_t at = 0; at < count && bytes[at] != 0;) {

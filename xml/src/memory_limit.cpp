@@ -76,7 +76,7 @@ size_t PhysicalMemory() {
 
 }  // namespace
 
-size_t CgroupMemoryLimit(const std::string& membership, const std::string& root) {
+size_t cgroupMemoryLimit(const std::string& membership, const std::string& root) {
   size_t smallest = SIZE_MAX;
   // Each line is "number:controllers:path"; the unified hierarchy has
   // number 0 and no controllers.
@@ -100,8 +100,8 @@ size_t CgroupMemoryLimit(const std::string& membership, const std::string& root)
   return smallest;
 }
 
-size_t DefaultMemoryLimit() {
-  const size_t group = CgroupMemoryLimit(SmallFileText("/proc/self/cgroup"), "/sys/fs/cgroup");
+size_t defaultMemoryLimit() {
+  const size_t group = cgroupMemoryLimit(SmallFileText("/proc/self/cgroup"), "/sys/fs/cgroup");
   return std::min(PhysicalMemory(), group) / 2;
 }
 

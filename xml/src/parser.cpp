@@ -52,10 +52,10 @@ XmlElement parseXmlText(const char* text, const CharLengthTable& charLengths, Xm
   if (!copy.reserve(size)) throw std::bad_alloc();
   std::memcpy(copy.data(), text, size);
   copy.resize(size);
-  return ParseXmlBuffer(std::move(copy), 0, charLengths, SIZE_MAX, result);
+  return parseXmlBuffer(std::move(copy), 0, charLengths, SIZE_MAX, result);
 }
 
-XmlElement ParseXmlBuffer(InputBuffer buffer, size_t start, const CharLengthTable& charLengths, size_t memoryLimit,
+XmlElement parseXmlBuffer(InputBuffer buffer, size_t start, const CharLengthTable& charLengths, size_t memoryLimit,
                           XmlParseResult* result, XmlTextUse use) {
   XmlScanner scanner(buffer.data() + start, buffer.size() - start, charLengths);
   XmlElement root;

@@ -93,7 +93,7 @@ size_t EncodeUtf8(uint32_t codePoint, char* out) {
 
 }  // namespace
 
-bool LooksLikeUtf16(const char* bytes, size_t count) {
+bool looksLikeUtf16(const char* bytes, size_t count) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes);
   if (count < 2) return false;
   if (data[0] == 0xFF && data[1] == 0xFE) return true;
@@ -113,7 +113,7 @@ bool LooksLikeUtf16(const char* bytes, size_t count) {
   return true;
 }
 
-size_t EncodeUtf16AsUtf8(const char* units, size_t unitCount, char* out) {
+size_t encodeUtf16AsUtf8(const char* units, size_t unitCount, char* out) {
   const auto* data = reinterpret_cast<const unsigned char*>(units);
   size_t length = 0;
   for (size_t i = 0; i < unitCount; ++i) {

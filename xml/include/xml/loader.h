@@ -34,11 +34,11 @@ struct XmlLoadResult {
 // bytes and document together would hold more than `memoryLimit` bytes at
 // once ends it as too large. Throws std::bad_alloc when the system has no
 // memory left for what the load needs.
-XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit = DefaultMemoryLimit());
+XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit = defaultMemoryLimit());
 
 // The text that a failed load is reported with: the parse-error message,
 // which names the path as given, or that the file is too large to read.
-std::string DescribeLoadFailure(const std::string& path, const XmlLoadResult& load);
+std::string describeLoadFailure(const std::string& path, const XmlLoadResult& load);
 
 // The encoding guess from a sample of at most 200 bytes: true for UTF-8,
 // false for text in the 8-bit code page or for UTF-16 (which the parse of

@@ -9,7 +9,7 @@ namespace varnolt::xml {
 // or half the memory limit of the process's control group where one is set
 // and smaller, so that a large document is refused before the system, or
 // the group's own out-of-memory killer, has to step in.
-size_t DefaultMemoryLimit();
+size_t defaultMemoryLimit();
 
 // The smallest memory limit set on the way from the process's control group
 // up to the root of its hierarchy; SIZE_MAX when none is. `membership` is
@@ -17,6 +17,6 @@ size_t DefaultMemoryLimit();
 // mounted below (/sys/fs/cgroup): the unified hierarchy right there, with
 // memory.max ("max" for none), a memory hierarchy of the first version in
 // its "memory" folder, with memory.limit_in_bytes.
-size_t CgroupMemoryLimit(const std::string& membership, const std::string& root);
+size_t cgroupMemoryLimit(const std::string& membership, const std::string& root);
 
 }  // namespace varnolt::xml

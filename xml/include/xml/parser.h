@@ -48,7 +48,7 @@ XmlElement parseXmlText(const char* text, const CharLengthTable& charLengths, Xm
 // leaves none. Throws XmlTooLarge when the text and the memory that the
 // parse takes for the document would hold more than `memoryLimit` bytes at
 // once.
-XmlElement ParseXmlBuffer(InputBuffer buffer, size_t start, const CharLengthTable& charLengths, size_t memoryLimit,
+XmlElement parseXmlBuffer(InputBuffer buffer, size_t start, const CharLengthTable& charLengths, size_t memoryLimit,
                           XmlParseResult* result = nullptr, XmlTextUse use = XmlTextUse::KeepInPlace);
 
 }  // namespace varnolt::xml

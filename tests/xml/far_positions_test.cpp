@@ -61,7 +61,7 @@ TEST(FarPositions, InPlaceDecodingOfASpanLongerThan2GiB) {
   ASSERT_NE(text.bytes(), nullptr);
   std::memcpy(text.bytes() + plainBytes, tail, std::strlen(tail));
   XmlScanner scanner(text.bytes(), Utf8Lengths);
-  const XmlInPlaceDecoding decoded = DecodeReferencesInPlace(text.bytes(), length, plainBytes, scanner);
+  const XmlInPlaceDecoding decoded = decodeReferencesInPlace(text.bytes(), length, plainBytes, scanner);
   ASSERT_NE(decoded.end, nullptr);
   ASSERT_TRUE(decoded.edited);
   EXPECT_EQ(decoded.edit.start, 0u);

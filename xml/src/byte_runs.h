@@ -282,7 +282,7 @@ inline size_t SkipPlainText(const XmlScanner& scanner, size_t at, size_t& afterM
       const uint8_t charClass = scanner.charClasses[text[at]];
       if (charClass & (kEndsText | kReferenceOrEnd)) return at;
       if (charClass & kMultiByte) {
-        at += CharLengthAt(text + at, scanner.charLengths);
+        at += charLengthAt(text + at, scanner.charLengths);
         afterMultiByte = at;
         break;
       }

@@ -54,7 +54,7 @@ XmlTextPosition locateError(const char* text, size_t offset, const CharLengthTab
     } else {
       ++place.column;
     }
-    at += CharLengthAt(bytes + at, charLengths);
+    at += charLengthAt(bytes + at, charLengths);
   }
   return place;
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr size_t kSampleSize = 200;
 
 const char* PastBlanks(const char* at) {
-  while (IsBlankByte(static_cast<unsigned char>(*at))) ++at;
+  while (isBlankByte(static_cast<unsigned char>(*at))) ++at;
   return at;
 }
 

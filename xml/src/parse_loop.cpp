@@ -273,7 +273,7 @@ Next OpenChild(XmlTreeBuilder& tree, XmlScanner& scanner, const XmlTokenRead& op
 Next ReadContent(XmlTreeBuilder& tree, XmlScanner& scanner) {
   for (;;) {
     const TextSpan text = ScanText(scanner);
-    const XmlTokenRead token = ReadTokenAfterText(scanner);
+    const XmlTokenRead token = readTokenAfterText(scanner);
     switch (token.kind) {
       case XmlToken::EndOfInput:
         return ReachEndOfInput(tree, scanner);

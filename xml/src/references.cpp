@@ -323,7 +323,7 @@ char* decodeReferences(const char* start, size_t length, XmlScanner& scanner, Xm
   return decoded;
 }
 
-char* DecodeReferencesTo(const char* start, size_t length, size_t plainBytes, XmlScanner& scanner, char* out) {
+char* decodeReferencesTo(const char* start, size_t length, size_t plainBytes, XmlScanner& scanner, char* out) {
   const char* at = start;
   const char* end = start + length;
   const uint64_t highBits = scanner.hasMultiByteChars ? kHighBits : 0;
@@ -359,7 +359,7 @@ char* DecodeReferencesTo(const char* start, size_t length, size_t plainBytes, Xm
   }
 }
 
-XmlInPlaceDecoding DecodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner) {
+XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner) {
   InPlaceDecoding decoding(start, length, plainBytes, scanner);
   if (!decoding.run()) {
     scanner.error = XmlError::UnknownCharacterEntity;

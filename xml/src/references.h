@@ -41,7 +41,7 @@ struct XmlInPlaceDecoding {
 // written over. The first `plainBytes` bytes are known to be whole
 // characters without a reference: they stay as they are, unread unless the
 // edit needs their count.
-XmlInPlaceDecoding DecodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner);
+XmlInPlaceDecoding decodeReferencesInPlace(char* start, size_t length, size_t plainBytes, XmlScanner& scanner);
 
 // The same decoding written at `out`, which stands no later than the span and
 // may overlap it: the writing never overtakes the reading. Gives the end of
@@ -49,7 +49,7 @@ XmlInPlaceDecoding DecodeReferencesInPlace(char* start, size_t length, size_t pl
 // code 14 in the scanner, for a bad reference. Nothing is counted for
 // locateError: the text written over is not located in. The first
 // `plainBytes` bytes are known to be whole characters without a reference.
-char* DecodeReferencesTo(const char* start, size_t length, size_t plainBytes, XmlScanner& scanner, char* out);
+char* decodeReferencesTo(const char* start, size_t length, size_t plainBytes, XmlScanner& scanner, char* out);
 
 // A zero-terminated copy of the span in the arena, unchanged.
 char* copyText(const char* start, size_t length, XmlArena& arena);

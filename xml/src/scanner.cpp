@@ -39,8 +39,8 @@ namespace {
       return {XmlToken::Quoted, start, next + 1 - start, nullptr};
     }
     // Without its closing quote before a "<" or the end, the quote starts a word.
-    if (charClass & kEndsText) return ReadWord(scanner, start, start + 1);
-    next += CharLengthAt(text + next, scanner.charLengths);
+    if (charClass & kEndsText) return readWord(scanner, start, start + 1);
+    next += charLengthAt(text + next, scanner.charLengths);
   }
 }
 
@@ -103,7 +103,7 @@ XmlScanner::XmlScanner(const char* text, size_t readable, const CharLengthTable&
   for (int byte = 0; byte < 256; ++byte) {
     const auto c = static_cast<unsigned char>(byte);
     uint8_t charClass = 0;
-    if (IsBlankByte(c)) charClass |= kBlank | kEndsWord;
+    if (isBlankByte(c)) charClass |= kBlank | kEndsWord;
     if (c == '<' || c == '>' || c == '=' || c == '/' || c == 0) charClass |= kEndsWord;
     if (c == '<' || c == 0) charClass |= kEndsText;
     if (charLengths[byte] > 1) {
@@ -122,7 +122,7 @@ XmlScanner::XmlScanner(const char* text, size_t readable, const CharLengthTable&
   leadBitsBoundLengths = leadBitsBoundLengths && asciiIsSingleBytes && hasMultiByteChars;
 }
 
-XmlTokenRead ReadTokenInFull(XmlScanner& scanner) {
+XmlTokenRead readTokenInFull(XmlScanner& scanner) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   // Blanks take one byte under every table.
   const size_t start = SkipBlanksInText(scanner, scanner.position);
@@ -151,12 +151,12 @@ XmlTokenRead ReadTokenInFull(XmlScanner& scanner) {
       break;
   }
   // The first character of a word is taken whatever it is.
-  return ReadWord(scanner, start, start + CharLengthAt(text + start, scanner.charLengths));
+  return readWord(scanner, start, start + charLengthAt(text + start, scanner.charLengths));
 }
 
-XmlTokenRead ReadQuotedToken(XmlScanner& scanner) { return ReadQuoted(scanner, scanner.position); }
+XmlTokenRead readQuotedToken(XmlScanner& scanner) { return ReadQuoted(scanner, scanner.position); }
 
-XmlTokenRead ReadTokenAfterText(XmlScanner& scanner) {
+XmlTokenRead readTokenAfterText(XmlScanner& scanner) {
   const size_t start = scanner.position;
   if (scanner.text[start] == 0) return {XmlToken::EndOfInput, start, 0, nullptr};
   return ReadAfterLessThan(scanner, start);
@@ -173,7 +173,7 @@ bool endTagMatches(const char* name, const char* place) {
       return false;
   }
   const unsigned char after = static_cast<unsigned char>(place[i]);
-  return IsBlankByte(after) || after == '/' || after == '<' || after == '>' || after == '=';
+  return isBlankByte(after) || after == '/' || after == '<' || after == '>' || after == '=';
 }
 
 }  // namespace varnolt::xml

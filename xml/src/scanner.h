@@ -24,7 +24,7 @@ enum class XmlToken : int32_t {
 
 // The four bytes that count as white space, here and wherever the reader
 // skips blanks; no other byte does.
-inline bool IsBlankByte(unsigned char c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20; }
+inline bool isBlankByte(unsigned char c) { return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20; }
 
 // What the byte at the start of a character says about it, for the scanning
 // loops; derived from the character-length table of the parse.
@@ -81,7 +81,7 @@ struct XmlTokenRead {
 
 // Byte count of the character at `at`, cut short where it would take in the
 // terminator; 0 at the terminator.
-inline size_t CharLengthAt(const unsigned char* at, const int8_t* charLengths) {
+inline size_t charLengthAt(const unsigned char* at, const int8_t* charLengths) {
   const size_t length = static_cast<size_t>(charLengths[*at]);
   for (size_t i = 1; i < length; ++i) {
     if (at[i] == 0) return i;
@@ -90,7 +90,7 @@ inline size_t CharLengthAt(const unsigned char* at, const int8_t* charLengths) {
 }
 
 // readToken for every kind of token, taken out of line.
-XmlTokenRead ReadTokenInFull(XmlScanner& scanner);
+XmlTokenRead readTokenInFull(XmlScanner& scanner);
 
 // The next token; at the end of the text, EndOfInput again and again. A ">"
 // or "=" right where the last token ended, as after most names and values
@@ -102,25 +102,25 @@ inline XmlTokenRead readToken(XmlScanner& scanner) {
     scanner.position = at + 1;
     return {next == '>' ? XmlToken::GreaterThan : XmlToken::EqualSign, at, 1, nullptr};
   }
-  return ReadTokenInFull(scanner);
+  return readTokenInFull(scanner);
 }
 
 // The quoted token that begins at the scanner's position, at a quote.
-XmlTokenRead ReadQuotedToken(XmlScanner& scanner);
+XmlTokenRead readQuotedToken(XmlScanner& scanner);
 
 // readToken where an attribute's value may follow: a quote right where the
 // last token ended, as after most "=", takes no look for blanks and no
 // choice by the first byte.
 inline XmlTokenRead readValueToken(XmlScanner& scanner) {
   const char next = scanner.text[scanner.position];
-  if (next == '"' || next == '\'') return ReadQuotedToken(scanner);
+  if (next == '"' || next == '\'') return readQuotedToken(scanner);
   return readToken(scanner);
 }
 
 // readToken where a run of content text ended, at a "<" or the terminator:
 // the same token without the look for blanks and the choice by the first
 // byte.
-XmlTokenRead ReadTokenAfterText(XmlScanner& scanner);
+XmlTokenRead readTokenAfterText(XmlScanner& scanner);
 
 // Whether the end tag whose name starts at `place` closes the element of
 // that name: letter case aside, the name must be followed by a delimiter.

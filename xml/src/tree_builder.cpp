@@ -54,10 +54,10 @@ char* XmlTreeBuilder::decodedString(XmlScanner& scanner, size_t start, size_t le
   char* string = text_ + start;
   if (!decodesInPlace_) return decodeReferences(string, length, scanner, *arena_);
   if (reusesText_) {
-    char* end = DecodeReferencesTo(string, length, plainBytes, scanner, arena_->textFront());
+    char* end = decodeReferencesTo(string, length, plainBytes, scanner, arena_->textFront());
     return end == nullptr ? nullptr : arena_->keepStringAtFront(end);
   }
-  const XmlInPlaceDecoding decoded = DecodeReferencesInPlace(string, length, plainBytes, scanner);
+  const XmlInPlaceDecoding decoded = decodeReferencesInPlace(string, length, plainBytes, scanner);
   if (decoded.edited) PushCounted(edits_, decoded.edit, budget_);
   if (decoded.end == nullptr) return nullptr;
   // Inside the bytes that the decoding wrote over.

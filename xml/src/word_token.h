@@ -11,7 +11,7 @@ namespace varnolt::xml {
 // The word from `start` on, whose first byte or bytes end before `next`.
 // In line in the token readers: most names are a few bytes long, and a call
 // would cost as much as the scan.
-[[gnu::always_inline]] inline XmlTokenRead ReadWord(XmlScanner& scanner, size_t start, size_t next) {
+[[gnu::always_inline]] inline XmlTokenRead readWord(XmlScanner& scanner, size_t start, size_t next) {
   const auto* text = reinterpret_cast<const unsigned char*>(scanner.text);
   const uint8_t* classes = scanner.charClasses;
   for (;;) {
@@ -30,7 +30,7 @@ namespace varnolt::xml {
       continue;
     }
     if (charClass & kMultiByte) {
-      next += CharLengthAt(text + next, scanner.charLengths);
+      next += charLengthAt(text + next, scanner.charLengths);
       continue;
     }
     if (c == '/' && text[next + 1] != '>') {
@@ -56,8 +56,8 @@ namespace varnolt::xml {
   // The first byte is an ASCII letter, a character of one byte where those
   // all are.
   if (first >= 'a' && first <= 'z') {
-    const size_t length = scanner.asciiIsSingleBytes ? 1 : CharLengthAt(text + start, scanner.charLengths);
-    return ReadWord(scanner, start, start + length);
+    const size_t length = scanner.asciiIsSingleBytes ? 1 : charLengthAt(text + start, scanner.charLengths);
+    return readWord(scanner, start, start + length);
   }
   return readToken(scanner);
 }

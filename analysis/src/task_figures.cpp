@@ -1,14 +1,14 @@
 #include "analysis/task_figures.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <exception>
 #include <mutex>
-#include <thread>
+#include <new>
+#include <optional>
 
 #include "base/cpus_here.h"
 #include "base/fatal_message.h"
+#include "base/run_parts.h"
 #include "decimal_number.h"
 #include "sub_tree_reading.h"
 
@@ -64,7 +64,6 @@ struct Run {
   std::vector<bool> marks;
   std::deque<KeptValue> kept;
   SubTreesRead read;
-  std::exception_ptr failure;
 };
 
 std::vector<Run> RunsOf(size_t subTasks, size_t threads, RunStorage storage) {
@@ -88,33 +87,16 @@ std::vector<Run> RunsOf(size_t subTasks, size_t threads, RunStorage storage) {
 }
 
 // Reads every run, taking them in turn on this thread and on up to
-// `threads` - 1 more. A failure of a run is kept with it.
+// `threads` - 1 more, each with a converter of its own.
 void ReadRuns(std::vector<Run>& runs, const std::vector<XmlElementView>& subTasks, const TaskDefaults& inherited,
               const TaskFilter& filter, size_t threads) {
   std::mutex dependencyLock;
-  std::atomic<size_t> next{0};
-  const auto readRuns = [&]() {
-    LocalTimeConverter converter(runs.size() > 1 ? &dependencyLock : nullptr);
-    for (size_t index = next++; index < runs.size(); index = next++) {
-      Run& run = runs[index];
-      try {
-        ReadSubTrees(subTasks.data() + run.first, run.count, 1, inherited, filter, converter, run.read);
-      } catch (...) {
-        run.failure = std::current_exception();
-      }
-    }
-  };
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < std::min(threads, runs.size()); ++i) {
-    try {
-      helpers.emplace_back(readRuns);
-    } catch (const std::exception&) {
-      // No thread to be had, or no memory for one: the runs are read here.
-      break;
-    }
-  }
-  readRuns();
-  for (std::thread& helper : helpers) helper.join();
+  std::vector<std::optional<LocalTimeConverter>> converters(std::min(threads, runs.size()));
+  RunParts(runs.size(), threads, [&](size_t index, size_t worker) {
+    if (!converters[worker]) converters[worker].emplace(runs.size() > 1 ? &dependencyLock : nullptr);
+    const Run& run = runs[index];
+    ReadSubTrees(subTasks.data() + run.first, run.count, 1, inherited, filter, *converters[worker], runs[index].read);
+  });
 }
 
 }  // namespace
@@ -129,7 +111,17 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
 }
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown) {
-  return ComputeTaskFigures(top, defaults, shown, ThreadsPerStage());
+  const size_t threads = ThreadsPerStage();
+  // Several threads hold more at once than one: where memory runs out
+  // among them, the reading's memory goes with the failure, and the
+  // reading is done again on this thread alone, as on one CPU.
+  if (threads > 1) {
+    try {
+      return ComputeTaskFigures(top, defaults, shown, threads);
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return ComputeTaskFigures(top, defaults, shown, 1);
 }
 
 OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& defaults, const TaskFilter& shown,
@@ -163,9 +155,6 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   // Without a filter every task is shown: their entries could not be few.
   std::vector<Run> runs = RunsOf(outline.subTasks_.size(), threads, {&outline.marks_, &kept, !shown.showsEveryTask()});
   ReadRuns(runs, outline.subTasks_, values, shown, threads);
-  for (const Run& run : runs) {
-    if (run.failure) std::rethrow_exception(run.failure);
-  }
 
   bool keepingShown = !shown.showsEveryTask();
   size_t shownCount = 1;

@@ -289,10 +289,14 @@ void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& conte
   if (threads > 1 && top.partCount() > 1 && top.entryCount() >= kLeastEntriesForThreads) {
     bool started = false;
     std::optional<Resumption> stopped;
-    {
+    try {
       PartComposers<Report> composers(top, context, std::move(levelsBefore));
       started = composers.start(ComposersFor(top, threads, share));
       if (started) stopped = composers.writeAll(out, levelWritten);
+    } catch (const std::bad_alloc&) {
+      // Without the memory to set the composers up, nothing was written
+      // yet; once they ran, the writing thread's own failure ends the run.
+      if (started) throw;
     }
     if (started && !stopped) {
       levelWritten = level;

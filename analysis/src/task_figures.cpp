@@ -94,8 +94,8 @@ void ReadRuns(std::vector<Run>& runs, const std::vector<XmlElementView>& subTask
   std::vector<std::optional<LocalTimeConverter>> converters(std::min(threads, runs.size()));
   RunParts(runs.size(), threads, [&](size_t index, size_t worker) {
     if (!converters[worker]) converters[worker].emplace(runs.size() > 1 ? &dependencyLock : nullptr);
-    const Run& run = runs[index];
-    ReadSubTrees(subTasks.data() + run.first, run.count, 1, inherited, filter, *converters[worker], runs[index].read);
+    Run& run = runs[index];
+    ReadSubTrees(subTasks.data() + run.first, run.count, 1, inherited, filter, *converters[worker], run.read);
   });
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 namespace varnolt {
 
@@ -87,9 +88,20 @@ size_t CgroupCpuLimit(const std::string& membership, const std::string& root) {
 }
 
 size_t CpusHere() {
-  return std::min(AffinityCpus(), CgroupCpuLimit(SmallFileText("/proc/self/cgroup"), "/sys/fs/cgroup"));
+  const size_t affinity = AffinityCpus();
+  try {
+    return std::min(affinity, CgroupCpuLimit(SmallFileText("/proc/self/cgroup"), "/sys/fs/cgroup"));
+  } catch (const std::bad_alloc&) {
+    // Without the memory to read the group's files, the mask alone counts.
+    return affinity;
+  }
 }
 
-size_t ThreadsPerStage() { return std::min(CpusHere(), kMostThreadsPerStage); }
+// Asked once a run: a run with many top-level tasks reads the figures of
+// each, and the kernel's files would be read again for every one.
+size_t ThreadsPerStage() {
+  static const size_t threads = std::min(CpusHere(), kMostThreadsPerStage);
+  return threads;
+}
 
 }  // namespace varnolt

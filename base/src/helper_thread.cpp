@@ -48,8 +48,12 @@ bool StartOn(void* stack, void* work, pthread_t& thread) {
 }  // namespace
 
 std::optional<HelperThread> HelperThread::Start(std::function<void()> work) {
-  std::unique_ptr<std::function<void()>> owned(new (std::nothrow) std::function<void()>(std::move(work)));
-  if (!owned) return std::nullopt;
+  std::unique_ptr<std::function<void()>> owned;
+  try {
+    owned = std::make_unique<std::function<void()>>(std::move(work));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
   void* stack = MapStack();
   if (stack == nullptr) return std::nullopt;
   pthread_t thread;

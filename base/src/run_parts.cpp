@@ -11,14 +11,24 @@
 
 namespace varnolt {
 
+namespace {
+
+// In order here, the first failure is the first in order, and no list of
+// failures need be allocated.
+void RunHere(size_t count, const std::function<void(size_t index, size_t worker)>& part) {
+  for (size_t index = 0; index < count; ++index) part(index, 0);
+}
+
+}  // namespace
+
 void RunParts(size_t count, size_t threads, const std::function<void(size_t index, size_t worker)>& part) {
-  // In order here, the first failure is the first in order, and no list of
-  // failures need be allocated.
-  if (threads <= 1 || count <= 1) {
-    for (size_t index = 0; index < count; ++index) part(index, 0);
-    return;
+  if (threads <= 1 || count <= 1) return RunHere(count, part);
+  std::vector<std::exception_ptr> failures;
+  try {
+    failures.resize(count);
+  } catch (const std::bad_alloc&) {
+    return RunHere(count, part);
   }
-  std::vector<std::exception_ptr> failures(count);
   std::atomic<size_t> next{0};
   // The first part that failed, as far as any thread knows: the parts
   // after it need not run.

@@ -74,6 +74,8 @@ std::string LoadFailingAt(const std::string& path, long allocation) {
 
 TEST(OutOfMemoryInALoad, EachFailedAllocationIsReportedAsSuch) {
   const TestFile file(Document());
+  // The first load of the program also counts the CPUs it may use, once.
+  ASSERT_TRUE(loadXmlDocument(file.path()).succeeded());
   allocationsMade = 0;
   const bool loaded = loadXmlDocument(file.path()).succeeded();
   const long allocations = allocationsMade.load();

@@ -27,6 +27,7 @@ size_t CgroupCpuLimit(const std::string& membership, const std::string& root);
 // its hand-overs.
 inline constexpr size_t kMostThreadsPerStage = 8;
 
+// The smaller of the CPUs here and that cap, as counted at the first call.
 size_t ThreadsPerStage();
 
 }  // namespace varnolt

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
+#include <optional>
 #include <utility>
 
 #include "analysis/outline_totals.h"
@@ -56,8 +58,20 @@ std::vector<HistoryRow> ReportedOutline::historyRows() const {
   return history_.rows();
 }
 
+// Several threads hold more at once than one: where memory runs out among
+// them, the reading's memory goes with the failure, and the top is read
+// again on this thread alone, as on one CPU, its history as it was before.
 OutlineFigures ReportedOutline::readTop(const xml::XmlElement& top, bool whole, HistoryTally* history) {
-  return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{converters_, history, whole});
+  if (converters_.size() > 1) {
+    const std::optional<HistoryTally> before = history != nullptr ? std::optional(*history) : std::nullopt;
+    try {
+      return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{converters_, history, whole});
+    } catch (const std::bad_alloc&) {
+      if (history != nullptr) *history = *before;
+    }
+  }
+  ConverterPool alone(1);
+  return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{alone, history, whole});
 }
 
 }  // namespace varnolt::analysis

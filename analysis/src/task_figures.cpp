@@ -1,13 +1,11 @@
 #include "analysis/task_figures.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <exception>
-#include <thread>
 
 #include "base/cpus_here.h"
 #include "base/fatal_message.h"
+#include "base/run_parts.h"
 #include "decimal_number.h"
 #include "sub_tree_reading.h"
 
@@ -66,7 +64,6 @@ struct Run {
   std::vector<bool> marks;
   std::deque<KeptValue> kept;
   SubTreesRead read;
-  std::exception_ptr failure;
 };
 
 std::vector<Run> RunsOf(size_t subTasks, size_t threads, RunStorage storage) {
@@ -91,35 +88,13 @@ std::vector<Run> RunsOf(size_t subTasks, size_t threads, RunStorage storage) {
 }
 
 // Reads every run, taking them in turn on this thread and on up to
-// `threads` - 1 more, each thread with a converter of its own. A failure of
-// a run is kept with it.
+// `threads` - 1 more, each thread with a converter of its own.
 void ReadRuns(std::vector<Run>& runs, const std::vector<XmlElementView>& subTasks, const TaskDefaults& inherited,
               const TaskFilter& filter, ConverterPool& converters) {
-  const size_t threads = converters.size();
-  std::atomic<size_t> next{0};
-  std::atomic<size_t> nextConverter{0};
-  const auto readRuns = [&]() {
-    LocalTimeConverter& converter = converters[nextConverter++];
-    for (size_t index = next++; index < runs.size(); index = next++) {
-      Run& run = runs[index];
-      try {
-        ReadSubTrees(subTasks.data() + run.first, run.count, 1, inherited, filter, converter, run.read);
-      } catch (...) {
-        run.failure = std::current_exception();
-      }
-    }
-  };
-  std::vector<std::thread> helpers;
-  for (size_t i = 1; i < std::min(threads, runs.size()); ++i) {
-    try {
-      helpers.emplace_back(readRuns);
-    } catch (const std::exception&) {
-      // No thread to be had, or no memory for one: the runs are read here.
-      break;
-    }
-  }
-  readRuns();
-  for (std::thread& helper : helpers) helper.join();
+  RunParts(runs.size(), converters.size(), [&](size_t index, size_t worker) {
+    Run& run = runs[index];
+    ReadSubTrees(subTasks.data() + run.first, run.count, 1, inherited, filter, converters[worker], run.read);
+  });
 }
 
 // What the reading of the top itself gives: the first task of the first
@@ -238,9 +213,6 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history};
   std::vector<Run> runs = RunsOf(read.subTasks.size(), tools.converters.size(), storage);
   ReadRuns(runs, read.subTasks, topReading.own.values, shown, tools.converters);
-  for (const Run& run : runs) {
-    if (run.failure) std::rethrow_exception(run.failure);
-  }
   TakeRuns(runs, topReading, tools.history, read);
   read.topFigures = FiguresOf(topReading);
   read.tasks = read.marks.size() / 2;

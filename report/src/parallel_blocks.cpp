@@ -7,10 +7,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "base/helper_thread.h"
 #include "csv_report.h"
 #include "json_report.h"
 #include "report/output_writer.h"
@@ -38,11 +39,27 @@ constexpr size_t kBlocksAheadOfWriting = 4;
 // Below this, the threads would take more than they save.
 constexpr size_t kLeastEntriesForThreads = 2 * kTasksPerBlock;
 
+// The text of some tasks of a part, whole, and the level of its last one.
+struct Block {
+  std::string text;
+  size_t tasks;
+  uint32_t lastLevel;
+};
+
 // The text of one part, as its composer hands it over.
 struct PartText {
-  std::deque<std::string> blocks;  // composed and not yet written
+  std::deque<Block> blocks;  // composed and not yet written
   bool done = false;
   std::exception_ptr failure;
+};
+
+// Where the composers left off for want of memory: the part that failed,
+// how many of its tasks shown were written and the level of the last task
+// written before and in it.
+struct Resumption {
+  size_t part;
+  size_t tasksWritten;
+  std::optional<uint32_t> levelWritten;
 };
 
 // A composing thread's text and the writer that composes into it, used
@@ -69,12 +86,11 @@ class PartComposers {
   bool start(size_t threads) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      composers_.reserve(threads);
       for (size_t i = 0; i < threads; ++i) {
-        try {
-          composers_.emplace_back([this] { compose(); });
-        } catch (const std::exception&) {
-          break;
-        }
+        std::optional<HelperThread> composer = HelperThread::Start([this] { compose(); });
+        if (!composer) break;
+        composers_.push_back(std::move(*composer));
       }
       partsAhead_ = composers_.size();
     }
@@ -82,29 +98,43 @@ class PartComposers {
     return !composers_.empty();
   }
 
-  // Writes out the text of every part in order as it comes. A part's
-  // failure is thrown once the text composed before it is out.
-  void writeAll(OutputWriter& out) {
+  // Writes out the text of every part in order as it comes, after the
+  // task at `levelWritten`. A part's failure is thrown once the text
+  // composed before it is out; where it is one of memory, which the
+  // composers' own may have caused, the composers stop and what was written
+  // is told instead.
+  std::optional<Resumption> writeAll(OutputWriter& out, std::optional<uint32_t> levelWritten) {
     for (size_t index = 0; index < parts_.size(); ++index) {
       PartText& part = parts_[index];
       std::unique_lock<std::mutex> lock(mutex_);
       writing_ = index;
       changed_.notify_all();
+      size_t tasksWritten = 0;
       for (;;) {
         changed_.wait(lock, [&] { return !part.blocks.empty() || part.done; });
         if (part.blocks.empty()) break;
-        std::string text = std::move(part.blocks.front());
+        Block block = std::move(part.blocks.front());
         part.blocks.pop_front();
-        bytesWaiting_ -= text.size();
+        bytesWaiting_ -= block.text.size();
         changed_.notify_all();
         lock.unlock();
-        out.append(text);
-        text.clear();
+        out.append(block.text);
+        tasksWritten += block.tasks;
+        levelWritten = block.lastLevel;
+        block.text.clear();
         lock.lock();
-        spare_.push_back(std::move(text));
+        KeepSpare(std::move(block.text));
       }
-      if (part.failure) std::rethrow_exception(part.failure);
+      if (!part.failure) continue;
+      try {
+        std::rethrow_exception(part.failure);
+      } catch (const std::bad_alloc&) {
+        lock.unlock();
+        stop();
+        return Resumption{index, tasksWritten, levelWritten};
+      }
     }
+    return std::nullopt;
   }
 
  private:
@@ -114,8 +144,16 @@ class PartComposers {
       stopping_ = true;
     }
     changed_.notify_all();
-    for (std::thread& composer : composers_) composer.join();
     composers_.clear();
+  }
+
+  // A text written out, for its room; where there is no memory even to
+  // keep it, it goes.
+  void KeepSpare(std::string text) {
+    try {
+      spare_.push_back(std::move(text));
+    } catch (const std::bad_alloc&) {
+    }
   }
 
   void compose() {
@@ -142,17 +180,19 @@ class PartComposers {
       OutlineFigures::PartReader reader(outline_, index);
       const analysis::TaskFilter& shown = outline_.filter();
       size_t inBlock = 0;
+      uint32_t lastLevel = 0;
       while (const ShownTask* task = reader.next()) {
         if (!shown.shows(task->level, task->figures.completedOn)) continue;
         report.writeTask(*task);
+        lastLevel = task->level;
         // The text of a task has no bound of its own, a deep one's
         // indentation none: a block also ends once its writer passed a
         // buffer's worth on.
         if (++inBlock < kTasksPerBlock && composer.text.empty()) continue;
-        if (!handOver(index, composer)) return;
+        if (!handOver(index, composer, inBlock, lastLevel)) return;
         inBlock = 0;
       }
-      if (handOver(index, composer)) endPart(index, nullptr);
+      if (handOver(index, composer, inBlock, lastLevel)) endPart(index, nullptr);
     } catch (...) {
       // The writer may hold part of a block: the next part starts afresh.
       composer.writer.reset();
@@ -160,9 +200,9 @@ class PartComposers {
     }
   }
 
-  // Hands the text composed since the last block over as one, once there
-  // is room for it; false once the writing stopped.
-  bool handOver(size_t index, Composer& composer) {
+  // Hands the text of the `tasks` composed since the last block over as
+  // one, once there is room for it; false once the writing stopped.
+  bool handOver(size_t index, Composer& composer, size_t tasks, uint32_t lastLevel) {
     composer.writer->flush();
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] {
@@ -171,9 +211,9 @@ class PartComposers {
       return bytesWaiting_ < kMostBytesWaiting;
     });
     if (stopping_) return false;
-    if (composer.text.empty()) return true;
+    if (composer.text.empty() && tasks == 0) return true;
     bytesWaiting_ += composer.text.size();
-    parts_[index].blocks.push_back(std::move(composer.text));
+    parts_[index].blocks.push_back({std::move(composer.text), tasks, lastLevel});
     composer.text = std::string();
     if (!spare_.empty()) {
       composer.text.swap(spare_.back());
@@ -202,8 +242,30 @@ class PartComposers {
   size_t partsAhead_ = 0;           // beyond it, that a composer may take
   size_t bytesWaiting_ = 0;         // in the blocks of every part
   bool stopping_ = false;
-  std::vector<std::thread> composers_;
+  std::vector<HelperThread> composers_;
 };
+
+// Writes the tasks that `outline` shows by `report` on this thread, from
+// where `from` tells on.
+template <typename Report>
+void WriteHere(const OutlineFigures& outline, const Resumption& from, Report& report,
+               std::optional<uint32_t>& levelWritten) {
+  levelWritten = from.levelWritten;
+  const analysis::TaskFilter& shown = outline.filter();
+  for (size_t part = from.part; part < outline.partCount(); ++part) {
+    size_t toSkip = part == from.part ? from.tasksWritten : 0;
+    OutlineFigures::PartReader reader(outline, part);
+    while (const ShownTask* task = reader.next()) {
+      if (!shown.shows(task->level, task->figures.completedOn)) continue;
+      if (toSkip > 0) {
+        --toSkip;
+        continue;
+      }
+      report.writeTask(*task);
+      levelWritten = task->level;
+    }
+  }
+}
 
 size_t ComposersFor(const OutlineFigures& top, size_t threads, ComposerShare share) {
   const size_t worth = std::min(top.taskCount() / share.tasks, top.entryCount() / share.entries);
@@ -224,19 +286,31 @@ void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& conte
     levelsBefore.push_back(level);
     if (const std::optional<uint32_t> last = top.lastShownLevel(part)) level = last;
   }
+  Resumption fromHere{0, 0, levelWritten};
   if (threads > 1 && top.partCount() > 1 && top.entryCount() >= kLeastEntriesForThreads) {
-    PartComposers<Report> composers(top, context, std::move(levelsBefore));
-    if (composers.start(ComposersFor(top, threads, share))) {
-      composers.writeAll(out);
+    bool started = false;
+    std::optional<Resumption> stopped;
+    try {
+      PartComposers<Report> composers(top, context, std::move(levelsBefore));
+      started = composers.start(ComposersFor(top, threads, share));
+      if (started) stopped = composers.writeAll(out, levelWritten);
+    } catch (const std::bad_alloc&) {
+      // Without the memory to set the composers up, nothing was written
+      // yet; once they ran, the writing thread's own failure ends the run.
+      if (started) throw;
+    }
+    if (started && !stopped) {
       levelWritten = level;
       report.resumeAfter(levelWritten);
       return;
     }
+    // The composers' memory is back: the rest is written here, as on one CPU.
+    if (stopped) {
+      fromHere = *stopped;
+      report.resumeAfter(fromHere.levelWritten);
+    }
   }
-  analysis::ForEachShownTask(top, [&](const ShownTask& task) {
-    report.writeTask(task);
-    levelWritten = task.level;
-  });
+  WriteHere(top, fromHere, report, levelWritten);
 }
 
 template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, TextReport&,

@@ -1,5 +1,7 @@
 #include "write_behind.h"
 
+#include <system_error>
+
 #include "write_all.h"
 
 namespace varnolt::report {
@@ -9,7 +11,9 @@ WriteBehind::WriteBehind(int descriptor, char* first, size_t bufferSize)
   buffers_[0] = first;
   for (size_t i = 1; i < kBuffers; ++i) buffers_[i] = spare_.get() + (i - 1) * bufferSize;
   // Last, so that a failure to start it leaves no thread to end.
-  thread_ = std::thread(&WriteBehind::writeHandedOver, this);
+  std::optional<HelperThread> started = HelperThread::Start([this] { writeHandedOver(); });
+  if (!started) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  thread_.emplace(std::move(*started));
 }
 
 WriteBehind::~WriteBehind() {
@@ -18,7 +22,7 @@ WriteBehind::~WriteBehind() {
     ending_ = true;
   }
   handedOver_.notify_one();
-  thread_.join();
+  thread_.reset();
 }
 
 char* WriteBehind::handOver(size_t count) {

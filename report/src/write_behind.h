@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
-#include <thread>
+#include <optional>
+
+#include "base/helper_thread.h"
 
 namespace varnolt::report {
 
@@ -55,7 +57,7 @@ class WriteBehind {
   size_t writtenCount_ = 0;
   bool failed_ = false;
   bool ending_ = false;
-  std::thread thread_;
+  std::optional<HelperThread> thread_;
 };
 
 }  // namespace varnolt::report

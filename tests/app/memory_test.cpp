@@ -6,7 +6,9 @@
 #include <signal.h>
 
 #include <cctype>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "support/address_sanitizer.h"
 #include "support/run_program.h"
@@ -118,6 +120,65 @@ TEST_F(SmallAddressSpaceRun, OutOfMemoryLineTellsTheLocalTimeAsTheLogDoes) {
   const int elapsed = (last - banner + 24 * 3600) % (24 * 3600);
   EXPECT_GE(elapsed, 5) << run.err;
   EXPECT_LE(elapsed, 120) << run.err;
+}
+
+// Through the address space where the run starts: the system's loader,
+// the library's own start, the command line and the first report. Each
+// limit ends the run with a line that says why and an exit code, never
+// with a signal: the failures of the library's string and log functions,
+// which do not check their allocations, among them.
+TEST(StartUnderAddressLimit, EveryLimitEndsWithALineAndAnExitCode) {
+#ifdef VARNOLT_UNDER_ASAN
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  const std::string tree = FixturePath("app/fixtures/tree.xml");
+  const std::string report = RunProgram({"-f", tree}).out;
+  constexpr size_t kLowest = 9 << 10;
+  constexpr size_t kHighest = 10752;
+  constexpr size_t kStep = 16;
+  // A failing run waits 5 seconds: some dozens of them at once.
+  constexpr size_t kAtOnce = 32;
+  std::vector<size_t> limits;
+  for (size_t limit = kLowest; limit <= kHighest; limit += kStep) limits.push_back(limit);
+  std::vector<ProgramRun> runs;
+  for (size_t first = 0; first < limits.size(); first += kAtOnce) {
+    std::vector<std::future<ProgramRun>> batch;
+    for (size_t i = first; i < std::min(limits.size(), first + kAtOnce); ++i) {
+      ProgramOptions options = SmallAddressSpace();
+      options.addressSpaceKilobytes = limits[i];
+      batch.push_back(std::async(std::launch::async, [options, &tree] { return RunProgram({"-f", tree}, options); }));
+    }
+    for (std::future<ProgramRun>& run : batch) runs.push_back(run.get());
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const ProgramRun& run = runs[i];
+    const std::string last = LastLine(run.err);
+    const std::string at = std::to_string(limits[i]) + " KiB: " + run.err;
+    switch (run.exitCode) {
+      case 0:
+        EXPECT_TRUE(run.out == report) << at;
+        EXPECT_EQ(WithoutTimeStamps(last), "Program terminated\n") << at;
+        break;
+      case 3:
+        EXPECT_EQ(last, "Fatal Error: Failed to initialize the wxWidgets library, aborting") << at;
+        break;
+      case 4:
+        EXPECT_TRUE(BeginsWithTimeOfDay(last)) << at;
+        EXPECT_EQ(last.compare(10, 7, "Error: "), 0) << at;
+        break;
+      case 127:
+        // The system's loader could not map a library, or had no memory
+        // for itself: its own line, before the program runs.
+        EXPECT_NE(last, "") << at;
+        EXPECT_EQ(run.out, "") << at;
+        break;
+      default:
+        ADD_FAILURE() << "no exit code of the program's, " << run.exitCode << (run.timedOut ? ", timed out" : "")
+                      << ", at " << at;
+    }
+  }
+  EXPECT_NE(runs.front().exitCode, 0) << "the lowest limit let the run through";
+  EXPECT_EQ(runs.back().exitCode, 0) << runs.back().err;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -169,7 +170,21 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const ProgramOptions
   ProgramRun run;
   const auto start = Clock::now();
   pid_t pid = 0;
+  // The child takes the CPUs of the thread that starts it.
+  cpu_set_t cpus;
+  CheckSys(sched_getaffinity(0, sizeof cpus, &cpus), "sched_getaffinity");
+  if (options.oneCpu) {
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (!CPU_ISSET(cpu, &cpus)) continue;
+      CPU_SET(cpu, &first);
+      break;
+    }
+    CheckSys(sched_setaffinity(0, sizeof first, &first), "sched_setaffinity");
+  }
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
+  if (options.oneCpu) CheckSys(sched_setaffinity(0, sizeof cpus, &cpus), "sched_setaffinity");
   posix_spawn_file_actions_destroy(&actions);
   if (!options.holdInputOpen) close(in[0]);
   if (out[1] >= 0) close(out[1]);

@@ -41,6 +41,9 @@ struct ProgramOptions {
   // When nonzero, the program runs with at most this much address space,
   // set by the shell's ulimit -v before it takes the shell's place.
   size_t addressSpaceKilobytes = 0;
+  // The program may run on the first CPU that the test may run on, and no
+  // other, as on a machine of one CPU.
+  bool oneCpu = false;
 };
 
 // Runs the built program with the given arguments (without the program

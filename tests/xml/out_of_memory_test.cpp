@@ -50,6 +50,8 @@ std::string LoadFailingAt(const std::string& path, long allocation) {
 
 TEST(OutOfMemoryInALoad, EachFailedAllocationIsReportedAsSuch) {
   const TestFile file(Document());
+  // The first load of the program also counts the CPUs it may use, once.
+  ASSERT_TRUE(loadXmlDocument(file.path()).succeeded());
   CountAllocationsFromZero();
   const bool loaded = loadXmlDocument(file.path()).succeeded();
   const long allocations = AllocationsMade();

@@ -5,16 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <exception>
-#include <thread>
 
 #include "base/cpus_here.h"
+#include "base/run_parts.h"
 
 namespace varnolt::xml {
 
 namespace {
 
-constexpr size_t kMostReaders = 8;
+constexpr size_t kMostReaders = kMostThreadsPerStage;
 constexpr size_t kLeastPerReader = size_t{32} << 20;
 // Parts begin on the bounds of huge pages, so that no two readers fault in
 // the same one.
@@ -60,28 +59,14 @@ Split SplitIntoParts(size_t count, const ReadParts& parts) {
 
 }  // namespace
 
-ReadParts ReadPartsHere() { return {std::min(CpusHere(), kMostReaders), kLeastPerReader}; }
+ReadParts ReadPartsHere() { return {ThreadsPerStage(), kLeastPerReader}; }
 
 int64_t ReadInParts(int descriptor, char* into, size_t count, const ReadParts& parts) {
   Split split = SplitIntoParts(count, parts);
-  const auto readPart = [descriptor, into](Part& part) {
+  RunParts(split.count, split.count, [descriptor, into, &split](size_t index, size_t) {
+    Part& part = split.parts[index];
     part.got = ReadPart(descriptor, into + part.offset, part.offset, part.count);
-  };
-  std::array<std::thread, kMostReaders> readers;
-  size_t here = 1;  // the first part not given to a thread of its own
-  for (; here < split.count; ++here) {
-    try {
-      readers[here] = std::thread(readPart, std::ref(split.parts[here]));
-    } catch (const std::exception&) {
-      // No thread to be had, or no memory for one: the rest is read here.
-      break;
-    }
-  }
-  readPart(split.parts[0]);
-  for (size_t i = here; i < split.count; ++i) readPart(split.parts[i]);
-  for (std::thread& reader : readers) {
-    if (reader.joinable()) reader.join();
-  }
+  });
   // A part that came short ends the file: what later parts read, of a file
   // that grew again meanwhile, does not follow on from it.
   for (size_t i = 0; i < split.count; ++i) {

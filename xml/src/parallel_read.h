@@ -12,8 +12,8 @@ struct ReadParts {
   size_t leastPerReader;
 };
 
-// The parts for this process: a reader for each CPU it may run on, up to 8,
-// and 32 MiB at least for each.
+// The parts for this process: a reader for each thread a stage may take
+// (ThreadsPerStage), and 32 MiB at least for each.
 ReadParts ReadPartsHere();
 
 // Reads the first `count` bytes of the regular file into `into`, in parts

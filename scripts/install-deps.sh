@@ -14,6 +14,7 @@ packages=(
   file lintian                    # the package's dependencies and its check
   faketime tzdata python3 jq      # runs on a faked day; zones read by the program and by zoneinfo; clients of CSV and JSON
   chromium                        # the browser that loads the HTML page in its test
+  python3-pandas                  # the CSV's tables read with their columns' types
 )
 bench_packages=(
   libxml2-utils libpugixml-dev time  # the yardsticks and the peak memory

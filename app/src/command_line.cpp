@@ -21,6 +21,7 @@
 #include "combined_switches.h"
 #include "date_as_written.h"
 #include "held_messages.h"
+#include "report/csv_table.h"
 #include "report/report_format.h"
 
 namespace varnolt::app {
@@ -214,6 +215,29 @@ std::optional<Refusal> ReadPeriod(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
+// A table is one of the CSV form's, and only one that the run makes: the
+// history needs its unit, and the sums are those over every top task. The
+// format and the options that make the tables come earlier in the rows,
+// so they are read by now.
+std::optional<Refusal> ReadCsvTable(const GivenValue& value, Reading& reading) {
+  const std::optional<report::CsvTable> table = report::ParseCsvTable(BytesFromText(value.text));
+  if (!table)
+    return Refused(Fault::Form,
+                   wxString::Format("'%s' is not a table for option '%s': use tasks, history or totals.\n",
+                                    value.text, value.name));
+  const RunSettings& settings = reading.settings;
+  if (settings.format != report::ReportFormat::Csv)
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' is for the CSV report alone (-o csv).\n", value.name));
+  if (*table == report::CsvTable::History && settings.history == HistoryUnit::None)
+    return Refused(Fault::Combination,
+                   wxString::Format("'history' for option '%s' needs option 'history'.\n", value.name));
+  if (*table == report::CsvTable::Totals && !settings.allTopTasks)
+    return Refused(Fault::Combination, wxString::Format("'totals' for option '%s' needs option 'all'.\n", value.name));
+  reading.settings.csvTable = *table;
+  return Accepted();
+}
+
 std::optional<Refusal> ReadFilePath(const GivenValue& value, Reading& reading) {
   reading.settings.filePath = BytesFromText(value.text);
   return Accepted();
@@ -242,6 +266,9 @@ const OptionRow kOptions[] = {
            wxCMD_LINE_VAL_STRING, ReadPeriod),
     Option(nullptr, "history", "add the hours done in each week or month (week or month)", wxCMD_LINE_VAL_STRING,
            ReadHistory),
+    Option(nullptr, "table",
+           "the one table that -o csv writes: tasks (the default), history (with --history) or totals (with --all)",
+           wxCMD_LINE_VAL_STRING, ReadCsvTable),
 };
 
 enum class ValueTypes { Shown, Read };

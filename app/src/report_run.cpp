@@ -74,6 +74,7 @@ ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding enc
   context.columns = static_cast<int32_t>(settings.columns);
   context.depth = DepthOf(settings.depth);
   context.history = settings.history;
+  context.csvTable = settings.csvTable;
   return context;
 }
 

@@ -40,11 +40,13 @@ uint8_t NeedsOf(std::string_view text) {
 }  // namespace
 
 void CsvReport::begin(const analysis::ReportedTops& /*tops*/) {
+  if (context_.csvTable != CsvTable::Tasks) return;
   out_.append(kTaskHeader);
   endRow();
 }
 
 void CsvReport::writeTask(const analysis::ShownTask& entry) {
+  if (context_.csvTable != CsvTable::Tasks) return;
   const xml::XmlElementView& task = entry.task;
   const analysis::TaskFigures& figures = entry.figures;
   AppendCount(entry.level, out_);
@@ -78,12 +80,16 @@ void CsvReport::writeTask(const analysis::ShownTask& entry) {
 }
 
 void CsvReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
-  if (tops.totals) writeTotals(tops.entries.size(), *tops.totals);
-  if (context_.history == analysis::HistoryUnit::None) return;
-  endRow();
-  out_.append(kHistoryHeader);
-  endRow();
-  for (const analysis::HistoryRow& row : history) writeHistoryRow(row);
+  if (context_.csvTable == CsvTable::Totals) {
+    out_.append(kTotalsHeader);
+    endRow();
+    if (tops.totals) writeTotalsRow(tops.entries.size(), *tops.totals);
+  }
+  if (context_.csvTable == CsvTable::History) {
+    out_.append(kHistoryHeader);
+    endRow();
+    for (const analysis::HistoryRow& row : history) writeHistoryRow(row);
+  }
 }
 
 void CsvReport::writeField(std::string_view text) {
@@ -119,10 +125,7 @@ void CsvReport::writeCompletion(const wxDateTime& completedOn) {
   out_.append(time.date());
 }
 
-void CsvReport::writeTotals(size_t tops, const analysis::SubtreeHours& sums) {
-  endRow();
-  out_.append(kTotalsHeader);
-  endRow();
+void CsvReport::writeTotalsRow(size_t tops, const analysis::SubtreeHours& sums) {
   AppendCount(tops, out_);
   for (const double figure : {sums.total, sums.spent, sums.remaining, sums.percentCompleted}) {
     out_.append(",");

@@ -16,11 +16,12 @@ namespace varnolt::report {
 
 class OutputWriter;
 
-// The report as comma-separated values: a header row, then one row a task
-// with its whole name, its notes in one field and its exact figures. Rows
-// end in CR LF. With every top task, a table of their sums follows after an
-// empty line: a header row and one row. A table of the history, when asked
-// for, comes last, after an empty line too, with a header row of its own.
+// The report as comma-separated values, one table of the context's
+// choosing with a header row, every row of it with as many fields, and
+// rows ended in CR LF: the tasks, one row each with its whole name, its
+// notes in one field and its exact figures; the history, a row a period;
+// or the sums over every top task, one row (none for an outline without
+// tasks).
 class CsvReport {
  public:
   CsvReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {}
@@ -28,7 +29,7 @@ class CsvReport {
   // needs nothing of the rows before it.
   CsvReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> /*levelBefore*/)
       : CsvReport(out, context) {}
-  // Writes the header row.
+  // Writes the header row of the tasks' table.
   void begin(const analysis::ReportedTops& tops);
   void resumeAfter(std::optional<uint32_t> /*level*/) {}
 
@@ -40,7 +41,7 @@ class CsvReport {
   void writeDocumentText(std::string_view text);
   void writeFigure(double figure);
   void writeCompletion(const wxDateTime& completedOn);
-  void writeTotals(size_t tops, const analysis::SubtreeHours& sums);
+  void writeTotalsRow(size_t tops, const analysis::SubtreeHours& sums);
   void writeHistoryRow(const analysis::HistoryRow& row);
   void endRow();
 

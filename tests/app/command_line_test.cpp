@@ -194,6 +194,44 @@ TEST_F(CommandLine, ReportChoices) {
   EXPECT_EQ(apart.history, varnolt::analysis::HistoryUnit::Week);
 }
 
+TEST_F(CommandLine, CsvTableChoices) {
+  using report::CsvTable;
+  EXPECT_EQ(Parse({"-f", "x", "-o", "csv"}).csvTable, CsvTable::Tasks);
+  EXPECT_EQ(Parse({"-f", "x", "-o", "csv", "--all", "--history=week", "--table=tasks"}).csvTable, CsvTable::Tasks);
+  EXPECT_EQ(Parse({"-f", "x", "--history=month", "--table=history", "-o", "csv"}).csvTable, CsvTable::History);
+  EXPECT_EQ(Parse({"--table", "totals", "-f", "x", "--all", "--format=csv"}).csvTable, CsvTable::Totals);
+}
+
+// A table is the CSV report's, and one that the run makes: any other use
+// rejects the command line, the text report's as well.
+TEST_F(CommandLine, CsvTableOutsideItsRunIsRejected) {
+  const struct {
+    std::vector<std::string> args;
+    const char* explanation;
+  } cases[] = {
+      {{"--table=tasks"}, "Option 'table' is for the CSV report alone (-o csv)."},
+      {{"-o", "text", "--all", "--table=totals"}, "Option 'table' is for the CSV report alone (-o csv)."},
+      {{"-o", "json", "--table=tasks"}, "Option 'table' is for the CSV report alone (-o csv)."},
+      {{"--table=history", "-o", "html", "--history=week"}, "Option 'table' is for the CSV report alone (-o csv)."},
+      {{"-o", "csv", "--all", "--table=history"}, "'history' for option 'table' needs option 'history'."},
+      {{"-o", "csv", "--history=week", "--table=totals"}, "'totals' for option 'table' needs option 'all'."},
+      // A malformed value comes first, the table's own or another's.
+      {{"-o", "csv", "--table=sums"}, "'sums' is not a table for option 'table': use tasks, history or totals."},
+      {{"--table=Tasks"}, "'Tasks' is not a table for option 'table': use tasks, history or totals."},
+      {{"-o", "yaml", "--table=tasks"}, "'yaml' is not a format for option 'o': use text, csv, json or html."},
+      {{"-o", "csv", "--history=year", "--table=history"},
+       "'year' is not a correct value for option 'history': week or month."},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-f", "x"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Ending ending = ParseToTheEnd(args);
+    EXPECT_EQ(ending.code, ExitStatus::SyntaxError) << c.explanation;
+    EXPECT_EQ(ending.written.rfind("Usage: varnolt-analyzer ", 0), 0u) << ending.written;
+    EXPECT_EQ(LastLine(ending.written), c.explanation);
+  }
+}
+
 // A whole number is read as the parser reads a number, and one past the
 // largest long as the largest, which reports every level.
 TEST_F(CommandLine, DepthReadings) {

@@ -156,8 +156,9 @@ class ReadBack(unittest.TestCase):
                                                              "Agree bench positions with the team"])
 
     def test_csv_sums_over_all_top_tasks(self):
-        tasks, totals = run("-o", "csv", "--all").stdout.decode("utf-8").split("\r\n\r\n")
-        self.assertEqual(tasks + "\r\n", run("-o", "csv").stdout.decode("utf-8"))
+        # The outline has one top task: every one is the first alone.
+        self.assertEqual(run("-o", "csv", "--all").stdout, run("-o", "csv").stdout)
+        totals = run("-o", "csv", "--all", "--table=totals").stdout.decode("utf-8")
         (row,) = list(csv.DictReader(io.StringIO(totals, newline="")))
         document = json.loads(run("-o", "json", "--all").stdout)
         self.assertEqual(int(row["top_level_tasks"]), len(document["tasks"]))

@@ -67,4 +67,7 @@ check month week -- --history = ''
 check week -- -f x.xml --history = w
 check month -- --history m
 check -- --history = year
+check history tasks totals -- -f x.xml -o csv --table = ''
+check totals tasks -- --table t
+check --table -- -o csv --t
 exit $failed

@@ -1,9 +1,10 @@
 // The CSV form against expected text: quoting, encoding, exact figures,
-// both report forms and the history table.
+// both report forms and the one table that each report holds.
 #include "csv_report.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,46 +79,66 @@ TEST(CsvReport, FiguresThatAreNotFiniteAreEmpty) {
             Rows({kHeader, "0,huge,,,1,2026-03-10T09:30:00+00:00,2026-03-10,,,,"}));
 }
 
-TEST(CsvReport, HistoryTableFollowsAfterAnEmptyRow) {
-  MemoryOutput output;
+// A report that chooses `table` of three top tasks, every one reported,
+// with a weekly history: 2 hours done in week 11, 2 in week 13, 4 open.
+std::string TableOfThreeTops(CsvTable table) {
   ReportContext context = ContextFor("in.xml");
   context.history = analysis::HistoryUnit::Week;
-  CsvReport report(output.writer(), context);
-  report.begin({});
-  report.finish({}, {
-      {"2026-W11", wxDateTime(9, wxDateTime::Mar, 2026), 2, 0.30000000000000004, 0.30000000000000004},
-      {"2026-W12", wxDateTime(16, wxDateTime::Mar, 2026), 0, 0, 0.30000000000000004},
-      {"2026-W13", wxDateTime(23, wxDateTime::Mar, 2026), 1, 1e21, 1e21},
-  });
-  EXPECT_EQ(output.text(), Rows({kHeader, "", "period,first_day,tasks,hours,cumulative_hours",
-                                 "2026-W11,2026-03-09,2,0.30000000000000004,0.30000000000000004",
-                                 "2026-W12,2026-03-16,0,0,0.30000000000000004", "2026-W13,2026-03-23,1,1e+21,1e+21"}));
+  context.csvTable = table;
+  return ReportOfOutline("<task effort='1' completed='2026-03-10T09:30:00'><name>one</name></task>"
+                         "<task effort='1' completed='2026-03-24T09:30:00'><name>two</name></task>"
+                         "<task effort='2'><name>three</name></task>",
+                         ReportFormat::Csv, context, true);
 }
 
-// With every top task, their sums follow the tasks as a table of one row,
-// before the history.
-TEST(CsvReport, SumsOverAllTopTasksFollowAfterAnEmptyRow) {
+// A reader takes a document for one table: whatever else the run made, the
+// report holds the table chosen alone, with no empty row.
+TEST(CsvReport, HoldsTheChosenTableAlone) {
+  EXPECT_EQ(TableOfThreeTops(CsvTable::Tasks),
+            Rows({kHeader, "0,one,,2,1,2026-03-10T09:30:00+00:00,2026-03-10,2,2,0,100",
+                  "0,two,,2,1,2026-03-24T09:30:00+00:00,2026-03-24,2,2,0,100", "0,three,,4,1,,,4,0,4,0"}));
+  EXPECT_EQ(TableOfThreeTops(CsvTable::History),
+            Rows({"period,first_day,tasks,hours,cumulative_hours", "2026-W11,2026-03-09,1,2,2",
+                  "2026-W12,2026-03-16,0,0,2", "2026-W13,2026-03-23,1,2,4"}));
+  EXPECT_EQ(TableOfThreeTops(CsvTable::Totals),
+            Rows({"top_level_tasks,total,spent,remaining,percent_completed", "3,8,4,4,50"}));
+}
+
+// What a report that chooses `table` writes after no task, of the sums
+// `totals` over `tops` top tasks and of `history`.
+std::string TableOf(CsvTable table, const std::optional<analysis::SubtreeHours>& totals, size_t tops,
+                    const std::vector<analysis::HistoryRow>& history) {
   ReportContext context = ContextFor("in.xml");
-  analysis::ReportedTops tops;
-  tops.totals = analysis::SubtreeHours{0.30000000000000004, 2.5, 1e21, 20};
-  tops.entries.resize(3);
-  context.history = analysis::HistoryUnit::Month;
+  context.history = analysis::HistoryUnit::Week;
+  context.csvTable = table;
+  analysis::ReportedTops reported;
+  reported.totals = totals;
+  reported.entries.resize(tops);
   MemoryOutput output;
   CsvReport report(output.writer(), context);
-  report.begin(tops);
-  report.finish(tops, {{"2026-03", wxDateTime(1, wxDateTime::Mar, 2026), 1, 2.5, 2.5}});
-  EXPECT_EQ(output.text(), Rows({kHeader, "", "top_level_tasks,total,spent,remaining,percent_completed",
-                                 "3,0.30000000000000004,2.5,1e+21,20", "", "period,first_day,tasks,hours,cumulative_hours",
-                                 "2026-03,2026-03-01,1,2.5,2.5"}));
+  report.begin(reported);
+  report.finish(reported, history);
+  return output.text();
 }
 
-TEST(CsvReport, NoHistoryTableUnlessAskedFor) {
-  MemoryOutput output;
-  const ReportContext context = ContextFor("in.xml");
-  CsvReport report(output.writer(), context);
-  report.begin({});
-  report.finish({}, {});
-  EXPECT_EQ(output.text(), Rows({kHeader}));
+TEST(CsvReport, HistoryAndSumsCarryExactFigures) {
+  EXPECT_EQ(TableOf(CsvTable::History, std::nullopt, 0,
+                    {{"2026-W11", wxDateTime(9, wxDateTime::Mar, 2026), 2, 0.30000000000000004, 0.30000000000000004},
+                     {"2026-W12", wxDateTime(16, wxDateTime::Mar, 2026), 0, 0, 0.30000000000000004},
+                     {"2026-W13", wxDateTime(23, wxDateTime::Mar, 2026), 1, 1e21, 1e21}}),
+            Rows({"period,first_day,tasks,hours,cumulative_hours",
+                  "2026-W11,2026-03-09,2,0.30000000000000004,0.30000000000000004",
+                  "2026-W12,2026-03-16,0,0,0.30000000000000004", "2026-W13,2026-03-23,1,1e+21,1e+21"}));
+  EXPECT_EQ(TableOf(CsvTable::Totals, analysis::SubtreeHours{0.30000000000000004, 2.5, 1e21, 20}, 3, {}),
+            Rows({"top_level_tasks,total,spent,remaining,percent_completed", "3,0.30000000000000004,2.5,1e+21,20"}));
+}
+
+// A history without a completed task, and the tops of an outline without
+// tasks, are tables of a header alone.
+TEST(CsvReport, TableWithoutRowsIsItsHeader) {
+  EXPECT_EQ(TableOf(CsvTable::History, std::nullopt, 0, {}), Rows({"period,first_day,tasks,hours,cumulative_hours"}));
+  EXPECT_EQ(TableOf(CsvTable::Totals, std::nullopt, 0, {}),
+            Rows({"top_level_tasks,total,spent,remaining,percent_completed"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "analysis/calendar_period.h"
 #include "analysis/history.h"
+#include "report/csv_table.h"
 #include "report/report_format.h"
 
 namespace varnolt::app {
@@ -28,6 +29,7 @@ struct RunSettings {
   std::optional<long> depth;  // the deepest level reported below each top task; every level when unset
   bool allTopTasks = false;   // every top-level task rather than the first alone
   analysis::HistoryUnit history = analysis::HistoryUnit::None;
+  report::CsvTable csvTable = report::CsvTable::Tasks;  // with -o csv alone
 };
 
 }  // namespace varnolt::app

@@ -10,6 +10,7 @@
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
 #include "analysis/task_figures.h"
+#include "report/csv_table.h"
 #include "report/text_encoding.h"
 
 namespace varnolt::report {
@@ -25,6 +26,7 @@ struct ReportContext {
   int32_t columns = 75;                        // the text form only
   std::optional<uint32_t> depth;               // the deepest level reported below each top; every level when unset
   analysis::HistoryUnit history = analysis::HistoryUnit::None;
+  CsvTable csvTable = CsvTable::Tasks;  // the CSV form only
 };
 
 // The tasks that the report shows.

@@ -67,4 +67,11 @@ check month week -- --history = ''
 check week -- -f x.xml --history = w
 check month -- --history m
 check -- --history = year
+check --sort --start -- --s
+check --open -- -f x.xml --o
+check -- --task = ''
+check -- --task Ho
+check completed date hours remaining name -completed -date -hours -remaining -name -- --sort = ''
+check -hours -- --sort = -h
+check remaining -- --sort r
 exit $failed

@@ -228,7 +228,8 @@ std::optional<Refusal> ReadTask(const GivenValue& value, Reading& reading) {
                                     "written \\/ and a backslash \\\\.\n",
                                     value.text, value.name));
   if (IsGiven(reading, "all"))
-    return Refused(Fault::Combination, wxString::Format("Option '%s' cannot be given with option 'all'.\n", value.name));
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' cannot be given with option 'all'.\n", value.name));
   reading.settings.task = std::move(path);
   return Accepted();
 }

@@ -62,7 +62,9 @@ struct OpenCase {
 TEST(TaskSelection, OpenWorkWithTheCompletedTasksAboveIt) {
   const xml::XmlElement top = Parse(OpenWorkOutline());
   const OpenCase cases[] = {
-      {"every level", std::nullopt, {"top", "  b", "    b1", "    b2", "      b2x", "  c", "  d", "    d1", "      d1x"}},
+      {"every level",
+       std::nullopt,
+       {"top", "  b", "    b1", "    b2", "      b2x", "  c", "  d", "    d1", "      d1x"}},
       // Open work below the depth does not show a completed task above it.
       {"one level", 1, {"top", "  c"}},
       {"two levels", 2, {"top", "  b", "    b1", "  c"}},
@@ -96,7 +98,9 @@ TEST(TaskSelection, ReadsTheOrders) {
     EXPECT_EQ(read->key, order.key) << text;
     EXPECT_EQ(read->reversed, order.reversed) << text;
   }
-  for (const char* text : {"", "-", "--name", "Name", "name ", "outline", "+hours"}) EXPECT_FALSE(ParseTaskOrder(text)) << text;
+  for (const char* text : {"", "-", "--name", "Name", "name ", "outline", "+hours"}) {
+    EXPECT_FALSE(ParseTaskOrder(text)) << text;
+  }
 }
 
 // Five completed tasks of the flat report, told apart by their notes, that

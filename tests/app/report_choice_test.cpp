@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A completed task with open work below it is shown as it is.
         Chosen{"OpenWorkOfACompletedTask",
                {"--task=Shed", "--open"},
-               Concat({Block(0, "Shed", "8, Completed on: 06/02/26", "96.9697%; Hours: total 16.5, spent 16, remaining 0.5"),
+               Concat({Block(0, "Shed", "8, Completed on: 06/02/26",
+                             "96.9697%; Hours: total 16.5, spent 16, remaining 0.5"),
                        Block(1, "Door", "0.5", "0%; Hours: total 0.5, spent 0, remaining 0.5")})}),
     [](const ::testing::TestParamInfo<Chosen>& info) { return std::string(info.param.name); });
 

@@ -30,9 +30,11 @@ std::vector<xml::XmlElement> TopTasksOf(const xml::XmlElement& outline, bool all
 }  // namespace
 
 ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks,
-                                 HistoryUnit history, size_t threads)
-    : shown_(shown), historyUnit_(history), converters_(std::max<size_t>(threads, 1)),
-      topTasks_(TopTasksOf(outline, allTopTasks)), history_(history) {
+                                 HistoryUnit history, size_t threads, const ReportChoice& choice)
+    : shown_(shown), historyUnit_(history), topDefaults_(choice.top ? choice.top->inherited : kTopLevelDefaults),
+      selection_(choice.selection), converters_(std::max<size_t>(threads, 1)),
+      topTasks_(choice.top ? std::vector<xml::XmlElement>{choice.top->task} : TopTasksOf(outline, allTopTasks)),
+      history_(history) {
   HistoryTally* tally = history != HistoryUnit::None ? &history_ : nullptr;
   for (size_t index = 0; index < topTasks_.size(); ++index) {
     OutlineFigures figures = readTop(topTasks_[index], index == 0, tally);
@@ -60,18 +62,19 @@ std::vector<HistoryRow> ReportedOutline::historyRows() const {
 
 // Several threads hold more at once than one: where memory runs out among
 // them, the reading's memory goes with the failure, and the top is read
-// again on this thread alone, as on one CPU, its history as it was before.
+// again on this thread alone, as on one CPU, its history as it was before;
+// the tops after it are read on this thread too.
 OutlineFigures ReportedOutline::readTop(const xml::XmlElement& top, bool whole, HistoryTally* history) {
   if (converters_.size() > 1) {
     const std::optional<HistoryTally> before = history != nullptr ? std::optional(*history) : std::nullopt;
     try {
-      return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{converters_, history, whole});
+      return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole});
     } catch (const std::bad_alloc&) {
       if (history != nullptr) *history = *before;
+      converters_.keepOne();
     }
   }
-  ConverterPool alone(1);
-  return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{alone, history, whole});
+  return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole});
 }
 
 }  // namespace varnolt::analysis

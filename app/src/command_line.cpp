@@ -60,6 +60,9 @@ struct Reading {
   const analysis::CalendarDay& today;
   analysis::LocalTimeConverter converter;
   bool boundGiven;  // "s" or "e" was given
+  // The value of every row, the rows' order, for the options that depend on
+  // others.
+  const std::vector<std::optional<GivenValue>>& given;
 };
 
 // Checks the value of a given option and stores it in the settings, or
@@ -238,6 +241,50 @@ std::optional<Refusal> ReadCsvTable(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
+bool IsGiven(const Reading& reading, const char* longName);
+
+// The chosen task is the only top: no others to report beside it.
+std::optional<Refusal> ReadTask(const GivenValue& value, Reading& reading) {
+  std::optional<analysis::TaskPath> path = analysis::ParseTaskPath(BytesFromText(value.text));
+  if (!path)
+    return Refused(Fault::Form,
+                   wxString::Format("'%s' is not a task path for option '%s': names joined by /, a / in a name "
+                                    "written \\/ and a backslash \\\\.\n",
+                                    value.text, value.name));
+  if (IsGiven(reading, "all"))
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' cannot be given with option 'all'.\n", value.name));
+  reading.settings.task = std::move(path);
+  return Accepted();
+}
+
+// Open work has neither a completion period nor completed hours to tally.
+std::optional<Refusal> ReadOpen(const GivenValue& value, Reading& reading) {
+  if (reading.boundGiven || IsGiven(reading, "period"))
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' cannot be given with option 's', 'e' or 'period': a completion "
+                                    "period and open work exclude each other.\n",
+                                    value.name));
+  if (IsGiven(reading, "history"))
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' cannot be given with option 'history': open work has no completed "
+                                    "hours to tally.\n",
+                                    value.name));
+  reading.settings.openOnly = true;
+  return Accepted();
+}
+
+std::optional<Refusal> ReadOrder(const GivenValue& value, Reading& reading) {
+  const std::optional<analysis::TaskOrder> order = analysis::ParseTaskOrder(BytesFromText(value.text));
+  if (!order)
+    return Refused(Fault::Form,
+                   wxString::Format("'%s' is not an order for option '%s': completed, date, hours, remaining or "
+                                    "name, behind a - to reverse it.\n",
+                                    value.text, value.name));
+  reading.settings.order = *order;
+  return Accepted();
+}
+
 std::optional<Refusal> ReadFilePath(const GivenValue& value, Reading& reading) {
   reading.settings.filePath = BytesFromText(value.text);
   return Accepted();
@@ -269,7 +316,24 @@ const OptionRow kOptions[] = {
     Option(nullptr, "table",
            "the one table that -o csv writes: tasks (the default), history (with --history) or totals (with --all)",
            wxCMD_LINE_VAL_STRING, ReadCsvTable),
+    Option(nullptr, "task",
+           "report the sub-tree of one task: its name, or the names from a top-level task down joined by /",
+           wxCMD_LINE_VAL_STRING, ReadTask),
+    Switch(nullptr, "open", "report only the tasks not completed, and the completed ones above them",
+           ReadOpen),
+    Option(nullptr, "sort",
+           "order the tasks, in the indented outline each task's sub-tasks: completed (the default), date, hours, "
+           "remaining or name, behind a - to reverse",
+           wxCMD_LINE_VAL_STRING, ReadOrder),
 };
+
+bool IsGiven(const Reading& reading, const char* longName) {
+  for (size_t row = 0; row < std::size(kOptions); ++row) {
+    const char* name = kOptions[row].longName;
+    if (reading.given[row] && name != nullptr && std::strcmp(name, longName) == 0) return true;
+  }
+  return false;
+}
 
 enum class ValueTypes { Shown, Read };
 enum class Names { Together, Apart };
@@ -435,7 +499,7 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
 
   const std::vector<std::optional<GivenValue>> given = GivenValues(arguments);
   Reading reading{RunSettings(), today, analysis::LocalTimeConverter(),
-                  GivenByShortName(given, "s") || GivenByShortName(given, "e")};
+                  GivenByShortName(given, "s") || GivenByShortName(given, "e"), given};
   std::optional<Refusal> first;
   for (size_t row = 0; row < given.size(); ++row) {
     const OptionRow& option = kOptions[row];

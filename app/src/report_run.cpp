@@ -6,12 +6,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <wx/log.h>
 
 #include "analysis/reported_outline.h"
+#include "analysis/task_path.h"
+#include "app/exit_code.h"
+#include "app/exit_status.h"
 #include "base/cpus_here.h"
 #include "base/fatal_message.h"
+#include "byte_text.h"
 #include "filter_days.h"
 #include "report/format_date.h"
 #include "report/outline_walk.h"
@@ -78,6 +83,22 @@ ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding enc
   return context;
 }
 
+// The task that --task names, if it is given. A path that names no task, or
+// several, ends the run as an unreadable date does: the document, not the
+// command line, tells so, and only once it is read.
+analysis::ReportChoice ChoiceOf(const RunSettings& settings, const XmlElement& outline) {
+  analysis::ReportChoice choice;
+  choice.selection = {settings.openOnly, settings.order};
+  if (!settings.task) return choice;
+  analysis::TaskSearch search = analysis::FindTask(outline, *settings.task, analysis::kTopLevelDefaults);
+  if (!search.found) {
+    wxLogError("%s", TextFromBytes(search.refusal));
+    throw ExitCode{ExitStatus::MissingInput};
+  }
+  choice.top = std::move(search.found);
+  return choice;
+}
+
 }  // namespace
 
 void RunReport(const RunSettings& settings) {
@@ -94,15 +115,18 @@ void RunReport(const RunSettings& settings) {
   const XmlElement outline = FindOutline(document);
   if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};
 
+  const analysis::ReportChoice choice = ChoiceOf(settings, outline);
   const ReportContext context = ContextOf(settings, flat, DocumentEncoding(load));
+  // No log line comes while the report is buffered: the walk logs nothing,
+  // and everything is written out before the run goes on. The writer's
+  // buffer is taken before the reading, whose threads may leave the heap in
+  // pieces: a limit on memory that one thread reads under then lets many
+  // through too.
+  OutputWriter report(STDOUT_FILENO, WrittenEncoding(settings.format, context.encoding));
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
-  analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks, context.history,
-                                     ThreadsPerStage());
-
-  // No log line comes while the report is buffered: the walk logs nothing,
-  // and everything is written out before the run goes on.
-  OutputWriter report(STDOUT_FILENO, WrittenEncoding(settings.format, context.encoding));
+  analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks,
+                                     context.history, ThreadsPerStage(), choice);
   WalkOutline(reported, context, settings.format, report);
   report.flush();
 }

@@ -31,6 +31,11 @@ void WriteReport(analysis::ReportedOutline& outline, const ReportContext& contex
   std::optional<uint32_t> levelWritten;
   while (outline.topsToCome()) {
     const analysis::OutlineFigures top = outline.takeTop();
+    if (!outline.selection().handsOutAsShown()) {
+      analysis::ForEachSelectedTask(top, outline.selection(), context.flat,
+                                    [&](const analysis::ShownTask& task) { report.writeTask(task); });
+      continue;
+    }
     if constexpr (kComposesInParts<Report>) {
       WriteBlocksInParallel(top, context, out, threads, report, levelWritten);
     } else {

@@ -69,5 +69,12 @@ check month -- --history m
 check -- --history = year
 check history tasks totals -- -f x.xml -o csv --table = ''
 check totals tasks -- --table t
-check --table -- -o csv --t
+check --table --task -- -o csv --t
+check --sort --start -- --s
+check --open -- -f x.xml --o
+check -- --task = ''
+check -- --task Ho
+check completed date hours remaining name -completed -date -hours -remaining -name -- --sort = ''
+check -hours -- --sort = -h
+check remaining -- --sort r
 exit $failed

@@ -23,6 +23,10 @@ class ConverterPool {
   // The threads that may read at once: one converter each.
   size_t size() const { return converters_.size(); }
   LocalTimeConverter& operator[](size_t thread) { return converters_[thread]; }
+  // From here on one thread reads: what the others' converters learnt goes.
+  void keepOne() {
+    while (converters_.size() > 1) converters_.pop_back();
+  }
 
  private:
   std::mutex dependencyLock_;

@@ -9,6 +9,8 @@
 #include "analysis/history.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
+#include "analysis/task_path.h"
+#include "analysis/task_selection.h"
 #include "xml/element.h"
 
 namespace varnolt::analysis {
@@ -23,6 +25,14 @@ struct ReportedTops {
   std::optional<SubtreeHours> totals;
 };
 
+// What a report takes of an outline beyond its filter: the sub-tree of one
+// task as its only top, and which of the tasks shown it hands out in which
+// order.
+struct ReportChoice {
+  std::optional<ChosenTask> top;
+  TaskSelection selection;
+};
+
 // What a report shows of an outline: which top tasks, with which figures,
 // in which order, and the tallies over the tasks it shows. Building it
 // reads every time stamp of the tops reported, so that a stamp that cannot
@@ -35,15 +45,19 @@ class ReportedOutline {
  public:
   // The tasks of `outline` named "task", or the first of them alone; each
   // reported task one that `shown` takes, whose completion goes into a
-  // history by `history`; read on up to `threads` threads at once. Throws the FatalMessage "Can't parse completion
-  // date, terminating" for a time stamp that cannot be read.
+  // history by `history`; read on up to `threads` threads at once; or the
+  // task that `choice` chose alone, as a top with the values it inherits.
+  // Throws the FatalMessage "Can't parse completion date, terminating" for a
+  // time stamp that cannot be read.
   ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks, HistoryUnit history,
-                  size_t threads);
+                  size_t threads, const ReportChoice& choice = {});
   ReportedOutline(const ReportedOutline&) = delete;
   ReportedOutline& operator=(const ReportedOutline&) = delete;
 
   const ReportedTops& tops() const { return tops_; }
   const TaskFilter& filter() const { return shown_; }
+  // Which of the tasks shown are handed out, in which order.
+  const TaskSelection& selection() const { return selection_; }
 
   // Whether a top's figures are still to be taken.
   bool topsToCome() const { return nextTop_ < topTasks_.size(); }
@@ -59,6 +73,8 @@ class ReportedOutline {
 
   const TaskFilter shown_;
   const HistoryUnit historyUnit_;
+  const TaskDefaults topDefaults_;
+  const TaskSelection selection_;
   ConverterPool converters_;
   std::vector<xml::XmlElement> topTasks_;
   ReportedTops tops_;

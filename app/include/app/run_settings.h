@@ -7,6 +7,8 @@
 
 #include "analysis/calendar_period.h"
 #include "analysis/history.h"
+#include "analysis/task_path.h"
+#include "analysis/task_selection.h"
 #include "report/csv_table.h"
 #include "report/report_format.h"
 
@@ -30,6 +32,9 @@ struct RunSettings {
   bool allTopTasks = false;   // every top-level task rather than the first alone
   analysis::HistoryUnit history = analysis::HistoryUnit::None;
   report::CsvTable csvTable = report::CsvTable::Tasks;  // with -o csv alone
+  std::optional<analysis::TaskPath> task;  // the task whose sub-tree is reported; the top tasks when unset
+  bool openOnly = false;                   // the tasks not completed, with the completed ones above them
+  analysis::TaskOrder order;               // of the tasks, or of each task's sub-tasks in the outline
 };
 
 }  // namespace varnolt::app

@@ -99,11 +99,11 @@ void ReadRuns(std::vector<Run>& runs, const std::vector<XmlElementView>& subTask
   std::atomic<size_t> next{0};
   std::atomic<size_t> nextConverter{0};
   const auto readRuns = [&]() {
-    LocalTimeConverter& converter = converters[nextConverter++];
+    ZoneReader& zone = converters[nextConverter++];
     for (size_t index = next++; index < runs.size(); index = next++) {
       Run& run = runs[index];
       try {
-        ReadSubTrees(subTasks.data() + run.first, run.count, 1, inherited, filter, converter, run.read);
+        ReadSubTrees(subTasks.data() + run.first, run.count, 1, inherited, filter, zone, run.read);
       } catch (...) {
         run.failure = std::current_exception();
       }
@@ -134,7 +134,7 @@ TopReading ReadTop(const XmlElementView& view, const TaskDefaults& defaults, con
                    const ReadingTools& tools, FirstReading& read) {
   std::deque<KeptValue>& kept = read.kept.emplace_back();
   TaskAttributeReader reader;
-  TopReading top{ReadOwnFigures(reader, view, defaults, tools.converters[0]), TaskSums{}, 0};
+  TopReading top{ReadOwnFigures(reader, view, defaults, tools.converters[0].converter), TaskSums{}, 0};
   const wxDateTime& completedOn = top.own.completedOn;
   const bool completed = completedOn.IsValid();
   read.marks = {completed, false};

@@ -43,7 +43,6 @@ class ReportedOutline {
   ReportedOutline& operator=(const ReportedOutline&) = delete;
 
   const ReportedTops& tops() const { return tops_; }
-  const TaskFilter& filter() const { return shown_; }
 
   // Whether a top's figures are still to be taken.
   bool topsToCome() const { return nextTop_ < topTasks_.size(); }

@@ -35,8 +35,9 @@ class ReportedOutline {
  public:
   // The tasks of `outline` named "task", or the first of them alone; each
   // reported task one that `shown` takes, whose completion goes into a
-  // history by `history`; read on up to `threads` threads at once. Throws the FatalMessage "Can't parse completion
-  // date, terminating" for a time stamp that cannot be read.
+  // history by `history`; read on up to `threads` threads at once. Throws
+  // the FatalMessage "Can't parse completion date, terminating" for a time
+  // stamp that cannot be read.
   ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks, HistoryUnit history,
                   size_t threads);
   ReportedOutline(const ReportedOutline&) = delete;

@@ -29,8 +29,8 @@ std::string PeriodLabel(HistoryUnit unit, int64_t firstDay) {
 
 }  // namespace
 
-int64_t HistoryTally::periodOf(const wxDateTime& completedOn) const {
-  return FirstDayOf(LocalDayNumberAt(completedOn), CalendarUnitOf(unit_));
+int64_t HistoryTally::periodOfDay(const CalendarDay& localDay) const {
+  return FirstDayOf(DayNumberOf(localDay), CalendarUnitOf(unit_));
 }
 
 void HistoryTally::addToPeriod(int64_t period, double hours) {

@@ -14,17 +14,16 @@ namespace {
 
 // Every element directly under the outline named "task", in document
 // order, or the first alone.
-std::vector<xml::XmlElement> TopTasksOf(const xml::XmlElement& outline, bool all) {
-  std::vector<xml::XmlElement> tops;
+template <typename Visit>
+void ForEachTopTask(const xml::XmlElement& outline, bool all, Visit&& visit) {
   if (!all) {
-    if (const xml::XmlElement task = outline.childNamed("task"); !task.isNull()) tops.push_back(task);
-    return tops;
+    if (const xml::XmlElement task = outline.childNamed("task"); !task.isNull()) visit(task);
+    return;
   }
   const int32_t count = outline.childCount();
   for (int32_t index = 0; index < count; ++index) {
-    if (const xml::XmlElement child = outline.childAt(index); child.isNamed("task")) tops.push_back(child);
+    if (const xml::XmlElement child = outline.childAt(index); child.isNamed("task")) visit(child);
   }
-  return tops;
 }
 
 }  // namespace
@@ -32,16 +31,22 @@ std::vector<xml::XmlElement> TopTasksOf(const xml::XmlElement& outline, bool all
 ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks,
                                  HistoryUnit history, size_t threads, const ReportChoice& choice)
     : shown_(shown), historyUnit_(history), topDefaults_(choice.top ? choice.top->inherited : kTopLevelDefaults),
-      selection_(choice.selection), converters_(std::max<size_t>(threads, 1)),
-      topTasks_(choice.top ? std::vector<xml::XmlElement>{choice.top->task} : TopTasksOf(outline, allTopTasks)),
-      history_(history) {
+      selection_(choice.selection), converters_(std::max<size_t>(threads, 1)), history_(history) {
   HistoryTally* tally = history != HistoryUnit::None ? &history_ : nullptr;
-  for (size_t index = 0; index < topTasks_.size(); ++index) {
-    OutlineFigures figures = readTop(topTasks_[index], index == 0, tally);
-    tops_.entries.push_back(*figures.begin());
-    if (index == 0) first_.emplace(std::move(figures));
+  if (choice.top) {
+    takeIn(choice.top->task, tally);
+  } else {
+    ForEachTopTask(outline, allTopTasks, [&](const xml::XmlElement& top) { takeIn(top, tally); });
   }
   if (allTopTasks) tops_.totals = SumOverTops(tops_.entries);
+}
+
+// The first top is kept whole; of the others, their entries alone.
+void ReportedOutline::takeIn(const xml::XmlElement& top, HistoryTally* history) {
+  const bool first = tops_.entries.empty();
+  OutlineFigures figures = readTop(top, first, history);
+  tops_.entries.push_back(*figures.begin());
+  if (first) first_.emplace(std::move(figures));
 }
 
 OutlineFigures ReportedOutline::takeTop() {
@@ -52,7 +57,7 @@ OutlineFigures ReportedOutline::takeTop() {
     return figures;
   }
   // The history took this top's tasks when it was first read.
-  return readTop(topTasks_[index], true, nullptr);
+  return readTop(tops_.entries[index].task, true, nullptr);
 }
 
 std::vector<HistoryRow> ReportedOutline::historyRows() const {

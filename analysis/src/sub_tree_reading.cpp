@@ -32,10 +32,10 @@ struct OpenTask {
 // One run's reading, task by task in pre-order.
 class RunReading {
  public:
-  RunReading(uint32_t level, const TaskDefaults& inherited, const TaskFilter& filter, LocalTimeConverter& converter,
+  RunReading(uint32_t level, const TaskDefaults& inherited, const TaskFilter& filter, ZoneReader& zone,
              SubTreesRead& into)
-      : level_(level), inherited_(inherited), filter_(filter), everyTaskShown_(filter.showsEveryTask()),
-        converter_(converter), into_(into) {}
+      : level_(level), inherited_(inherited), filter_(filter), everyTaskShown_(filter.showsEveryTask()), zone_(zone),
+        into_(into) {}
 
   void enter(const XmlElementView& task, size_t depth) {
     TaskDefaults parentValues = inherited_;
@@ -43,7 +43,7 @@ class RunReading {
       open_.back().sums.keep(open_.back().number, *into_.marks, *into_.kept);
       parentValues = open_.back().values;
     }
-    const OwnFigures own = ReadOwnFigures(reader_, task, parentValues, converter_);
+    const OwnFigures own = ReadOwnFigures(reader_, task, parentValues, zone_.converter);
     const auto taskLevel = static_cast<uint32_t>(level_ + depth);
     const bool completed = own.completedOn.IsValid();
     ++tasksRead_;
@@ -76,7 +76,7 @@ class RunReading {
   size_t noteShown(const XmlElementView& task, uint32_t taskLevel, const OwnFigures& own) {
     into_.lastShownLevel = taskLevel;
     if (into_.history != nullptr && own.completedOn.IsValid())
-      into_.periods.push_back({into_.history->periodOf(own.completedOn), own.values.hoursNeeded});
+      into_.periods.push_back({into_.history->periodOfDay(zone_.days.dayOf(own.completedOn)), own.values.hoursNeeded});
     if (!into_.keepingShown) return kNoEntry;
     if (into_.shown.size() >= into_.shownAlwaysKept && into_.shown.size() * kTasksPerShown > tasksRead_) {
       into_.keepingShown = false;
@@ -95,7 +95,7 @@ class RunReading {
   const TaskDefaults inherited_;
   const TaskFilter& filter_;
   const bool everyTaskShown_;
-  LocalTimeConverter& converter_;
+  ZoneReader& zone_;
   SubTreesRead& into_;
   std::vector<OpenTask> open_;  // outermost first
   TaskAttributeReader reader_;
@@ -131,8 +131,8 @@ OwnFigures ReadOwnFigures(TaskAttributeReader& reader, const XmlElementView& tas
 }
 
 void ReadSubTrees(const XmlElementView* tops, size_t count, uint32_t level, const TaskDefaults& inherited,
-                  const TaskFilter& filter, LocalTimeConverter& converter, SubTreesRead& into) {
-  RunReading reading(level, inherited, filter, converter, into);
+                  const TaskFilter& filter, ZoneReader& zone, SubTreesRead& into) {
+  RunReading reading(level, inherited, filter, zone, into);
   const auto enter = [&](const XmlElementView& task, size_t depth) { reading.enter(task, depth); };
   const auto leave = [&]() { reading.leave(); };
   for (size_t i = 0; i < count; ++i) VisitTaskTree(tops[i], enter, leave);

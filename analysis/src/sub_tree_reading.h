@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/converter_pool.h"
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
 #include "analysis/local_time.h"
@@ -85,6 +86,6 @@ struct SubTreesRead {
 // time. Throws the FatalMessage "Can't parse completion date, terminating"
 // for a time stamp that cannot be read.
 void ReadSubTrees(const xml::XmlElementView* tops, size_t count, uint32_t level, const TaskDefaults& inherited,
-                  const TaskFilter& filter, LocalTimeConverter& converter, SubTreesRead& into);
+                  const TaskFilter& filter, ZoneReader& zone, SubTreesRead& into);
 
 }  // namespace varnolt::analysis

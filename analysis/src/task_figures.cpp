@@ -109,7 +109,7 @@ TopReading ReadTop(const XmlElementView& view, const TaskDefaults& defaults, con
                    const ReadingTools& tools, FirstReading& read) {
   std::deque<KeptValue>& kept = read.kept.emplace_back();
   TaskAttributeReader reader;
-  TopReading top{ReadOwnFigures(reader, view, defaults, tools.converters[0]), TaskSums{}, 0};
+  TopReading top{ReadOwnFigures(reader, view, defaults, tools.converters[0].converter), TaskSums{}, 0};
   const wxDateTime& completedOn = top.own.completedOn;
   const bool completed = completedOn.IsValid();
   read.marks = {completed, false};

@@ -4,34 +4,44 @@
 #include <deque>
 #include <mutex>
 
+#include "analysis/local_days.h"
 #include "analysis/local_time.h"
 
 namespace varnolt::analysis {
 
-// One converter for each thread that reads time stamps, kept for a whole
+// What one thread that reads time stamps reads the zone with: a converter
+// of local times to instants and the local days of instants found.
+struct ZoneReader {
+  explicit ZoneReader(std::mutex* dependencyLock) : converter(dependencyLock) {}
+  LocalTimeConverter converter;
+  LocalDays days;
+};
+
+// One zone reader for each thread that reads time stamps, kept for a whole
 // run: a converter learns the zone's offsets once, which costs probes of the
-// C library that a fresh one for each top task would make again. The
-// converters share one lock for the dependency's date code.
+// C library that a fresh one for each top task would make again, and the
+// days found spare the C library's conversion, whose lock the threads would
+// wait for. The converters share one lock for the dependency's date code.
 class ConverterPool {
  public:
   explicit ConverterPool(size_t threads) {
-    for (size_t i = 0; i < threads; ++i) converters_.emplace_back(&dependencyLock_);
+    for (size_t i = 0; i < threads; ++i) readers_.emplace_back(&dependencyLock_);
   }
   ConverterPool(const ConverterPool&) = delete;
   ConverterPool& operator=(const ConverterPool&) = delete;
 
-  // The threads that may read at once: one converter each.
-  size_t size() const { return converters_.size(); }
-  LocalTimeConverter& operator[](size_t thread) { return converters_[thread]; }
-  // From here on one thread reads: what the others' converters learnt goes.
+  // The threads that may read at once: one reader each.
+  size_t size() const { return readers_.size(); }
+  ZoneReader& operator[](size_t thread) { return readers_[thread]; }
+  // From here on one thread reads: what the others' readers learnt goes.
   void keepOne() {
-    while (converters_.size() > 1) converters_.pop_back();
+    while (readers_.size() > 1) readers_.pop_back();
   }
 
  private:
   std::mutex dependencyLock_;
   // A converter keeps a pointer into its own map: it is never moved.
-  std::deque<LocalTimeConverter> converters_;
+  std::deque<ZoneReader> readers_;
 };
 
 }  // namespace varnolt::analysis

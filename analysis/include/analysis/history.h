@@ -7,6 +7,9 @@
 
 #include <wx/datetime.h>
 
+#include "analysis/calendar_day.h"
+#include "analysis/local_time.h"
+
 namespace varnolt::analysis {
 
 // The length of the periods that a history adds up hours over: ISO weeks
@@ -33,7 +36,8 @@ class HistoryTally {
   void add(const wxDateTime& completedOn, double hours) { addToPeriod(periodOf(completedOn), hours); }
   // The same in two steps, so that readings on several threads can find
   // the periods of their tasks at once and add them up later in order.
-  int64_t periodOf(const wxDateTime& completedOn) const;
+  int64_t periodOf(const wxDateTime& completedOn) const { return periodOfDay(LocalTimeAt(completedOn).date); }
+  int64_t periodOfDay(const CalendarDay& localDay) const;
   void addToPeriod(int64_t period, double hours);
 
   // One row a period from the first to the last that has a task, in order,

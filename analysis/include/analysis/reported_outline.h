@@ -60,7 +60,7 @@ class ReportedOutline {
   const TaskSelection& selection() const { return selection_; }
 
   // Whether a top's figures are still to be taken.
-  bool topsToCome() const { return nextTop_ < topTasks_.size(); }
+  bool topsToCome() const { return nextTop_ < tops_.entries.size(); }
   // The next top's figures with every task below it, in document order.
   OutlineFigures takeTop();
 
@@ -70,14 +70,14 @@ class ReportedOutline {
 
  private:
   OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history);
+  void takeIn(const xml::XmlElement& top, HistoryTally* history);
 
   const TaskFilter shown_;
   const HistoryUnit historyUnit_;
   const TaskDefaults topDefaults_;
   const TaskSelection selection_;
   ConverterPool converters_;
-  std::vector<xml::XmlElement> topTasks_;
-  ReportedTops tops_;
+  ReportedTops tops_;  // whose entries hold the top tasks
   HistoryTally history_;
   std::optional<OutlineFigures> first_;  // until taken
   size_t nextTop_ = 0;

@@ -47,7 +47,7 @@ void WriteHtmlFigure(double figure, OutputWriter& out) {
 }
 
 void WriteShareBar(double percentCompleted, OutputWriter& out) {
-  out.append("<span class=\"share\"><progress max=\"100\" value=\"");
+  out.append("<span class=\"share\"><progress aria-label=\"completed\" max=\"100\" value=\"");
   if (!std::isfinite(percentCompleted)) {
     out.append("0\"></progress> <span class=\"pct\">no hours</span></span>");
     return;

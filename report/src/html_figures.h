@@ -24,8 +24,9 @@ std::string DateAndMinute(const wxDateTime& instant);
 void WriteHtmlFigure(double figure, OutputWriter& out);
 
 // Writes a bar of the completed share and the share as text beside it, so
-// that the bar needs no colour to be read. A share that is not a number (a
-// sub-tree without hours) shows an empty bar and "no hours".
+// that the bar needs no colour to be read; a screen reader finds the bar
+// named "completed". A share that is not a number (a sub-tree without
+// hours) shows an empty bar and "no hours".
 void WriteShareBar(double percentCompleted, OutputWriter& out);
 
 // Writes a sub-tree's total, spent and remaining hours.

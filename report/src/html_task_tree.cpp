@@ -80,10 +80,12 @@ void HtmlTaskTree::closeSubTreesFrom(uint32_t level) {
 void HtmlTaskTree::writeRow(const analysis::ShownTask& entry) {
   out_.append("<span class=\"name\">");
   out_.append(text_.escape(analysis::TaskName(entry.task)));
-  out_.append("</span>");
+  // The spaces keep the figures apart in the row's text, as a screen
+  // reader or a copy reads it; the grid does not show them.
+  out_.append("</span> ");
   const analysis::SubtreeHours hours = analysis::SubtreeHoursOf(entry.figures);
   WriteShareBar(hours.percentCompleted, out_);
-  out_.append("<span class=\"figures\">");
+  out_.append(" <span class=\"figures\">");
   WriteSubtreeHours(hours, out_);
   writeFigures(entry.figures);
   out_.append("</span>");

@@ -20,8 +20,12 @@ constexpr double kRight = kWidth - 20;
 constexpr double kTop = 20;
 constexpr double kBottom = kHeight - 52;
 constexpr double kPointRadius = 3.5;
-// Half the width of a date's label, "2026-09-07", at most.
-constexpr double kHalfDateLabel = 34;
+// Half the width of a date's label, "2026-09-07", at most, in the style
+// sheet's font size for the chart.
+constexpr double kHalfDateLabel = 38;
+// Points closer together on average than this many units would make a
+// blur of circles: the line alone is drawn, and the table tells the values.
+constexpr double kLeastPointSpacing = 8;
 // A bar narrower than this has no room for its figure above it.
 constexpr double kLabelledBarWidth = 18;
 
@@ -194,6 +198,7 @@ void WritePoints(const TimeChart& chart, const ChartScale& scale, OutputWriter& 
   AppendNumber(scale.y(previous), out);
   out.append("\"/>");
   out.endLine();
+  if (static_cast<double>(chart.points.size()) * kLeastPointSpacing > kRight - kLeft) return;
   out.append("<g class=\"points\">");
   out.endLine();
   for (const ChartPoint& point : chart.points) {
@@ -215,7 +220,9 @@ void WritePoints(const TimeChart& chart, const ChartScale& scale, OutputWriter& 
 void WriteTimeChart(const TimeChart& chart, OutputWriter& out) {
   const std::vector<double> ticks = HourTicksOf(chart);
   const ChartScale scale(chart, ticks.front(), ticks.back());
-  out.append("<svg class=\"plot\" viewBox=\"0 0 ");
+  // The frame scrolls sideways where the page is too narrow for the
+  // chart's text to be read at the size the chart would shrink to.
+  out.append("<div class=\"plot-frame\"><svg class=\"plot\" viewBox=\"0 0 ");
   AppendNumber(kWidth, out);
   out.append(" ");
   AppendNumber(kHeight, out);
@@ -230,7 +237,7 @@ void WriteTimeChart(const TimeChart& chart, OutputWriter& out) {
   if (!chart.bars.empty()) WriteBars(chart, scale, out);
   if (chart.total) WriteTotal(*chart.total, scale, out);
   if (!chart.points.empty()) WritePoints(chart, scale, out);
-  out.append("</svg>");
+  out.append("</svg></div>");
   out.endLine();
 }
 

@@ -78,6 +78,8 @@ details[open] > summary.row::before { content: "\25BE"; }
   margin: .1rem 0 .4rem 1.6rem; padding-left: .6rem; border-left: 3px solid var(--rule);
   white-space: pre-wrap; overflow-wrap: anywhere; font-size: .93rem;
 }
+/* A task off the screen is not laid out until it comes near. */
+.task { content-visibility: auto; contain-intrinsic-size: auto 2.6rem; }
 .sub { margin-left: .5rem; padding-left: .9rem; border-left: 1px solid var(--rule); }
 .list { list-style: none; margin: 0; padding: 0; }
 .list > .task + .task { border-top: 1px solid var(--rule); }
@@ -115,7 +117,8 @@ figure { margin: 0 0 1rem; }
   .plot { min-width: 0; }
   .row, .notes { break-inside: avoid; }
   summary.row::before, details[open] > summary.row::before { content: ""; }
-  details::details-content { content-visibility: visible; display: block; }
+  details::details-content, .task { content-visibility: visible; }
+  details::details-content { display: block; }
 }
 </style>
 </head>

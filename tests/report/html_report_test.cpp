@@ -129,7 +129,8 @@ TEST(HtmlReport, CarriesTheSharedHostileOutlineWhole) {
            "<span class=\"pct\">no hours</span>",
            "spent <data value=\"0.30000000000000004\">0.3</data> h",
            "<span class=\"pct\"><data value=\"75.00000000000001\">75</data>%</span>",
-           "importance <data value=\"2.5\">2.5</data>",
+           // A figure that its text gives exactly needs no value besides.
+           "importance 2.5 \xc2\xb7",
        }) {
     EXPECT_TRUE(Has(page, piece)) << piece;
   }
@@ -160,6 +161,20 @@ TEST(HtmlReport, NestsTheIndentedTasksAsTheOutlineDoes) {
   EXPECT_TRUE(Has(page, "<div class=\"task\"><div class=\"row\"><span class=\"name\">Late</span>"));
 }
 
+// Below the fourth level a sub-tree is no disclosure of its own: it opens
+// with the one around it.
+TEST(HtmlReport, NestsSubTreesBelowTheFourthLevelInTheirClosedAncestor) {
+  std::string xml;
+  for (int level = 0; level <= 6; ++level) xml += "<task effort='1'><name>L" + std::to_string(level) + "</name>";
+  for (int level = 0; level <= 6; ++level) xml += "</task>";
+  const std::string page = Page(Outline(xml));
+  EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(Count(page, "<details class=\"task\""), 4u);
+  EXPECT_TRUE(Has(page, "<details class=\"task\"><summary class=\"row\"><span class=\"name\">L3</span>"));
+  EXPECT_TRUE(Has(page, "<div class=\"task\"><div class=\"row\"><span class=\"name\">L4</span>"));
+  EXPECT_TRUE(Has(page, "<div class=\"task\"><div class=\"row\"><span class=\"name\">L6</span>"));
+}
+
 TEST(HtmlReport, GivesEachTaskItsFiguresAsText) {
   const std::string page = Page(Outline(kHostile));
   // The root: 4 h of its own and 10 below it, 5 of them done.
@@ -168,9 +183,9 @@ TEST(HtmlReport, GivesEachTaskItsFiguresAsText) {
                   "</span> <span class=\"share\"><progress aria-label=\"completed\" max=\"100\" value=\"35.7143\">"
                   "</progress> <span class=\"pct\"><data "
                   "value=\"35.714285714285715\">35.7143</data>%</span></span> <span class=\"figures\"><span "
-                  "class=\"hours\">total <data value=\"14\">14</data> h, spent <data value=\"5\">5</data> h, "
-                  "remaining <data value=\"9\">9</data> h</span> "
-                  "\xc2\xb7 own <data value=\"4\">4</data> h \xc2\xb7 importance <data value=\"1\">1</data></span>"));
+                  "class=\"hours\">total 14 h, spent 5 h, "
+                  "remaining 9 h</span> "
+                  "\xc2\xb7 own 4 h \xc2\xb7 importance 1</span>"));
   EXPECT_TRUE(Has(page, "\xc2\xb7 completed <time datetime=\"2026-03-25T18:45:10+00:00\">2026-03-25 18:45</time>"));
   // A figure that needs all 17 digits keeps them in its value.
   const std::string exact = Page(Outline("<task effort='0.1'><name>a</name><task effort='0.05'/></task>"));
@@ -248,8 +263,8 @@ TEST(HtmlReport, DrawsABurnUpOfTheIndentedReport) {
   EXPECT_TRUE(Has(page, ">total 14 h</text>"));
   EXPECT_TRUE(Has(page, ">2026-03-16</text>"));
   EXPECT_TRUE(Has(page, "5 h in 3 tasks, of 14 h in all"));
-  EXPECT_TRUE(Has(page, "<tr><th scope=\"row\">2026-03-20</th><td>1</td><td><data value=\"1\">1</data></td>"
-                        "<td><data value=\"3\">3</data></td></tr>"));
+  EXPECT_TRUE(Has(page, "<tr><th scope=\"row\">2026-03-20</th><td>1</td><td>1</td>"
+                        "<td>3</td></tr>"));
 
   const std::string undone = Page(Outline("<task><name>a</name></task>"));
   EXPECT_TRUE(Has(undone, "No task is completed yet."));
@@ -289,7 +304,7 @@ TEST(HtmlReport, CountsTheWholeTreesInTheBurnUpAtAnyDepth) {
     Outline outline(kHostile);
     outline.context.depth = depth;
     const std::string page = Page(outline);
-    EXPECT_TRUE(Has(page, "spent <data value=\"5\">5</data> h")) << depth;
+    EXPECT_TRUE(Has(page, "spent 5 h")) << depth;
     EXPECT_TRUE(Has(page, "5 h in 3 tasks, of 14 h in all")) << depth;
     EXPECT_EQ(Count(page, "<circle"), 3u) << depth;
   }
@@ -368,8 +383,8 @@ TEST(HtmlReport, DrawsAHistoryRowByRow) {
   EXPECT_TRUE(Has(page, "<title>2026-W13: 2 h in 1 task; 5 h done in all</title>"));
   EXPECT_TRUE(Has(page, ">total 14 h</text>"));
   EXPECT_TRUE(Has(page, "<h2>Hours completed each week</h2>"));
-  EXPECT_TRUE(Has(page, "<tr><th scope=\"row\">2026-W11</th><td>1</td><td><data value=\"2\">2</data></td>"
-                        "<td><data value=\"2\">2</data></td></tr>"));
+  EXPECT_TRUE(Has(page, "<tr><th scope=\"row\">2026-W11</th><td>1</td><td>2</td>"
+                        "<td>2</td></tr>"));
   // The plot is 268 units high.
   const std::vector<double> heights = ValuesInFirstChart(page, " height=\"");
   ASSERT_EQ(heights.size(), 3u);

@@ -116,11 +116,16 @@ void WriteHourAxis(const std::vector<double>& ticks, const ChartScale& scale, Ou
 void WriteDateAxis(const TimeChart& chart, const ChartScale& scale, OutputWriter& out) {
   out.append("<g class=\"date-axis\" text-anchor=\"middle\">");
   AppendLine("axis", kLeft, kBottom, kRight, kBottom, out);
+  double labelsEnd = 0;  // the right end of the last label written
   for (const DateTick& tick : DateTicks(chart.from, chart.to)) {
     const double x = scale.x(tick.at);
     AppendLine("axis", x, kBottom, x, kBottom + 5, out);
-    // A label centred on a mark near the right edge would be cut off.
-    out.append(x + kHalfDateLabel > kWidth ? "<text text-anchor=\"end\"" : "<text");
+    // A label centred on a mark near the right edge would be cut off; moved
+    // to end at its mark, it may run into the one before, and goes.
+    const bool atTheEdge = x + kHalfDateLabel > kWidth;
+    if (atTheEdge && x - 2 * kHalfDateLabel < labelsEnd) continue;
+    labelsEnd = atTheEdge ? x : x + kHalfDateLabel;
+    out.append(atTheEdge ? "<text text-anchor=\"end\"" : "<text");
     AppendAttribute("x", x, out);
     AppendAttribute("y", kBottom + 19, out);
     out.append(">");

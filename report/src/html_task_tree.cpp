@@ -14,9 +14,9 @@ namespace {
 constexpr uint32_t kDeepestOpenLevel = 1;
 // Below this level a sub-tree opens and closes with the closed one around
 // it, not on its own: a disclosure element costs a browser more than the
-// rest of its task: chromium took 5.8 s to load the page of a generated
+// rest of its task: chromium took 4.9 s to load the page of a generated
 // outline of 100,000 tasks with one for every task that has sub-tasks,
-// 2.3 s with them down to this level (bench/page_load.sh).
+// 2.3 s with them down to this level, its own start included.
 constexpr uint32_t kDeepestClosingLevel = 3;
 
 }  // namespace

@@ -14,7 +14,8 @@ class OutputWriter;
 // The reported tasks on the page, each a row with its name, a bar of its
 // completed share and its figures, and its notes below. In the indented
 // form a task with sub-tasks is a sub-tree that opens and closes without a
-// script (a <details> element), open at first down to the second level; in
+// script (a <details> element), open at first down to the second level, and
+// deeper than the fourth level shown whole inside the sub-tree around it; in
 // the flat form the tasks are a list.
 class HtmlTaskTree {
  public:

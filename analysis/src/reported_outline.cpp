@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "analysis/outline_totals.h"
@@ -28,16 +29,21 @@ std::vector<xml::XmlElement> TopTasksOf(const xml::XmlElement& outline, bool all
 }  // namespace
 
 ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks,
-                                 HistoryUnit history, size_t threads)
+                                 HistoryUnit history, size_t threads, const std::optional<SummaryRequest>& summary)
     : shown_(shown), historyUnit_(history), converters_(std::max<size_t>(threads, 1)),
       topTasks_(TopTasksOf(outline, allTopTasks)), history_(history) {
   HistoryTally* tally = history != HistoryUnit::None ? &history_ : nullptr;
+  std::optional<SummaryTally> rows;
+  if (summary) rows.emplace(*summary);
   for (size_t index = 0; index < topTasks_.size(); ++index) {
-    OutlineFigures figures = readTop(topTasks_[index], index == 0, tally);
+    OutlineFigures figures = readTop(topTasks_[index], index == 0, tally, rows ? &*rows : nullptr);
     tops_.entries.push_back(*figures.begin());
     if (index == 0) first_.emplace(std::move(figures));
   }
   if (allTopTasks) tops_.totals = SumOverTops(tops_.entries);
+  if (!rows) return;
+  summary_ = rows->takeTable();
+  tops_.done = summary_->totalDone;
 }
 
 OutlineFigures ReportedOutline::takeTop() {
@@ -48,7 +54,13 @@ OutlineFigures ReportedOutline::takeTop() {
     return figures;
   }
   // The history took this top's tasks when it was first read.
-  return readTop(topTasks_[index], true, nullptr);
+  return readTop(topTasks_[index], true, nullptr, nullptr);
+}
+
+SummaryTable ReportedOutline::takeSummary() {
+  SummaryTable table = summary_ ? std::move(*summary_) : SummaryTable{};
+  summary_.reset();
+  return table;
 }
 
 std::vector<HistoryRow> ReportedOutline::historyRows() const {
@@ -56,8 +68,9 @@ std::vector<HistoryRow> ReportedOutline::historyRows() const {
   return history_.rows();
 }
 
-OutlineFigures ReportedOutline::readTop(const xml::XmlElement& top, bool whole, HistoryTally* history) {
-  return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{converters_, history, whole});
+OutlineFigures ReportedOutline::readTop(const xml::XmlElement& top, bool whole, HistoryTally* history,
+                                        SummaryTally* summary) {
+  return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{converters_, history, whole, summary});
 }
 
 }  // namespace varnolt::analysis

@@ -242,6 +242,10 @@ const OptionRow kOptions[] = {
            wxCMD_LINE_VAL_STRING, ReadPeriod),
     Option(nullptr, "history", "add the hours done in each week or month (week or month)", wxCMD_LINE_VAL_STRING,
            ReadHistory),
+    Switch(nullptr, "summary",
+           "report a table of the hours done by project in place of the tasks: the tasks down to --depth levels "
+           "(1 without it), by week or month with --history",
+           SetSwitch<&RunSettings::summary>),
 };
 
 enum class ValueTypes { Shown, Read };

@@ -74,6 +74,7 @@ ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding enc
   context.columns = static_cast<int32_t>(settings.columns);
   context.depth = DepthOf(settings.depth);
   context.history = settings.history;
+  context.summary = settings.summary;
   return context;
 }
 
@@ -97,7 +98,7 @@ void RunReport(const RunSettings& settings) {
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
   analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks, context.history,
-                                     ThreadsPerStage());
+                                     ThreadsPerStage(), report::SummaryRequestOf(context));
 
   // No log line comes while the report is buffered: the walk logs nothing,
   // and everything is written out before the run goes on.

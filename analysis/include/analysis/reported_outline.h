@@ -7,6 +7,7 @@
 #include "analysis/converter_pool.h"
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
+#include "analysis/summary_table.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
 #include "xml/element.h"
@@ -21,6 +22,9 @@ inline constexpr TaskDefaults kTopLevelDefaults{1.0, 2.0};
 struct ReportedTops {
   std::vector<OutlineEntry> entries;
   std::optional<SubtreeHours> totals;
+  // The work of the tops' tasks that a table of hours by project counts,
+  // when one was asked for.
+  std::optional<DoneWork> done;
 };
 
 // What a report shows of an outline: which top tasks, with which figures,
@@ -37,8 +41,10 @@ class ReportedOutline {
   // reported task one that `shown` takes, whose completion goes into a
   // history by `history`; read on up to `threads` threads at once. Throws the FatalMessage "Can't parse completion
   // date, terminating" for a time stamp that cannot be read.
+  // With `summary`, the rows of a table of hours by project are tallied
+  // in the same reading.
   ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks, HistoryUnit history,
-                  size_t threads);
+                  size_t threads, const std::optional<SummaryRequest>& summary = std::nullopt);
   ReportedOutline(const ReportedOutline&) = delete;
   ReportedOutline& operator=(const ReportedOutline&) = delete;
 
@@ -54,8 +60,11 @@ class ReportedOutline {
   // history.
   std::vector<HistoryRow> historyRows() const;
 
+  // The table of hours by project that was asked for, taken once.
+  SummaryTable takeSummary();
+
  private:
-  OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history);
+  OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history, SummaryTally* summary);
 
   const TaskFilter shown_;
   const HistoryUnit historyUnit_;
@@ -65,6 +74,7 @@ class ReportedOutline {
   HistoryTally history_;
   std::optional<OutlineFigures> first_;  // until taken
   size_t nextTop_ = 0;
+  std::optional<SummaryTable> summary_;
 };
 
 }  // namespace varnolt::analysis

@@ -28,6 +28,7 @@ struct RunSettings {
   std::optional<long> depth;  // the deepest level reported below each top task; every level when unset
   bool allTopTasks = false;   // every top-level task rather than the first alone
   analysis::HistoryUnit history = analysis::HistoryUnit::None;
+  bool summary = false;  // a table of hours by project in place of the tasks
 };
 
 }  // namespace varnolt::app

@@ -57,6 +57,15 @@ void HtmlReport::begin(const analysis::ReportedTops& tops) {
     out_.append("<p class=\"empty\">The outline holds no task.</p>");
     out_.endLine();
   }
+  // Beside the whole outline's figures, what was done inside the period.
+  if (tops.done) {
+    out_.append("<p class=\"period-totals\">Done in the period: ");
+    WriteHtmlFigure(tops.done->hours, out_);
+    out_.append(" h in ");
+    AppendRoundedFigure(tops.done->tasks, out_);
+    out_.append(tops.done->tasks == 1 ? " task</p>" : " tasks</p>");
+    out_.endLine();
+  }
   out_.append("</header>\n<section class=\"tasks\">\n<h2>");
   out_.append(context_.flat ? "Tasks completed in the period" : "Tasks");
   out_.append("</h2>");

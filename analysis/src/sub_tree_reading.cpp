@@ -54,6 +54,7 @@ class RunReading {
     size_t row = open_.empty() ? kNoRow : open_.back().row;
     const bool hasRow = into_.summary != nullptr && taskLevel <= into_.summary->depth;
     if (hasRow) row = addSummaryRow(task, taskLevel, own, row);
+    if (open_.empty()) subTreeWork_ = kNoRow;
     if (into_.summary != nullptr) countDone(own, row);
     open_.push_back({into_.marks->size() / 2, own.values, completed, TaskSums{}, shown, row, hasRow});
     into_.marks->push_back(completed);
@@ -117,7 +118,11 @@ class RunReading {
   void countDone(const OwnFigures& own, size_t row) {
     const SummaryRequest& summary = *into_.summary;
     if (!summary.counts(own.completedOn)) return;
-    DoneWork& work = row == kNoRow ? into_.summaryRows.intoTop : into_.summaryRows.rows[row].done;
+    if (row == kNoRow && subTreeWork_ == kNoRow) {
+      subTreeWork_ = into_.summaryRows.intoTop.size();
+      into_.summaryRows.intoTop.emplace_back();
+    }
+    DoneWork& work = row == kNoRow ? into_.summaryRows.intoTop[subTreeWork_] : into_.summaryRows.rows[row].done;
     if (summary.columns == HistoryUnit::None) return work.add(own.values.hoursNeeded);
     work.add(PeriodOf(summary.columns, own.completedOn), own.values.hoursNeeded);
   }
@@ -131,6 +136,9 @@ class RunReading {
   std::vector<OpenTask> open_;  // outermost first
   TaskAttributeReader reader_;
   size_t tasksRead_ = 0;
+  // The work of the top's sub-tree being read, where it has no row: only
+  // once a task of it counts.
+  size_t subTreeWork_ = kNoRow;
 };
 
 }  // namespace

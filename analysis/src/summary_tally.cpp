@@ -88,7 +88,7 @@ void SummaryTally::addTop(const xml::XmlElementView& top, const TaskFigures& fig
 // The run's parents are indices among its own rows: they move behind the
 // rows already taken.
 void SummaryTally::addRun(SummaryRunRows&& run) {
-  rows_[lastTop_].done.add(run.intoTop);
+  for (const DoneWork& subTree : run.intoTop) rows_[lastTop_].done.add(subTree);
   const size_t first = rows_.size();
   for (SummaryRow& row : run.rows) {
     row.parent = row.parent == kNoRow ? lastTop_ : first + row.parent;

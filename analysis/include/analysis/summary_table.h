@@ -65,11 +65,13 @@ struct SummaryRow {
 };
 
 // The rows of one run of sub-trees as its reading found them, in pre-order,
-// each parent an index among them or kNoRow for the run's top, and the work
-// of the run's tasks whose nearest row is the top's.
+// each parent an index among them or kNoRow for the run's top, and where
+// the top's sub-tasks have no rows, the work of each of their sub-trees
+// that has any: added to the top's in document order, they give the same
+// sums however the sub-trees were split into runs.
 struct SummaryRunRows {
   std::vector<SummaryRow> rows;
-  DoneWork intoTop;
+  std::vector<DoneWork> intoTop;
 };
 
 // A week or month column, from the first to the last period of the table.

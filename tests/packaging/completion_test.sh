@@ -60,6 +60,7 @@ check json -- -f x.xml --format = j
 check --format -- --fo
 check --depth -- --d
 check --all -- -f x.xml --a
+check --summary -- -f x.xml --su
 check --help --history -- --h
 check -- --depth = ''
 check -- --depth ''

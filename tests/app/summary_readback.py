@@ -205,6 +205,12 @@ class DataForms(unittest.TestCase):
         document = json.loads(done.stdout)
         self.assertEqual(document["period_totals"]["tasks"], len(document["tasks"]))
         self.assertEqual(document["period_totals"]["hours"], sum(task["hours_needed"] for task in document["tasks"]))
+        # The page's head says the same beside the outline's figures.
+        page = subprocess.run([PROGRAM, "-f", EXAMPLE, "-o", "html", "--period=2026-10"], env=env,
+                              capture_output=True).stdout.decode("utf-8")
+        self.assertIn('<p class="period-totals">Done in the period: <data value="%g">' % document["period_totals"]["hours"]
+                      + "%g</data> h in %d tasks</p>" % (document["period_totals"]["hours"],
+                                                         document["period_totals"]["tasks"]), page)
 
 
 class Dom(html.parser.HTMLParser):

@@ -114,15 +114,20 @@ SummaryTable SummaryTally::takeTable() {
   }
   table.columns = ColumnsOf(request_, table.totalDone);
   // A row left out takes every row below it along, as their work is part
-  // of its own: the parents of the rows kept are kept.
+  // of its own: the parents of the rows kept are kept. The rows kept move
+  // up in place, each parent before its rows.
   std::vector<size_t> keptAs(rows_.size(), kNoRow);
+  size_t kept = 0;
   for (size_t index = 0; index < rows_.size(); ++index) {
     SummaryRow& row = rows_[index];
     if (table.withPeriod && row.parent != kNoRow && row.done.tasks == 0) continue;
-    keptAs[index] = table.rows.size();
+    keptAs[index] = kept;
     if (row.parent != kNoRow) row.parent = keptAs[row.parent];
-    table.rows.push_back(std::move(row));
+    if (kept != index) rows_[kept] = std::move(row);
+    ++kept;
   }
+  rows_.resize(kept);
+  table.rows = std::move(rows_);
   rows_ = std::vector<SummaryRow>();
   return table;
 }

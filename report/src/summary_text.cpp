@@ -28,25 +28,6 @@ constexpr size_t kLeastNameWidth = 12;
 constexpr std::string_view kNameHeading = "Task";
 constexpr std::string_view kSumName = "Sum";
 
-// One column of figures: its heading and its text in every row, the sum
-// row last.
-struct TextColumn {
-  explicit TextColumn(std::string_view title) : heading(title) {}
-  std::string heading;
-  std::vector<std::string> cells;
-  size_t width = 0;
-};
-
-std::string FigureText(double figure) {
-  char text[kFigureTextMax];
-  return std::string(text, static_cast<size_t>(WriteFigure(figure, text) - text));
-}
-
-std::string CountText(uint32_t count) {
-  char text[16];
-  return std::string(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, count).ptr - text));
-}
-
 // The characters of a text, as a terminal shows them one to a column: in
 // UTF-8 the bytes that begin one, in the single-byte table every byte.
 bool BeginsCharacter(char byte, TextEncoding encoding) {
@@ -76,36 +57,81 @@ std::string ShownName(const SummaryRow& row) {
   return name;
 }
 
-void AddFiguresColumns(const SummaryTable& table, std::vector<TextColumn>& columns) {
-  TextColumn done("Done"), tasks("Tasks"), total("Total"), remaining("Remaining"), completed("Completed");
-  const auto addRow = [&](const DoneWork& work, const SubtreeHours& hours) {
-    done.cells.push_back(FigureText(work.hours));
-    tasks.cells.push_back(CountText(work.tasks));
-    total.cells.push_back(FigureText(hours.total));
-    remaining.cells.push_back(FigureText(hours.remaining));
-    completed.cells.push_back(FigureText(hours.percentCompleted) + "%");
-  };
-  for (const SummaryRow& row : table.rows) addRow(row.done, analysis::SubtreeHoursOf(row.figures));
-  addRow(table.totalDone, table.totalFigures);
-  for (TextColumn* column : {&done, &tasks, &total, &remaining, &completed}) columns.push_back(std::move(*column));
-}
+// The figures of one row: its work, its sub-tree's hours and, with a
+// history, its work by column.
+struct RowFigures {
+  const DoneWork* done;
+  SubtreeHours hours;
+  std::vector<analysis::PeriodWork> periods;
+};
 
-void AddPeriodColumns(const SummaryTable& table, std::vector<TextColumn>& columns) {
-  const size_t first = columns.size();
-  for (const analysis::SummaryColumn& column : table.columns) columns.emplace_back(column.label);
-  TextColumn total("Total"), average("Average");
-  const auto addRow = [&](const DoneWork& work) {
-    const std::vector<analysis::PeriodWork> cells = WorkByColumn(work, table.columns);
-    for (size_t index = 0; index < cells.size(); ++index)
-      columns[first + index].cells.push_back(FigureText(cells[index].hours));
-    total.cells.push_back(FigureText(work.hours));
-    average.cells.push_back(FigureText(AverageHours(work, table.columns.size())));
-  };
-  for (const SummaryRow& row : table.rows) addRow(row.done);
-  addRow(table.totalDone);
-  columns.push_back(std::move(total));
-  columns.push_back(std::move(average));
-}
+// The text of one cell, composed in place.
+class CellText {
+ public:
+  std::string_view figure(double value) {
+    return std::string_view(text_, static_cast<size_t>(WriteFigure(value, text_) - text_));
+  }
+  std::string_view count(uint32_t value) {
+    return std::string_view(text_, static_cast<size_t>(std::to_chars(text_, text_ + sizeof text_, value).ptr - text_));
+  }
+  std::string_view percent(double value) {
+    char* end = WriteFigure(value, text_);
+    *end++ = '%';
+    return std::string_view(text_, static_cast<size_t>(end - text_));
+  }
+
+ private:
+  char text_[kFigureTextMax + 1];
+};
+
+// The columns of figures: the five of a table without a history, or one a
+// period then the total and the average. Each cell's text is composed as it
+// is needed, once to find the column's width and once to write it, so that
+// a table of many rows keeps no text of them.
+class FigureColumns {
+ public:
+  explicit FigureColumns(const SummaryTable& table) : table_(table) {
+    if (table.unit == analysis::HistoryUnit::None) {
+      headings_ = {"Done", "Tasks", "Total", "Remaining", "Completed"};
+      return;
+    }
+    for (const analysis::SummaryColumn& column : table.columns) headings_.push_back(column.label);
+    headings_.emplace_back("Total");
+    headings_.emplace_back("Average");
+  }
+
+  size_t count() const { return headings_.size(); }
+  std::string_view heading(size_t column) const { return headings_[column]; }
+
+  // The row at `index`, or the sums' row after the last.
+  RowFigures figuresOf(size_t index) const {
+    const bool sums = index == table_.rows.size();
+    const DoneWork& done = sums ? table_.totalDone : table_.rows[index].done;
+    RowFigures figures{&done, sums ? table_.totalFigures : analysis::SubtreeHoursOf(table_.rows[index].figures), {}};
+    if (table_.unit != analysis::HistoryUnit::None) figures.periods = WorkByColumn(done, table_.columns);
+    return figures;
+  }
+
+  std::string_view cell(const RowFigures& figures, size_t column, CellText& text) const {
+    if (table_.unit == analysis::HistoryUnit::None) {
+      switch (column) {
+        case 0: return text.figure(figures.done->hours);
+        case 1: return text.count(figures.done->tasks);
+        case 2: return text.figure(figures.hours.total);
+        case 3: return text.figure(figures.hours.remaining);
+        default: return text.percent(figures.hours.percentCompleted);
+      }
+    }
+    const size_t periods = table_.columns.size();
+    if (column < periods) return text.figure(figures.periods[column].hours);
+    if (column == periods) return text.figure(figures.done->hours);
+    return text.figure(AverageHours(*figures.done, periods));
+  }
+
+ private:
+  const SummaryTable& table_;
+  std::vector<std::string> headings_;
+};
 
 void AppendLeft(std::string_view text, size_t width, TextEncoding encoding, OutputWriter& out) {
   const std::string_view shown = FirstCharacters(text, width, encoding);
@@ -121,23 +147,38 @@ void AppendRight(std::string_view text, size_t width, OutputWriter& out) {
 }
 
 // One band: the name column and the columns from `first` up to `end`.
-void WriteBand(const std::vector<std::string>& names, const std::vector<TextColumn>& columns, size_t first,
-               size_t end, size_t nameWidth, TextEncoding encoding, OutputWriter& out) {
+void WriteBand(const SummaryTable& table, const FigureColumns& columns, const std::vector<size_t>& widths,
+               size_t first, size_t end, size_t nameWidth, TextEncoding encoding, OutputWriter& out) {
   AppendLeft(kNameHeading, nameWidth, encoding, out);
-  for (size_t column = first; column < end; ++column) AppendRight(columns[column].heading, columns[column].width, out);
+  for (size_t column = first; column < end; ++column) AppendRight(columns.heading(column), widths[column], out);
   out.endLine();
-  for (size_t row = 0; row < names.size(); ++row) {
-    AppendLeft(names[row], nameWidth, encoding, out);
+  CellText text;
+  for (size_t row = 0; row <= table.rows.size(); ++row) {
+    AppendLeft(row < table.rows.size() ? ShownName(table.rows[row]) : std::string(kSumName), nameWidth, encoding, out);
+    const RowFigures figures = columns.figuresOf(row);
     for (size_t column = first; column < end; ++column)
-      AppendRight(columns[column].cells[row], columns[column].width, out);
+      AppendRight(columns.cell(figures, column, text), widths[column], out);
     out.endLine();
   }
 }
 
-size_t FiguresWidth(const std::vector<TextColumn>& columns) {
+size_t FiguresWidth(const std::vector<size_t>& widths) {
   size_t width = 0;
-  for (const TextColumn& column : columns) width += kGap.size() + column.width;
+  for (const size_t column : widths) width += kGap.size() + column;
   return width;
+}
+
+// Each column as wide as its heading and its widest cell.
+std::vector<size_t> WidthsOf(const FigureColumns& columns, size_t rows) {
+  std::vector<size_t> widths;
+  for (size_t column = 0; column < columns.count(); ++column) widths.push_back(columns.heading(column).size());
+  CellText text;
+  for (size_t row = 0; row <= rows; ++row) {
+    const RowFigures figures = columns.figuresOf(row);
+    for (size_t column = 0; column < columns.count(); ++column)
+      widths[column] = std::max(widths[column], columns.cell(figures, column, text).size());
+  }
+  return widths;
 }
 
 // The whole names where every column fits beside them; else names cut to
@@ -152,36 +193,23 @@ size_t NameWidth(size_t longestName, size_t figuresWidth, size_t width) {
 }  // namespace
 
 void WriteSummaryText(const SummaryTable& table, TextEncoding encoding, int32_t columnCount, OutputWriter& out) {
-  std::vector<TextColumn> columns;
-  if (table.unit == analysis::HistoryUnit::None) {
-    AddFiguresColumns(table, columns);
-  } else {
-    AddPeriodColumns(table, columns);
-  }
-  for (TextColumn& column : columns) {
-    column.width = column.heading.size();
-    for (const std::string& cell : column.cells) column.width = std::max(column.width, cell.size());
-  }
-  std::vector<std::string> names;
-  names.reserve(table.rows.size() + 1);
+  const FigureColumns columns(table);
+  const std::vector<size_t> widths = WidthsOf(columns, table.rows.size());
+  // The names are composed again for each band rather than kept: a table
+  // of many rows holds none of its text.
   size_t longestName = kNameHeading.size();
-  for (const SummaryRow& row : table.rows) {
-    names.push_back(ShownName(row));
-    longestName = std::max(longestName, CharacterCount(names.back(), encoding));
-  }
-  names.emplace_back(kSumName);
+  for (const SummaryRow& row : table.rows) longestName = std::max(longestName, CharacterCount(ShownName(row), encoding));
 
   const size_t width = static_cast<size_t>(std::max<int32_t>(columnCount, 0));
-  const size_t nameWidth = NameWidth(longestName, FiguresWidth(columns), width);
+  const size_t nameWidth = NameWidth(longestName, FiguresWidth(widths), width);
   // Bands of the columns that fit beside the name column, each band at
   // least one column wide, one after the other with a blank line between.
-  for (size_t first = 0; first < columns.size();) {
+  for (size_t first = 0; first < columns.count();) {
     size_t end = first + 1;
-    size_t used = nameWidth + kGap.size() + columns[first].width;
-    while (end < columns.size() && used + kGap.size() + columns[end].width <= width)
-      used += kGap.size() + columns[end++].width;
+    size_t used = nameWidth + kGap.size() + widths[first];
+    while (end < columns.count() && used + kGap.size() + widths[end] <= width) used += kGap.size() + widths[end++];
     if (first > 0) out.endLine();
-    WriteBand(names, columns, first, end, nameWidth, encoding, out);
+    WriteBand(table, columns, widths, first, end, nameWidth, encoding, out);
     first = end;
   }
 }

@@ -9,6 +9,7 @@
 #include "html_page.h"
 #include "iso_local_time.h"
 #include "report/output_writer.h"
+#include "value_text.h"
 
 namespace varnolt::report {
 namespace {
@@ -62,7 +63,7 @@ void HtmlReport::begin(const analysis::ReportedTops& tops) {
     out_.append("<p class=\"period-totals\">Done in the period: ");
     WriteHtmlFigure(tops.done->hours, out_);
     out_.append(" h in ");
-    AppendRoundedFigure(tops.done->tasks, out_);
+    AppendCount(tops.done->tasks, out_);
     out_.append(tops.done->tasks == 1 ? " task</p>" : " tasks</p>");
     out_.endLine();
   }

@@ -31,7 +31,9 @@ namespace {
 const std::string_view kStyle = R"css(<style>
 .summary { order: 3; }
 .summary table { border-collapse: collapse; min-width: 100%; font-variant-numeric: tabular-nums; }
-.summary th, .summary td { padding: .25rem .5rem; border-bottom: 1px solid var(--rule); text-align: right; white-space: nowrap; }
+.summary th, .summary td {
+  padding: .25rem .5rem; border-bottom: 1px solid var(--rule); text-align: right; white-space: nowrap;
+}
 .summary th[scope="row"] { text-align: left; font-weight: 600; min-width: 14rem; white-space: pre-wrap; }
 .summary thead th { font-size: .87rem; color: var(--muted); }
 .summary thead th:first-child { text-align: left; }
@@ -40,8 +42,10 @@ const std::string_view kStyle = R"css(<style>
 .summary .done-bar rect { fill: var(--bar); }
 .summary .done-bar .track { fill: var(--track); }
 .summary .table-scroll { overflow-x: auto; }
-.plot.stacked .s0 { fill: #4a86c8; } .plot.stacked .s1 { fill: #d9822b; } .plot.stacked .s2 { fill: #3d9a5b; } .plot.stacked .s3 { fill: #b04a6f; }
-.plot.stacked .s4 { fill: #7a62b8; } .plot.stacked .s5 { fill: #8c7a3f; } .plot.stacked .s6 { fill: #3a9ea5; } .plot.stacked .s7 { fill: #8a8f98; }
+.plot.stacked .s0 { fill: #4a86c8; } .plot.stacked .s1 { fill: #d9822b; }
+.plot.stacked .s2 { fill: #3d9a5b; } .plot.stacked .s3 { fill: #b04a6f; }
+.plot.stacked .s4 { fill: #7a62b8; } .plot.stacked .s5 { fill: #8c7a3f; }
+.plot.stacked .s6 { fill: #3a9ea5; } .plot.stacked .s7 { fill: #8a8f98; }
 .plot.stacked .legend text { fill: var(--ink); }
 </style>
 )css";
@@ -54,14 +58,16 @@ void AppendCount(size_t count, OutputWriter& out) {
   out.append(std::string_view(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, count).ptr - text)));
 }
 
+std::string DayOf(const wxDateTime& instant) { return std::string(IsoLocalTime(instant).date()); }
+
 // What the done hours count, in words.
 std::string SelectionText(const ReportContext& context) {
   const bool start = context.startDate.IsValid();
   const bool end = context.endDate.IsValid();
   if (!start && !end) return "hours of every completed task";
   std::string text = "hours of the tasks completed";
-  if (start) text += (context.boundsInclusive ? " from " : " after ") + std::string(IsoLocalTime(context.startDate).date());
-  if (end) text += (context.boundsInclusive ? " through " : " before ") + std::string(IsoLocalTime(context.endDate).date());
+  if (start) text += (context.boundsInclusive ? " from " : " after ") + DayOf(context.startDate);
+  if (end) text += (context.boundsInclusive ? " through " : " before ") + DayOf(context.endDate);
   return text;
 }
 
@@ -212,8 +218,8 @@ class SummaryPage {
     out_.append(weeks ? "Hours done by week" : "Hours done by month");
     out_.append("</figcaption>");
     out_.endLine();
-    WriteStackedChart(labels, seriesOfRows(), weeks ? "Hours done each week, by project" : "Hours done each month, by project",
-                      out_);
+    const std::string title = weeks ? "Hours done each week, by project" : "Hours done each month, by project";
+    WriteStackedChart(labels, seriesOfRows(), title, out_);
     out_.append("</figure>");
     out_.endLine();
   }

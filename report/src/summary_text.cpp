@@ -198,7 +198,8 @@ void WriteSummaryText(const SummaryTable& table, TextEncoding encoding, int32_t 
   // The names are composed again for each band rather than kept: a table
   // of many rows holds none of its text.
   size_t longestName = kNameHeading.size();
-  for (const SummaryRow& row : table.rows) longestName = std::max(longestName, CharacterCount(ShownName(row), encoding));
+  for (const SummaryRow& row : table.rows)
+    longestName = std::max(longestName, CharacterCount(ShownName(row), encoding));
 
   const size_t width = static_cast<size_t>(std::max<int32_t>(columnCount, 0));
   const size_t nameWidth = NameWidth(longestName, FiguresWidth(widths), width);

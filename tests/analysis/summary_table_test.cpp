@@ -155,7 +155,8 @@ std::string TopOf(const std::string& name, int subTasks) {
   std::string xml = "<task effort='0.3' completed='2026-03-20T10:00:00'><name>" + name + "</name>";
   for (int i = 0; i < subTasks; ++i) {
     xml += "<task effort='" + std::to_string(i % 7) + "." + std::to_string(1 + i % 9) + "'";
-    if (i % 3 != 0) xml += " completed='2026-0" + std::to_string(1 + i % 5) + "-1" + std::to_string(i % 9) + "T10:00:00'";
+    if (i % 3 != 0)
+      xml += " completed='2026-0" + std::to_string(1 + i % 5) + "-1" + std::to_string(i % 9) + "T10:00:00'";
     xml += ">";
     if (i % 4 == 0) xml += "<task effort='0.7' completed='2026-04-0" + std::to_string(1 + i % 9) + "T08:00:00'/>";
     xml += "</task>";
@@ -207,7 +208,8 @@ TEST(SummaryTable, ColumnsOfTheSumsAreTheHistoryRows) {
         const SummaryColumn& heading = table.columns[column];
         const auto work = std::find_if(table.totalDone.periods.begin(), table.totalDone.periods.end(),
                                        [&](const PeriodWork& one) { return one.period == heading.period; });
-        const auto row = std::find_if(rows.begin(), rows.end(), [&](const HistoryRow& one) { return one.period == heading.label; });
+        const auto row =
+            std::find_if(rows.begin(), rows.end(), [&](const HistoryRow& one) { return one.period == heading.label; });
         const uint32_t tasks = work == table.totalDone.periods.end() ? 0 : work->tasks;
         const double hours = work == table.totalDone.periods.end() ? 0 : work->hours;
         if (row == rows.end()) {

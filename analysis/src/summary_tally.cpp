@@ -94,6 +94,8 @@ void SummaryTally::addRun(SummaryRunRows&& run) {
     row.parent = row.parent == kNoRow ? lastTop_ : first + row.parent;
     rows_.push_back(std::move(row));
   }
+  // Each run's rows go as soon as they are taken, not with the last run.
+  run.rows = std::vector<SummaryRow>();
 }
 
 // Each row comes after its parent, so going back from the last row adds

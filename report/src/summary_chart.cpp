@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "chart_axes.h"
-#include "exact_figure.h"
 #include "html_figures.h"
 #include "report/output_writer.h"
+#include "value_text.h"
 
 namespace varnolt::report {
 namespace {
@@ -40,16 +40,6 @@ void AppendAttribute(std::string_view name, double value, OutputWriter& out) {
   out.append("=\"");
   AppendNumber(value, out);
   out.append("\"");
-}
-
-void AppendExact(double figure, OutputWriter& out) {
-  char text[kExactFigureTextMax];
-  out.append(std::string_view(text, static_cast<size_t>(WriteExactFigure(figure, text) - text)));
-}
-
-void AppendCount(size_t count, OutputWriter& out) {
-  char text[24];
-  out.append(std::string_view(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, count).ptr - text)));
 }
 
 double HighestColumn(const std::vector<StackedSeries>& series, size_t columns) {
@@ -139,7 +129,7 @@ void WriteStackedChart(const std::vector<std::string>& labels, const std::vector
       out.append("\" data-period=\"");
       out.append(labels[column]);
       out.append("\" data-hours=\"");
-      AppendExact(hours, out);
+      AppendExactFigure(hours, out);
       out.append("\"");
       AppendAttribute("x", x, out);
       AppendAttribute("y", kBottom - (below + hours) / top * kPlotHeight, out);

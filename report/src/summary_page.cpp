@@ -13,6 +13,7 @@
 #include "html_text.h"
 #include "iso_local_time.h"
 #include "report/output_writer.h"
+#include "value_text.h"
 #include "summary_chart.h"
 #include "summary_columns.h"
 
@@ -52,11 +53,6 @@ const std::string_view kStyle = R"css(<style>
 
 const std::string_view kEveryTop = "Every top-level task";
 const std::string_view kNoTask = "No tasks";
-
-void AppendCount(size_t count, OutputWriter& out) {
-  char text[24];
-  out.append(std::string_view(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, count).ptr - text)));
-}
 
 std::string DayOf(const wxDateTime& instant) { return std::string(IsoLocalTime(instant).date()); }
 

@@ -29,22 +29,29 @@ void ForEachTopTask(const xml::XmlElement& outline, bool all, Visit&& visit) {
 }  // namespace
 
 ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks,
-                                 HistoryUnit history, size_t threads, const ReportChoice& choice)
+                                 HistoryUnit history, size_t threads, const ReportChoice& choice,
+                                 const std::optional<SummaryRequest>& summary)
     : shown_(shown), historyUnit_(history), topDefaults_(choice.top ? choice.top->inherited : kTopLevelDefaults),
       selection_(choice.selection), converters_(std::max<size_t>(threads, 1)), history_(history) {
   HistoryTally* tally = history != HistoryUnit::None ? &history_ : nullptr;
+  std::optional<SummaryTally> rows;
+  if (summary) rows.emplace(*summary);
+  SummaryTally* rowTally = rows ? &*rows : nullptr;
   if (choice.top) {
-    takeIn(choice.top->task, tally);
+    takeIn(choice.top->task, tally, rowTally);
   } else {
-    ForEachTopTask(outline, allTopTasks, [&](const xml::XmlElement& top) { takeIn(top, tally); });
+    ForEachTopTask(outline, allTopTasks, [&](const xml::XmlElement& top) { takeIn(top, tally, rowTally); });
   }
   if (allTopTasks) tops_.totals = SumOverTops(tops_.entries);
+  if (!rows) return;
+  summary_ = rows->takeTable();
+  tops_.done = summary_->totalDone;
 }
 
 // The first top is kept whole; of the others, their entries alone.
-void ReportedOutline::takeIn(const xml::XmlElement& top, HistoryTally* history) {
+void ReportedOutline::takeIn(const xml::XmlElement& top, HistoryTally* history, SummaryTally* summary) {
   const bool first = tops_.entries.empty();
-  OutlineFigures figures = readTop(top, first, history);
+  OutlineFigures figures = readTop(top, first, history, summary);
   tops_.entries.push_back(*figures.begin());
   if (first) first_.emplace(std::move(figures));
 }
@@ -57,7 +64,13 @@ OutlineFigures ReportedOutline::takeTop() {
     return figures;
   }
   // The history took this top's tasks when it was first read.
-  return readTop(tops_.entries[index].task, true, nullptr);
+  return readTop(tops_.entries[index].task, true, nullptr, nullptr);
+}
+
+SummaryTable ReportedOutline::takeSummary() {
+  SummaryTable table = summary_ ? std::move(*summary_) : SummaryTable{};
+  summary_.reset();
+  return table;
 }
 
 std::vector<HistoryRow> ReportedOutline::historyRows() const {
@@ -67,19 +80,22 @@ std::vector<HistoryRow> ReportedOutline::historyRows() const {
 
 // Several threads hold more at once than one: where memory runs out among
 // them, the reading's memory goes with the failure, and the top is read
-// again on this thread alone, as on one CPU, its history as it was before;
-// the tops after it are read on this thread too.
-OutlineFigures ReportedOutline::readTop(const xml::XmlElement& top, bool whole, HistoryTally* history) {
+// again on this thread alone, as on one CPU, its tallies as they were
+// before; the tops after it are read on this thread too.
+OutlineFigures ReportedOutline::readTop(const xml::XmlElement& top, bool whole, HistoryTally* history,
+                                        SummaryTally* summary) {
   if (converters_.size() > 1) {
-    const std::optional<HistoryTally> before = history != nullptr ? std::optional(*history) : std::nullopt;
+    const std::optional<HistoryTally> historyBefore = history != nullptr ? std::optional(*history) : std::nullopt;
+    const std::optional<SummaryTally> summaryBefore = summary != nullptr ? std::optional(*summary) : std::nullopt;
     try {
-      return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole});
+      return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole, summary});
     } catch (const std::bad_alloc&) {
-      if (history != nullptr) *history = *before;
+      if (history != nullptr) *history = *historyBefore;
+      if (summary != nullptr) *summary = *summaryBefore;
       converters_.keepOne();
     }
   }
-  return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole});
+  return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole, summary});
 }
 
 }  // namespace varnolt::analysis

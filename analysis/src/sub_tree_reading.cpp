@@ -27,6 +27,8 @@ struct OpenTask {
   bool completed;
   TaskSums sums;
   size_t shown;  // of the tasks shown, or kNoEntry
+  size_t row;    // of the summary's rows, the nearest one's: kNoRow for the top's
+  bool hasRow;   // the task has a summary row of its own
 };
 
 // One run's reading, task by task in pre-order.
@@ -49,7 +51,12 @@ class RunReading {
     ++tasksRead_;
     size_t shown = kNoEntry;
     if (everyTaskShown_ || filter_.shows(taskLevel, own.completedOn)) shown = noteShown(task, taskLevel, own);
-    open_.push_back({into_.marks->size() / 2, own.values, completed, TaskSums{}, shown});
+    size_t row = open_.empty() ? kNoRow : open_.back().row;
+    const bool hasRow = into_.summary != nullptr && taskLevel <= into_.summary->depth;
+    if (hasRow) row = addSummaryRow(task, taskLevel, own, row);
+    if (open_.empty()) subTreeWork_ = kNoRow;
+    if (into_.summary != nullptr) countDone(own, row);
+    open_.push_back({into_.marks->size() / 2, own.values, completed, TaskSums{}, shown, row, hasRow});
     into_.marks->push_back(completed);
     into_.marks->push_back(false);
     if (completed) into_.kept->emplace_back().instant = own.completedOn.GetValue().GetValue();
@@ -63,6 +70,11 @@ class RunReading {
                                  hasSums ? *done.sums.remaining : 0};
     if (into_.keepingShown && done.shown != kNoEntry && hasSums) {
       TaskFigures& figures = into_.shown[done.shown].figures;
+      figures.subHoursSpent = outcome.spent;
+      figures.subHoursRemaining = outcome.remaining;
+    }
+    if (done.hasRow) {
+      TaskFigures& figures = into_.summaryRows.rows[done.row].figures;
       figures.subHoursSpent = outcome.spent;
       figures.subHoursRemaining = outcome.remaining;
     }
@@ -91,6 +103,30 @@ class RunReading {
     return into_.shown.size() - 1;
   }
 
+  size_t addSummaryRow(const XmlElementView& task, uint32_t taskLevel, const OwnFigures& own, size_t parent) {
+    TaskFigures figures;
+    figures.completedOn = own.completedOn;
+    figures.importance = own.values.importance;
+    figures.hoursNeeded = own.values.hoursNeeded;
+    into_.summaryRows.rows.push_back({task, taskLevel, figures, DoneWork{}, parent});
+    return into_.summaryRows.rows.size() - 1;
+  }
+
+  // A task that the summary counts goes into the row of its own or of its
+  // nearest task above that has one: the rows are rolled up once all are
+  // read.
+  void countDone(const OwnFigures& own, size_t row) {
+    const SummaryRequest& summary = *into_.summary;
+    if (!summary.counts(own.completedOn)) return;
+    if (row == kNoRow && subTreeWork_ == kNoRow) {
+      subTreeWork_ = into_.summaryRows.intoTop.size();
+      into_.summaryRows.intoTop.emplace_back();
+    }
+    DoneWork& work = row == kNoRow ? into_.summaryRows.intoTop[subTreeWork_] : into_.summaryRows.rows[row].done;
+    if (summary.columns == HistoryUnit::None) return work.add(own.values.hoursNeeded);
+    work.add(PeriodOf(summary.columns, own.completedOn), own.values.hoursNeeded);
+  }
+
   const uint32_t level_;
   const TaskDefaults inherited_;
   const TaskFilter& filter_;
@@ -100,6 +136,9 @@ class RunReading {
   std::vector<OpenTask> open_;  // outermost first
   TaskAttributeReader reader_;
   size_t tasksRead_ = 0;
+  // The work of the top's sub-tree being read, where it has no row: only
+  // once a task of it counts.
+  size_t subTreeWork_ = kNoRow;
 };
 
 }  // namespace

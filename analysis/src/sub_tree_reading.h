@@ -10,6 +10,7 @@
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
 #include "analysis/local_time.h"
+#include "analysis/summary_table.h"
 #include "analysis/task_attributes.h"
 #include "analysis/task_figures.h"
 #include "xml/element.h"
@@ -77,6 +78,8 @@ struct SubTreesRead {
   size_t shownAlwaysKept;  // the tasks shown that are kept however few the tasks read
   const HistoryTally* history = nullptr;  // tells the periods, when a history is asked for
   std::vector<PeriodHours> periods;
+  const SummaryRequest* summary = nullptr;  // when a table of hours by project is asked for
+  SummaryRunRows summaryRows;
 };
 
 // Reads the sub-trees of `tops`, each a sub-task at `level` of a task whose

@@ -7,6 +7,7 @@
 #include "base/fatal_message.h"
 #include "base/run_parts.h"
 #include "decimal_number.h"
+#include "analysis/summary_table.h"
 #include "sub_tree_reading.h"
 
 namespace varnolt::analysis {
@@ -53,6 +54,7 @@ struct RunStorage {
   std::deque<KeptValue>* kept;
   bool keepingShown;
   const HistoryTally* history;
+  const SummaryRequest* summary;
 };
 
 // One run of sub-trees and where its reading goes: the first run's marks
@@ -83,6 +85,7 @@ std::vector<Run> RunsOf(size_t subTasks, size_t threads, RunStorage storage) {
     run.read.keepingShown = storage.keepingShown;
     run.read.shownAlwaysKept = std::max<size_t>(kShownAlwaysKept / runs, 64);
     run.read.history = storage.history;
+    run.read.summary = storage.summary;
   }
   return split;
 }
@@ -210,11 +213,16 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   TopReading topReading = ReadTop(view, defaults, shown, tools, read);
   // Without a filter every task is shown: their entries could not be few.
   const bool keepingShown = tools.keepShown && !shown.showsEveryTask();
-  const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history};
+  const SummaryRequest* summary = tools.summary != nullptr ? &tools.summary->request() : nullptr;
+  const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history, summary};
   std::vector<Run> runs = RunsOf(read.subTasks.size(), tools.converters.size(), storage);
   ReadRuns(runs, read.subTasks, topReading.own.values, shown, tools.converters);
   TakeRuns(runs, topReading, tools.history, read);
   read.topFigures = FiguresOf(topReading);
+  if (tools.summary != nullptr) {
+    tools.summary->addTop(view, read.topFigures);
+    for (Run& run : runs) tools.summary->addRun(std::move(run.read.summaryRows));
+  }
   read.tasks = read.marks.size() / 2;
   read.entries = read.tasks;
   if (keepingShown) KeepShownWhole(runs, view, read);

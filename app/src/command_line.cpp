@@ -325,6 +325,10 @@ const OptionRow kOptions[] = {
            "order the tasks, in the indented outline each task's sub-tasks: completed (the default), date, hours, "
            "remaining or name, behind a - to reverse",
            wxCMD_LINE_VAL_STRING, ReadOrder),
+    Switch(nullptr, "summary",
+           "report a table of the hours done by project in place of the tasks: the tasks down to --depth levels "
+           "(1 without it), by week or month with --history",
+           SetSwitch<&RunSettings::summary>),
 };
 
 bool IsGiven(const Reading& reading, const char* longName) {

@@ -80,6 +80,7 @@ ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding enc
   context.depth = DepthOf(settings.depth);
   context.history = settings.history;
   context.csvTable = settings.csvTable;
+  context.summary = settings.summary;
   return context;
 }
 
@@ -126,7 +127,7 @@ void RunReport(const RunSettings& settings) {
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
   analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks,
-                                     context.history, ThreadsPerStage(), choice);
+                                     context.history, ThreadsPerStage(), choice, report::SummaryRequestOf(context));
   WalkOutline(reported, context, settings.format, report);
   report.flush();
 }

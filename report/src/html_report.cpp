@@ -10,6 +10,7 @@
 #include "html_page.h"
 #include "iso_local_time.h"
 #include "report/output_writer.h"
+#include "value_text.h"
 
 namespace varnolt::report {
 namespace {
@@ -56,6 +57,15 @@ void HtmlReport::begin(const analysis::ReportedTops& tops) {
     writeTotals(analysis::SubtreeHoursOf(tops.entries.front().figures));
   } else {
     out_.append("<p class=\"empty\">The outline holds no task.</p>");
+    out_.endLine();
+  }
+  // Beside the whole outline's figures, what was done inside the period.
+  if (tops.done) {
+    out_.append("<p class=\"period-totals\">Done in the period: ");
+    WriteHtmlFigure(tops.done->hours, out_);
+    out_.append(" h in ");
+    AppendCount(tops.done->tasks, out_);
+    out_.append(tops.done->tasks == 1 ? " task</p>" : " tasks</p>");
     out_.endLine();
   }
   out_.append("</header>");

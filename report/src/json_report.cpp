@@ -5,41 +5,12 @@
 
 #include "analysis/task_texts.h"
 #include "iso_local_time.h"
+#include "json_text.h"
 #include "report/output_writer.h"
 #include "value_text.h"
 
 namespace varnolt::report {
 namespace {
-
-const char kHexDigits[] = "0123456789abcdef";
-
-// The escape of a byte that JSON does not allow raw in a string, or an
-// empty text for one that goes as it is.
-std::string_view ShortEscape(char c) {
-  switch (c) {
-    case '"': return "\\\"";
-    case '\\': return "\\\\";
-    case '\b': return "\\b";
-    case '\f': return "\\f";
-    case '\n': return "\\n";
-    case '\r': return "\\r";
-    case '\t': return "\\t";
-    default: return {};
-  }
-}
-
-bool IsRawInString(char c) { return static_cast<uint8_t>(c) >= 0x20 && c != '"' && c != '\\'; }
-
-// The bytes that stand for themselves in a string of any document text:
-// ASCII but control characters, quote and backslash.
-struct PlainBytes {
-  bool plain[256];
-  constexpr PlainBytes() : plain() {
-    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-  }
-  constexpr bool operator[](uint8_t c) const { return plain[c]; }
-};
-constexpr PlainBytes kPlainInString;
 
 const char* FormName(bool flat) { return flat ? "flat" : "indented"; }
 
@@ -88,6 +59,16 @@ void JsonReport::begin(const analysis::ReportedTops& tops) {
     writeTotals(analysis::SubtreeHoursOf(tops.entries.front().figures));
   } else {
     out_.append("null");
+  }
+  // The tasks of a period are those completed inside it: their sums.
+  if (tops.done) {
+    out_.append(",");
+    writeKey("period_totals");
+    out_.append("{\"hours\":");
+    writeFigure(tops.done->hours);
+    out_.append(",\"tasks\":");
+    AppendCount(tops.done->tasks, out_);
+    out_.append("}");
   }
   out_.append(",");
   writeKey("tasks");
@@ -237,35 +218,7 @@ void JsonReport::writeKey(std::string_view key) {
 }
 
 void JsonReport::writeString(std::string_view text, TextEncoding encoding) {
-  out_.append("\"");
-  // Most texts are plain ASCII that needs no escape: they go as they are.
-  size_t plain = 0;
-  while (plain < text.size() && kPlainInString[static_cast<uint8_t>(text[plain])]) ++plain;
-  if (plain < text.size()) {
-    text_.clear();
-    AppendUtf8(text, encoding, text_);
-    writeEscaped(text_);
-  } else {
-    out_.append(text);
-  }
-  out_.append("\"");
-}
-
-void JsonReport::writeEscaped(std::string_view text) {
-  while (!text.empty()) {
-    size_t raw = 0;
-    while (raw < text.size() && IsRawInString(text[raw])) ++raw;
-    out_.append(text.substr(0, raw));
-    if (raw == text.size()) break;
-    const char c = text[raw];
-    if (const std::string_view escape = ShortEscape(c); !escape.empty()) {
-      out_.append(escape);
-    } else {
-      const char code[] = {'\\', 'u', '0', '0', kHexDigits[static_cast<uint8_t>(c) >> 4], kHexDigits[c & 0xf]};
-      out_.append(std::string_view(code, sizeof code));
-    }
-    text.remove_prefix(raw + 1);
-  }
+  AppendJsonString(text, encoding, text_, out_);
 }
 
 void JsonReport::writeFigure(double figure) {

@@ -45,7 +45,6 @@ class JsonReport {
   void writeHistoryRow(const analysis::HistoryRow& row);
   void writeKey(std::string_view key);
   void writeString(std::string_view text, TextEncoding encoding);
-  void writeEscaped(std::string_view text);
   void writeFigure(double figure);
   void writeInstant(const wxDateTime& instant);
   void startItem();

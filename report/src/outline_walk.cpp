@@ -8,6 +8,7 @@
 #include "json_report.h"
 #include "parallel_blocks.h"
 #include "report_writer.h"
+#include "summary_report.h"
 #include "text_report.h"
 
 namespace varnolt::report {
@@ -49,6 +50,7 @@ void WriteReport(analysis::ReportedOutline& outline, const ReportContext& contex
 
 void WalkOutline(analysis::ReportedOutline& outline, const ReportContext& context, ReportFormat format,
                  OutputWriter& out) {
+  if (context.summary) return WriteSummaryReport(outline, context, format, out);
   switch (format) {
     case ReportFormat::Text: return WriteReport<TextReport>(outline, context, out);
     case ReportFormat::Csv: return WriteReport<CsvReport>(outline, context, out);

@@ -183,10 +183,12 @@ TEST_F(CommandLine, ReportChoices) {
   EXPECT_FALSE(none.depth);
   EXPECT_FALSE(none.allTopTasks);
   EXPECT_EQ(none.history, varnolt::analysis::HistoryUnit::None);
+  EXPECT_FALSE(none.summary);
 
-  const RunSettings set = Parse({"-f", "x.xml", "--depth=0", "--all", "--history=month"});
+  const RunSettings set = Parse({"-f", "x.xml", "--depth=0", "--all", "--history=month", "--summary"});
   EXPECT_EQ(set.depth, 0L);
   EXPECT_TRUE(set.allTopTasks);
+  EXPECT_TRUE(set.summary);
   EXPECT_EQ(set.history, varnolt::analysis::HistoryUnit::Month);
 
   const RunSettings apart = Parse({"-f", "x.xml", "--depth", "9223372036854775807", "--history", "week"});

@@ -60,6 +60,7 @@ check json -- -f x.xml --format = j
 check --format -- --fo
 check --depth -- --d
 check --all -- -f x.xml --a
+check --summary -- -f x.xml --su
 check --help --history -- --h
 check -- --depth = ''
 check -- --depth ''
@@ -70,7 +71,7 @@ check -- --history = year
 check history tasks totals -- -f x.xml -o csv --table = ''
 check totals tasks -- --table t
 check --table --task -- -o csv --t
-check --sort --start -- --s
+check --sort --start --summary -- --s
 check --open -- -f x.xml --o
 check -- --task = ''
 check -- --task Ho

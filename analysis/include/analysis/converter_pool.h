@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "analysis/local_days.h"
 #include "analysis/local_time.h"
@@ -24,24 +25,28 @@ struct ZoneReader {
 // wait for. The converters share one lock for the dependency's date code.
 class ConverterPool {
  public:
-  explicit ConverterPool(size_t threads) {
-    for (size_t i = 0; i < threads; ++i) readers_.emplace_back(&dependencyLock_);
-  }
+  explicit ConverterPool(size_t threads) : readers_(threads) {}
   ConverterPool(const ConverterPool&) = delete;
   ConverterPool& operator=(const ConverterPool&) = delete;
 
   // The threads that may read at once: one reader each.
   size_t size() const { return readers_.size(); }
-  ZoneReader& operator[](size_t thread) { return readers_[thread]; }
-  // From here on one thread reads: what the others' readers learnt goes.
-  void keepOne() {
-    while (readers_.size() > 1) readers_.pop_back();
+  // The reader of one thread, made when it first reads there, so that a
+  // pool for many threads holds only the readers that read, and a reader
+  // that cannot be made fails inside the reading that wants it. One thread
+  // at a time asks for each.
+  ZoneReader& operator[](size_t thread) {
+    std::unique_ptr<ZoneReader>& reader = readers_[thread];
+    if (!reader) reader = std::make_unique<ZoneReader>(&dependencyLock_);
+    return *reader;
   }
+  // From here on one thread reads: what the others' readers learnt goes.
+  void keepOne() { readers_.resize(1); }
 
  private:
   std::mutex dependencyLock_;
   // A converter keeps a pointer into its own map: it is never moved.
-  std::deque<ZoneReader> readers_;
+  std::vector<std::unique_ptr<ZoneReader>> readers_;
 };
 
 }  // namespace varnolt::analysis

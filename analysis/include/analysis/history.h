@@ -25,6 +25,12 @@ struct HistoryRow {
   double cumulativeHours = 0;  // the sum of `hours` up to and including this row
 };
 
+// The day number of the first local day of the period that holds
+// `instant`, a valid one; its label; the first day of the period after it.
+int64_t PeriodOf(HistoryUnit unit, const wxDateTime& instant);
+std::string PeriodLabel(HistoryUnit unit, int64_t firstDay);
+int64_t PeriodAfter(HistoryUnit unit, int64_t firstDay);
+
 // Adds up the own hours of completed tasks by the period in which each was
 // completed. The tasks may come in any order; the hours of one period are
 // added in the order they come.

@@ -7,6 +7,7 @@
 #include "analysis/converter_pool.h"
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
+#include "analysis/summary_table.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
 #include "analysis/task_path.h"
@@ -23,6 +24,9 @@ inline constexpr TaskDefaults kTopLevelDefaults{1.0, 2.0};
 struct ReportedTops {
   std::vector<OutlineEntry> entries;
   std::optional<SubtreeHours> totals;
+  // The work of the tops' tasks that a table of hours by project counts,
+  // when one was asked for.
+  std::optional<DoneWork> done;
 };
 
 // What a report takes of an outline beyond its filter: the sub-tree of one
@@ -47,10 +51,12 @@ class ReportedOutline {
   // reported task one that `shown` takes, whose completion goes into a
   // history by `history`; read on up to `threads` threads at once; or the
   // task that `choice` chose alone, as a top with the values it inherits.
-  // Throws the FatalMessage "Can't parse completion date, terminating" for a
-  // time stamp that cannot be read.
+  // With `summary`, the rows of a table of hours by project are tallied in
+  // the same reading. Throws the FatalMessage "Can't parse completion date,
+  // terminating" for a time stamp that cannot be read.
   ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks, HistoryUnit history,
-                  size_t threads, const ReportChoice& choice = {});
+                  size_t threads, const ReportChoice& choice = {},
+                  const std::optional<SummaryRequest>& summary = std::nullopt);
   ReportedOutline(const ReportedOutline&) = delete;
   ReportedOutline& operator=(const ReportedOutline&) = delete;
 
@@ -68,9 +74,12 @@ class ReportedOutline {
   // history.
   std::vector<HistoryRow> historyRows() const;
 
+  // The table of hours by project that was asked for, taken once.
+  SummaryTable takeSummary();
+
  private:
-  OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history);
-  void takeIn(const xml::XmlElement& top, HistoryTally* history);
+  OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history, SummaryTally* summary);
+  void takeIn(const xml::XmlElement& top, HistoryTally* history, SummaryTally* summary);
 
   const TaskFilter shown_;
   const HistoryUnit historyUnit_;
@@ -81,6 +90,7 @@ class ReportedOutline {
   HistoryTally history_;
   std::optional<OutlineFigures> first_;  // until taken
   size_t nextTop_ = 0;
+  std::optional<SummaryTable> summary_;
 };
 
 }  // namespace varnolt::analysis

@@ -229,10 +229,14 @@ void ForEachShownTask(const OutlineFigures& outline, Visit&& visit) {
 // each thread it may read on, and the tally that the periods of the tasks
 // shown go to when a history is asked for. A reading for the top's own
 // figures alone keeps none of the tasks shown whole.
+class SummaryTally;
+
+// A table of hours by project takes the rows it asks for in `summary`.
 struct ReadingTools {
   ConverterPool& converters;
   HistoryTally* history = nullptr;
   bool keepShown = true;
+  SummaryTally* summary = nullptr;
 };
 
 // `top` and every task below it, in pre-order, with their figures: each

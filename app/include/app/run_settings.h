@@ -35,6 +35,7 @@ struct RunSettings {
   std::optional<analysis::TaskPath> task;  // the task whose sub-tree is reported; the top tasks when unset
   bool openOnly = false;                   // the tasks not completed, with the completed ones above them
   analysis::TaskOrder order;               // of the tasks, or of each task's sub-tasks in the outline
+  bool summary = false;  // a table of hours by project in place of the tasks
 };
 
 }  // namespace varnolt::app

@@ -77,9 +77,18 @@ ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding enc
   return context;
 }
 
+// A workbook's bytes are no text for a terminal to show, and a terminal
+// would take some of them for its controls: it is refused before the
+// document is read.
+void RefuseWorkbookOnTerminal(const RunSettings& settings) {
+  if (settings.format == report::ReportFormat::Xlsx && isatty(STDOUT_FILENO) == 1)
+    throw FatalMessage{"Won't write a workbook to a terminal: redirect standard output to a file, terminating"};
+}
+
 }  // namespace
 
 void RunReport(const RunSettings& settings) {
+  RefuseWorkbookOnTerminal(settings);
   const std::string& path = settings.filePath;
   const XmlLoadResult load = loadXmlDocument(path);
   if (!load.succeeded()) throw FatalMessage{describeLoadFailure(path, load)};

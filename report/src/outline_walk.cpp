@@ -9,6 +9,7 @@
 #include "parallel_blocks.h"
 #include "report_writer.h"
 #include "text_report.h"
+#include "xlsx_report.h"
 
 namespace varnolt::report {
 
@@ -19,6 +20,8 @@ static_assert(kComposesInParts<CsvReport>);
 static_assert(kComposesInParts<JsonReport>);
 // The page's tree of tasks carries what it opened from task to task.
 static_assert(kIsReportWriter<HtmlReport> && !kComposesInParts<HtmlReport>);
+// The library writes a sheet's rows in order, from one thread.
+static_assert(kIsReportWriter<XlsxReport> && !kComposesInParts<XlsxReport>);
 
 // Each top's tasks in turn, those of the writers that can be composed by
 // several threads: most of a large report's time goes into them.
@@ -49,6 +52,7 @@ void WalkOutline(analysis::ReportedOutline& outline, const ReportContext& contex
     case ReportFormat::Csv: return WriteReport<CsvReport>(outline, context, out);
     case ReportFormat::Json: return WriteReport<JsonReport>(outline, context, out);
     case ReportFormat::Html: return WriteReport<HtmlReport>(outline, context, out);
+    case ReportFormat::Xlsx: return WriteReport<XlsxReport>(outline, context, out);
   }
 }
 

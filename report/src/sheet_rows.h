@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include <wx/datetime.h>
-
 #include "analysis/history.h"
 #include "analysis/local_time.h"
 #include "analysis/subtree_hours.h"

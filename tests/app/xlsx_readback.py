@@ -2,7 +2,7 @@
 """The workbook of -o xlsx, read back by openpyxl, against the JSON and CSV
 reports of the same command line; the guarantees of standard output kept.
 
-    xlsx_readback.py PROGRAM OUTLINE NAMES
+    xlsx_readback.py PROGRAM OUTLINE NAMES [TEST_CLASS...]
 
 OUTLINE is the example outline; NAMES has names that a spreadsheet would
 take for formulas, numbers or codes, and a chain of tasks deeper than a
@@ -240,5 +240,29 @@ class StandardOutput(unittest.TestCase):
             ": Error: Can't write the report to standard output, terminating"))
 
 
+class RowLimit(unittest.TestCase):
+    # A sheet's rows, the header row among them.
+    SHEET_ROWS = 1048576
+
+    def test_more_tasks_than_a_sheet_holds_writes_nothing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            outline = os.path.join(folder, "outline.xml")
+            with open(outline, "w", encoding="ascii") as out:
+                # The top task and its sub-tasks: one row more than the sheet has below its header.
+                out.write("<varnolt-exchange><outline><task>")
+                out.write("<task/>" * (self.SHEET_ROWS - 1))
+                out.write("</task></outline></varnolt-exchange>")
+            spool = os.path.join(folder, "spool")
+            os.mkdir(spool)
+            done = subprocess.run([PROGRAM, "-f", outline, "-o", "xlsx"], env={**ENV, "TMPDIR": spool},
+                                  capture_output=True, check=False)
+            self.assertEqual(os.listdir(spool), [])
+        self.assertEqual(done.returncode, 4)
+        self.assertEqual(done.stdout, b"")
+        self.assertTrue(done.stderr.decode("utf-8").splitlines()[-1].endswith(
+            ": Error: Can't write the workbook: a sheet holds 1048575 rows below its header, terminating"))
+
+
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    # The names of the test classes to run may follow the files; all of them when none do.
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)

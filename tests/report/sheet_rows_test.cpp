@@ -23,7 +23,8 @@ std::vector<SheetRow> TaskRows(const std::string& tasks, const ReportContext& co
   std::vector<SheetRow> rows;
   while (outline.topsToCome()) {
     const analysis::OutlineFigures top = outline.takeTop();
-    analysis::ForEachShownTask(top, [&](const analysis::ShownTask& task) { rows.push_back(TaskSheetRow(task, context)); });
+    analysis::ForEachShownTask(top,
+                               [&](const analysis::ShownTask& task) { rows.push_back(TaskSheetRow(task, context)); });
   }
   return rows;
 }
@@ -98,9 +99,10 @@ TEST(SheetRows, TaskRowsOfTheHostileOutline) {
                               Text("one, \"two\"\nthree\nfour\nsecond note"), Number(0.1), Number(2.5), kEmpty, kEmpty,
                               Number(0.4), Number(0.30000000000000004), Number(0.1), Number(75.00000000000001)});
   // An empty name has no text to hold; the notes' invalid bytes are U+FFFD.
-  ExpectCells(rows[1].cells, {Number(1), kEmpty, Text("caf\xc3\xa9 \xef\xbf\xbd bad \xef\xbf\xbd cut"), Number(0.1),
-                              Number(2.5), Time(Kind::DateTime, {2026, 3, 10}, 9, 30, 0), Time(Kind::Date, {2026, 3, 10}),
-                              Number(0.1), Number(0.1), Number(0), Number(100)});
+  ExpectCells(rows[1].cells,
+              {Number(1), kEmpty, Text("caf\xc3\xa9 \xef\xbf\xbd bad \xef\xbf\xbd cut"), Number(0.1), Number(2.5),
+               Time(Kind::DateTime, {2026, 3, 10}, 9, 30, 0), Time(Kind::Date, {2026, 3, 10}), Number(0.1), Number(0.1),
+               Number(0), Number(100)});
   ExpectCells(rows[2].cells, {Number(1), Text("CR\rLF\ntab\tend"), kEmpty, Number(0.2), Number(2.5),
                               Time(Kind::DateTime, {2026, 3, 20}, 18, 45, 10), Time(Kind::Date, {2026, 3, 20}),
                               Number(0.2), Number(0.2), Number(0), Number(100)});
@@ -155,8 +157,9 @@ TEST(SheetRows, IndentedFormGroupsEachTaskAtItsLevelUpToTheDeepest) {
 }
 
 TEST(SheetRows, FlatFormGroupsNothing) {
-  const std::vector<SheetRow> rows =
-      TaskRows(Chain(9), ContextFor("in.xml", wxDateTime(1, wxDateTime::Mar, 2026), wxDateTime(1, wxDateTime::Apr, 2026)));
+  const ReportContext flat =
+      ContextFor("in.xml", wxDateTime(1, wxDateTime::Mar, 2026), wxDateTime(1, wxDateTime::Apr, 2026));
+  const std::vector<SheetRow> rows = TaskRows(Chain(9), flat);
   ASSERT_EQ(rows.size(), 10u);
   for (const SheetRow& row : rows) EXPECT_EQ(row.outlineLevel, 0);
   EXPECT_TRUE(SameCell(rows[9].cells[0], Number(9)));

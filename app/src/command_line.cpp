@@ -129,8 +129,9 @@ std::optional<Refusal> ReadColumns(const GivenValue& value, Reading& reading) {
 std::optional<Refusal> ReadFormat(const GivenValue& value, Reading& reading) {
   const std::optional<report::ReportFormat> format = report::ParseReportFormat(BytesFromText(value.text));
   if (!format)
-    return Refused(Fault::Form, wxString::Format("'%s' is not a format for option '%s': use text, csv, json or html.\n",
-                                                 value.text, value.name));
+    return Refused(Fault::Form,
+                   wxString::Format("'%s' is not a format for option '%s': use text, csv, json, html or xlsx.\n",
+                                    value.text, value.name));
   reading.settings.format = *format;
   return Accepted();
 }
@@ -274,6 +275,16 @@ std::optional<Refusal> ReadOpen(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
+// The workbook has no sheet for the table of hours by project yet.
+std::optional<Refusal> ReadSummary(const GivenValue& value, Reading& reading) {
+  if (reading.settings.format == report::ReportFormat::Xlsx)
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' is not for the workbook (-o xlsx): use csv, json or html.\n",
+                                    value.name));
+  reading.settings.summary = true;
+  return Accepted();
+}
+
 std::optional<Refusal> ReadOrder(const GivenValue& value, Reading& reading) {
   const std::optional<analysis::TaskOrder> order = analysis::ParseTaskOrder(BytesFromText(value.text));
   if (!order)
@@ -303,7 +314,8 @@ const OptionRow kOptions[] = {
     Switch("p", "pause", "pause at the end of the program", SetSwitch<&RunSettings::pause>),
     Option("c", "colums", "number of colums on the console screen (for text formatting)", wxCMD_LINE_VAL_NUMBER,
            ReadColumns),
-    Option("o", "format", "report format: text (the default), csv, json or html", wxCMD_LINE_VAL_STRING, ReadFormat),
+    Option("o", "format", "report format: text (the default), csv, json, html or xlsx", wxCMD_LINE_VAL_STRING,
+           ReadFormat),
     WideNumberOption(nullptr, "depth", "report only the tasks at most this many levels below the top task", ReadDepth),
     Switch(nullptr, "all", "report every top-level task, and the sums over them all",
            SetSwitch<&RunSettings::allTopTasks>),
@@ -328,7 +340,7 @@ const OptionRow kOptions[] = {
     Switch(nullptr, "summary",
            "report a table of the hours done by project in place of the tasks: the tasks down to --depth levels "
            "(1 without it), by week or month with --history",
-           SetSwitch<&RunSettings::summary>),
+           ReadSummary),
 };
 
 bool IsGiven(const Reading& reading, const char* longName) {

@@ -100,9 +100,18 @@ analysis::ReportChoice ChoiceOf(const RunSettings& settings, const XmlElement& o
   return choice;
 }
 
+// A workbook's bytes are no text for a terminal to show, and a terminal
+// would take some of them for its controls: it is refused before the
+// document is read.
+void RefuseWorkbookOnTerminal(const RunSettings& settings) {
+  if (settings.format == report::ReportFormat::Xlsx && isatty(STDOUT_FILENO) == 1)
+    throw FatalMessage{"Won't write a workbook to a terminal: redirect standard output to a file, terminating"};
+}
+
 }  // namespace
 
 void RunReport(const RunSettings& settings) {
+  RefuseWorkbookOnTerminal(settings);
   const std::string& path = settings.filePath;
   const XmlLoadResult load = loadXmlDocument(path);
   if (!load.succeeded()) throw FatalMessage{describeLoadFailure(path, load)};

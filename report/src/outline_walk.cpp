@@ -10,6 +10,7 @@
 #include "report_writer.h"
 #include "summary_report.h"
 #include "text_report.h"
+#include "xlsx_report.h"
 
 namespace varnolt::report {
 
@@ -20,6 +21,8 @@ static_assert(kComposesInParts<CsvReport>);
 static_assert(kComposesInParts<JsonReport>);
 // The page's tree of tasks carries what it opened from task to task.
 static_assert(kIsReportWriter<HtmlReport> && !kComposesInParts<HtmlReport>);
+// The library writes a sheet's rows in order, from one thread.
+static_assert(kIsReportWriter<XlsxReport> && !kComposesInParts<XlsxReport>);
 
 // Each top's tasks in turn, those of the writers that can be composed by
 // several threads: most of a large report's time goes into them.
@@ -56,6 +59,7 @@ void WalkOutline(analysis::ReportedOutline& outline, const ReportContext& contex
     case ReportFormat::Csv: return WriteReport<CsvReport>(outline, context, out);
     case ReportFormat::Json: return WriteReport<JsonReport>(outline, context, out);
     case ReportFormat::Html: return WriteReport<HtmlReport>(outline, context, out);
+    case ReportFormat::Xlsx: return WriteReport<XlsxReport>(outline, context, out);
   }
 }
 

@@ -55,7 +55,7 @@ check today yesterday this-week last-week this-month last-month this-year last-y
 check this-week this-month this-year -- --period = this
 check last-week last-month last-year -- --period last
 check -- --period = 2026-
-check csv html json text -- -f x.xml -o ''
+check csv html json text xlsx -- -f x.xml -o ''
 check json -- -f x.xml --format = j
 check --format -- --fo
 check --depth -- --d

@@ -13,10 +13,11 @@ enum class ReportFormat {
   Csv,   // one row a task, for spreadsheets
   Json,  // one document, for scripts
   Html,  // one self-contained page, for people
+  Xlsx,  // one workbook, for spreadsheets
 };
 
-// The format named by an -o value ("text", "csv", "json" or "html", exactly
-// so); nothing for any other value.
+// The format named by an -o value ("text", "csv", "json", "html" or "xlsx",
+// exactly so); nothing for any other value.
 std::optional<ReportFormat> ParseReportFormat(std::string_view value);
 
 // The encoding of the bytes that the report in `format` is written in: the

@@ -122,6 +122,28 @@ TEST_F(SmallAddressSpaceRun, OutOfMemoryLineTellsTheLocalTimeAsTheLogDoes) {
   EXPECT_LE(elapsed, 120) << run.err;
 }
 
+// Room for the text report, but not for the workbooks' library and the
+// libraries it links.
+constexpr size_t kRoomForTheTextReportAlone = 12 * 1024;
+
+// The workbooks' library is mapped by a workbook alone: where it finds no
+// room, the workbook ends with the line that says what it could not load,
+// and writes nothing, in an address space that the text report runs in.
+TEST_F(SmallAddressSpaceRun, WorkbookWithoutRoomForItsLibraryEndsWithTheLine) {
+  const std::string tree = FixturePath("app/fixtures/tree.xml");
+  ProgramOptions options = SmallAddressSpace();
+  options.addressSpaceKilobytes = kRoomForTheTextReportAlone;
+  const ProgramRun text = RunProgram({"-f", tree}, options);
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_EQ(text.out, RunProgram({"-f", tree}).out);
+  const ProgramRun workbook = RunProgram({"-f", tree, "-o", "xlsx"}, options);
+  EXPECT_EQ(workbook.exitCode, 4) << workbook.err;
+  EXPECT_EQ(workbook.out, "");
+  EXPECT_EQ(WithoutTimeStamps(workbook.err),
+            "Varnolt Analyzer version 1.2\n"
+            "Error: Can't load libxlsxwriter.so.4 for the workbook: install libxlsxwriter4, terminating\n");
+}
+
 // Through the address space where the run starts: the system's loader,
 // the library's own start, the command line and the first report. Each
 // limit ends the run with a line that says why and an exit code, never

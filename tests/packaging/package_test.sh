@@ -10,9 +10,12 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 package=$(ls "$work"/varnolt-analyzer_*.deb)
 
 depends=$(dpkg-deb -f "$package" Depends)
-for library in libwxbase3.2-1 libxlsxwriter4; do
-  grep -q "$library" <<<"$depends" || { echo "Depends: $depends"; exit 1; }
-done
+grep -q libwxbase3.2-1 <<<"$depends" || { echo "Depends: $depends"; exit 1; }
+# The workbooks' library is loaded by a workbook alone: recommended, and
+# neither it nor what it links is needed to start the program.
+! grep -q libxlsxwriter <<<"$depends" || { echo "Depends: $depends"; exit 1; }
+recommends=$(dpkg-deb -f "$package" Recommends)
+[[ $recommends == libxlsxwriter4 ]] || { echo "Recommends: $recommends"; exit 1; }
 contents=$(dpkg-deb -c "$package")
 for file in usr/bin/varnolt-analyzer usr/share/man/man1/varnolt-analyzer.1.gz \
     usr/share/bash-completion/completions/varnolt-analyzer \
@@ -22,6 +25,10 @@ done
 
 dpkg-deb -x "$package" "$work/root"
 "$work/root/usr/bin/varnolt-analyzer" -f "$source/examples/outline.xml" >/dev/null 2>&1
+"$work/root/usr/bin/varnolt-analyzer" -f "$source/examples/outline.xml" -o xlsx >"$work/outline.xlsx" 2>/dev/null
+[[ $(head -c 2 "$work/outline.xlsx") == PK ]] || { echo "no workbook written"; exit 1; }
+needed=$(readelf -d "$work/root/usr/bin/varnolt-analyzer" | grep NEEDED)
+! grep -Eq 'libxlsxwriter|libcrypto|libminizip|libz\.' <<<"$needed" || { echo "linked: $needed"; exit 1; }
 file "$work/root/usr/bin/varnolt-analyzer" | grep -q ', stripped' || { echo "the binary is not stripped"; exit 1; }
 
 # The project has no mail address yet, and none is made up for it: the

@@ -41,6 +41,11 @@ def workbook(*args, outline=OUTLINE):
     return openpyxl.load_workbook(io.BytesIO(run("-o", "xlsx", *args, outline=outline)))
 
 
+def csv_header(*args, outline=OUTLINE):
+    """The header row of the one table that the CSV of these options holds."""
+    return run("-o", "csv", *args, outline=outline).decode("utf-8").split("\r\n")[0]
+
+
 def unescaped(text):
     """A cell's text as a spreadsheet shows it: each "_xHHHH_" is the
     character of that code (openpyxl leaves them as written)."""
@@ -63,7 +68,9 @@ def local_time(instant):
     return datetime.datetime.fromisoformat(instant).replace(tzinfo=None)
 
 
-class Workbook(unittest.TestCase):
+class Sheets(unittest.TestCase):
+    """What every sheet's cells and header are checked by."""
+
     def check_text(self, cell, text):
         if text == "":
             self.assertIsNone(cell.value)
@@ -92,15 +99,17 @@ class Workbook(unittest.TestCase):
         self.assertEqual(sheet.freeze_panes, "A2")
         self.assertEqual(sheet.auto_filter.ref, "A1:%s%d" % (chr(ord("A") + sheet.max_column - 1), sheet.max_row))
 
+
+class Workbook(Sheets):
     def check_tasks(self, *args, outline=OUTLINE):
         """The Tasks sheet of a run against the JSON and CSV of the same run."""
         book = workbook(*args, outline=outline)
         document = json.loads(run("-o", "json", *args, outline=outline))
-        csv_tables = run("-o", "csv", *args, outline=outline).decode("utf-8").split("\r\n\r\n")
+        csv_tasks = csv_header("--table=tasks", *args, outline=outline)
         flat = document["form"] == "flat"
         tasks = document["tasks"] if flat else list(pre_order(document["tasks"]))
         sheet = book["Tasks"]
-        self.check_header(sheet, csv_tables[0].split("\r\n")[0])
+        self.check_header(sheet, csv_tasks)
         header = [cell.value for cell in sheet[1]]
         rows = list(sheet.iter_rows(min_row=2))
         self.assertEqual(len(rows), len(tasks))
@@ -119,19 +128,19 @@ class Workbook(unittest.TestCase):
                 self.assertEqual(sheet.row_dimensions[number].outline_level, level)
         # The button that folds a task's sub-tasks is on the task's own row.
         self.assertFalse(sheet.sheet_properties.outlinePr.summaryBelow)
-        return book, document, csv_tables
+        return book, document
 
     def test_example(self):
-        book, document, _ = self.check_tasks()
+        book, document = self.check_tasks()
         self.assertEqual(book.sheetnames, ["Tasks"])
         levels = [task["level"] for task in pre_order(document["tasks"])]
         self.assertGreater(max(levels), 2)
 
     def test_every_top_task(self):
-        book, document, csv_tables = self.check_tasks("--all")
+        book, document = self.check_tasks("--all")
         self.assertEqual(book.sheetnames, ["Tasks", "Totals"])
         sheet = book["Totals"]
-        header = csv_tables[1].split("\r\n")[0]
+        header = csv_header("--all", "--table=totals")
         self.check_header(sheet, header)
         self.assertEqual(sheet.max_row, 2)
         cells = dict(zip(header.split(","), sheet[2]))
@@ -142,10 +151,10 @@ class Workbook(unittest.TestCase):
     def test_history(self):
         for unit in ("week", "month"):
             with self.subTest(unit=unit):
-                book, document, csv_tables = self.check_tasks("--history=" + unit)
+                book, document = self.check_tasks("--history=" + unit)
                 self.assertEqual(book.sheetnames, ["Tasks", "History"])
                 sheet = book["History"]
-                header = csv_tables[-1].split("\r\n")[0]
+                header = csv_header("--history=" + unit, "--table=history")
                 self.check_header(sheet, header)
                 rows = list(sheet.iter_rows(min_row=2))
                 self.assertEqual(len(rows), len(document["history"]))
@@ -161,12 +170,12 @@ class Workbook(unittest.TestCase):
     def test_period(self):
         for period in (PERIOD, ["--period=2026-09"]):
             with self.subTest(period=period):
-                _, document, _ = self.check_tasks(*period)
+                _, document = self.check_tasks(*period)
                 self.assertEqual(document["form"], "flat")
                 self.assertGreater(len(document["tasks"]), 1)
 
     def test_names_that_look_like_formulas_stay_text(self):
-        book, document, _ = self.check_tasks(outline=NAMES)
+        book, _ = self.check_tasks(outline=NAMES)
         sheet = book["Tasks"]
         names = [cell.value for cell in sheet["B"][1:]]
         for name in ("=1+2", "+41", "@SUM(A1)", "-3", '=HYPERLINK("x")'):

@@ -275,12 +275,7 @@ std::optional<Refusal> ReadOpen(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
-// The workbook has no sheet for the table of hours by project yet.
-std::optional<Refusal> ReadSummary(const GivenValue& value, Reading& reading) {
-  if (reading.settings.format == report::ReportFormat::Xlsx)
-    return Refused(Fault::Combination,
-                   wxString::Format("Option '%s' is not for the workbook (-o xlsx): use csv, json or html.\n",
-                                    value.name));
+std::optional<Refusal> ReadSummary(const GivenValue& /*value*/, Reading& reading) {
   reading.settings.summary = true;
   return Accepted();
 }

@@ -8,6 +8,7 @@
 #include "analysis/task_texts.h"
 #include "cell_text.h"
 #include "iso_local_time.h"
+#include "summary_columns.h"
 #include "report/text_encoding.h"
 
 namespace varnolt::report {
@@ -85,6 +86,18 @@ size_t LongestLine(std::string_view text) {
   return std::max(longest, CharacterCount(text));
 }
 
+// A summary row's cells from its work done on: the CSV's fields after the
+// name.
+void AppendSummaryFigures(const analysis::DoneWork& done, const analysis::SubtreeHours& hours,
+                          const analysis::SummaryTable& table, std::vector<SheetCell>& cells) {
+  for (const double figure : {done.hours, static_cast<double>(done.tasks), hours.total, hours.spent,
+                              hours.remaining, hours.percentCompleted})
+    cells.push_back(NumberCell(figure));
+  if (table.unit == analysis::HistoryUnit::None) return;
+  for (const analysis::PeriodWork& work : WorkByColumn(done, table.columns)) cells.push_back(NumberCell(work.hours));
+  cells.push_back(NumberCell(AverageHours(done, table.columns.size())));
+}
+
 }  // namespace
 
 SheetRow TaskSheetRow(const analysis::ShownTask& entry, const ReportContext& context) {
@@ -119,6 +132,33 @@ SheetRow HistorySheetRow(const analysis::HistoryRow& history) {
   SheetRow row;
   row.cells = {TextCell(history.period), TimeCell(history.firstDay, Kind::Date), NumberCell(history.tasks),
                NumberCell(history.hours), NumberCell(history.cumulativeHours)};
+  return row;
+}
+
+std::vector<std::string_view> SummarySheetColumns(const analysis::SummaryTable& table) {
+  std::vector<std::string_view> columns = {"level", "name",      "done_hours", "done_tasks",
+                                           "total", "spent",     "remaining",  "percent_completed"};
+  if (table.unit == analysis::HistoryUnit::None) return columns;
+  for (const analysis::SummaryColumn& column : table.columns) columns.push_back(column.label);
+  columns.push_back("average_hours");
+  return columns;
+}
+
+SheetRow SummarySheetRow(const analysis::SummaryRow& summary, const analysis::SummaryTable& table,
+                         const ReportContext& context) {
+  std::string name;
+  AppendUtf8(analysis::TaskName(summary.task), context.encoding, name);
+  SheetRow row;
+  row.outlineLevel = static_cast<uint8_t>(std::min(summary.level, kDeepestOutlineLevel));
+  row.cells = {NumberCell(summary.level), TextCell(name)};
+  AppendSummaryFigures(summary.done, analysis::SubtreeHoursOf(summary.figures), table, row.cells);
+  return row;
+}
+
+SheetRow SummarySumRow(const analysis::SummaryTable& table) {
+  SheetRow row;
+  row.cells = {SheetCell(), TextCell("Sum")};
+  AppendSummaryFigures(table.totalDone, table.totalFigures, table, row.cells);
   return row;
 }
 

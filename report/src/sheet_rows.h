@@ -9,6 +9,7 @@
 #include "analysis/history.h"
 #include "analysis/local_time.h"
 #include "analysis/subtree_hours.h"
+#include "analysis/summary_table.h"
 #include "analysis/task_figures.h"
 #include "report/report_context.h"
 
@@ -52,6 +53,18 @@ SheetRow TaskSheetRow(const analysis::ShownTask& entry, const ReportContext& con
 SheetRow TotalsSheetRow(size_t tops, const analysis::SubtreeHours& sums);
 // One period of the history, in kHistoryColumns.
 SheetRow HistorySheetRow(const analysis::HistoryRow& row);
+
+// The columns of the table of hours by project, named as its CSV's: with a
+// history, after the figures, one column a week or month named by its label,
+// and the average.
+std::vector<std::string_view> SummarySheetColumns(const analysis::SummaryTable& table);
+// One row of the table: its level, name, work done and sub-tree's sums, and
+// with a history its hours in each period and their average. It is grouped
+// in the outline at its level, one below the deepest at the deepest.
+SheetRow SummarySheetRow(const analysis::SummaryRow& row, const analysis::SummaryTable& table,
+                         const ReportContext& context);
+// The last row, the sums over the tops: no level, and the name "Sum".
+SheetRow SummarySumRow(const analysis::SummaryTable& table);
 
 // About how many characters wide `cell` shows: its longest line of text,
 // its figure as a sheet shows it in full, or its date.

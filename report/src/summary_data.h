@@ -20,4 +20,9 @@ void WriteSummaryCsv(const analysis::SummaryTable& table, const ReportContext& c
 // top down to it), and the sums over the tops.
 void WriteSummaryJson(const analysis::SummaryTable& table, const ReportContext& context, OutputWriter& out);
 
+// The same as a workbook of one sheet "Summary" in the CSV's columns: the
+// levels and figures as numbers, the names as text, each row grouped in the
+// sheet's outline at its level, the sums last.
+void WriteSummaryWorkbook(const analysis::SummaryTable& table, const ReportContext& context, OutputWriter& out);
+
 }  // namespace varnolt::report

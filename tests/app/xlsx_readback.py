@@ -193,6 +193,55 @@ class Workbook(Sheets):
         self.assertEqual(sheet["F4"].value, datetime.datetime(2026, 3, 29, 3, 30))
 
 
+class Summary(Sheets):
+    """The sheet of the table of hours by project against its CSV and JSON."""
+
+    def check_summary(self, *args, outline=OUTLINE):
+        book = workbook("--summary", *args, outline=outline)
+        self.assertEqual(book.sheetnames, ["Summary"])
+        document = json.loads(run("-o", "json", "--summary", *args, outline=outline))
+        table = list(csv.reader(io.StringIO(run("-o", "csv", "--summary", *args, outline=outline).decode("utf-8"),
+                                            newline="")))
+        sheet = book["Summary"]
+        self.check_header(sheet, ",".join(table[0]))
+        rows = list(sheet.iter_rows(min_row=2))
+        self.assertEqual(len(rows), len(table) - 1)
+        self.assertEqual(len(rows), len(document["rows"]) + 1)
+        for number, (row, fields) in enumerate(zip(rows, table[1:]), start=2):
+            with self.subTest(row=number, name=fields[1]):
+                self.assertEqual(len(row), len(fields))
+                for column, (cell, field) in enumerate(zip(row, fields)):
+                    if column == 1:
+                        self.check_text(cell, field)
+                    else:
+                        self.check_figure(cell, float(field) if field else None)
+        # The levels as the outline's, the sums last and outside it.
+        levels = [sheet.row_dimensions[number].outline_level for number in range(2, sheet.max_row + 1)]
+        self.assertEqual(levels, [min(row["level"], DEEPEST_OUTLINE_LEVEL) for row in document["rows"]] + [0])
+        self.assertFalse(sheet.sheet_properties.outlinePr.summaryBelow)
+        last = dict(zip(table[0], rows[-1]))
+        self.assertIsNone(last["level"].value)
+        self.assertEqual(last["name"].value, "Sum")
+        for key in ("done_hours", "done_tasks", "total", "spent", "remaining", "percent_completed"):
+            self.check_figure(last[key], document["totals"][key])
+        self.assertEqual({cell.data_type for row in sheet.iter_rows() for cell in row} - {"n", "s"}, set())
+        return document
+
+    def test_example(self):
+        for args in ([], ["--depth=3"], ["--history=week"], ["--history=month", *PERIOD], PERIOD):
+            with self.subTest(args=args):
+                document = self.check_summary(*args)
+                self.assertGreater(len(document["rows"]), 1)
+                if "--history=week" in args:
+                    self.assertGreater(len(document["totals"]["periods"]), 2)
+
+    def test_names_and_a_chain_deeper_than_the_outline(self):
+        document = self.check_summary("--depth=12", outline=NAMES)
+        names = [row["name"] for row in document["rows"]]
+        self.assertIn("=1+2", names)
+        self.assertGreater(max(row["level"] for row in document["rows"]), DEEPEST_OUTLINE_LEVEL)
+
+
 class StandardOutput(unittest.TestCase):
     def test_terminal_is_refused(self):
         main, terminal = pty.openpty()

@@ -42,13 +42,13 @@ ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilte
 
 OutlineFigures ReportedOutline::takeTop() {
   const size_t index = nextTop_++;
-  if (index == 0) {
-    OutlineFigures figures = std::move(*first_);
-    first_.reset();
-    return figures;
-  }
-  // The history took this top's tasks when it was first read.
-  return readTop(topTasks_[index], true, nullptr);
+  // The history took the other tops' tasks when they were first read.
+  OutlineFigures figures = index == 0 ? std::move(*first_) : readTop(topTasks_[index], true, nullptr);
+  first_.reset();
+  // Each top's tasks are numbered after those of the tops before it.
+  figures.numberFrom(tasksTaken_);
+  tasksTaken_ += figures.taskCount();
+  return figures;
 }
 
 std::vector<HistoryRow> ReportedOutline::historyRows() const {

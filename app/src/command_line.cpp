@@ -125,7 +125,7 @@ std::optional<Refusal> ReadColumns(const GivenValue& value, Reading& reading) {
 std::optional<Refusal> ReadFormat(const GivenValue& value, Reading& reading) {
   const std::optional<report::ReportFormat> format = report::ParseReportFormat(BytesFromText(value.text));
   if (!format)
-    return Refused(Fault::Form, wxString::Format("'%s' is not a format for option '%s': use text, csv, json or html.\n",
+    return Refused(Fault::Form, wxString::Format("'%s' is not a format for option '%s': use text, csv, json, html or jsonl.\n",
                                                  value.text, value.name));
   reading.settings.format = *format;
   return Accepted();
@@ -232,7 +232,7 @@ const OptionRow kOptions[] = {
     Switch("p", "pause", "pause at the end of the program", SetSwitch<&RunSettings::pause>),
     Option("c", "colums", "number of colums on the console screen (for text formatting)", wxCMD_LINE_VAL_NUMBER,
            ReadColumns),
-    Option("o", "format", "report format: text (the default), csv, json or html", wxCMD_LINE_VAL_STRING, ReadFormat),
+    Option("o", "format", "report format: text (the default), csv, json, html or jsonl", wxCMD_LINE_VAL_STRING, ReadFormat),
     WideNumberOption(nullptr, "depth", "report only the tasks at most this many levels below the top task", ReadDepth),
     Switch(nullptr, "all", "report every top-level task, and the sums over them all",
            SetSwitch<&RunSettings::allTopTasks>),
@@ -242,6 +242,8 @@ const OptionRow kOptions[] = {
            wxCMD_LINE_VAL_STRING, ReadPeriod),
     Option(nullptr, "history", "add the hours done in each week or month (week or month)", wxCMD_LINE_VAL_STRING,
            ReadHistory),
+    Switch(nullptr, "version", "show the program's name and version, and do nothing else",
+           SetSwitch<&RunSettings::showVersion>),
 };
 
 enum class ValueTypes { Shown, Read };
@@ -405,6 +407,13 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
     throw ExitCode{ExitStatus::Success};
   }
   if (parsed.result != 0) Reject(program, parsed.explanation);
+  // Whatever else the command line asks, the version is all a run with it
+  // does: the other options are not read.
+  if (parser.Found("version")) {
+    RunSettings version;
+    version.showVersion = true;
+    return version;
+  }
 
   const std::vector<std::optional<GivenValue>> given = GivenValues(arguments);
   Reading reading{RunSettings(), today, analysis::LocalTimeConverter(),

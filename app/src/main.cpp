@@ -21,6 +21,7 @@
 #include "base/fatal_message.h"
 #include "byte_text.h"
 #include "pause.h"
+#include "report/output_writer.h"
 
 namespace varnolt::app {
 namespace {
@@ -80,10 +81,26 @@ ExitStatus FailWith(const std::string& message) {
   return ExitStatus::FatalMessage;
 }
 
+// The banner's words, which name the program and its version.
+const char kNameAndVersion[] = "Varnolt Analyzer version 1.2";
+
+// What a script asks the program for: on standard output, where a reader of
+// the output looks, and at once, as nothing failed.
+void WriteVersion() {
+  report::OutputWriter out(STDOUT_FILENO);
+  out.append(kNameAndVersion);
+  out.endLine();
+  out.flush();
+}
+
 ExitStatus Run(int argc, char** argv) {
   try {
     const RunSettings settings = ParseCommandLine(argc, argv, analysis::LocalTimeAt(wxDateTime::Now()).date);
-    wxLogMessage("%s", "Varnolt Analyzer version 1.2");
+    if (settings.showVersion) {
+      WriteVersion();
+      return ExitStatus::Success;
+    }
+    wxLogMessage("%s", kNameAndVersion);
     RunReport(settings);
     wxLogMessage("%s", "Program terminated");
     if (settings.pause) PauseForUser();

@@ -17,7 +17,8 @@ namespace varnolt::report {
 class OutputWriter;
 
 // The report as comma-separated values: a header row, then one row a task
-// with its whole name, its notes in one field and its exact figures. Rows
+// with its whole name, its notes in one field, its exact figures and where
+// it stands: its id, its parent's and the names from its top down to it. Rows
 // end in CR LF. With every top task, a table of their sums follows after an
 // empty line: a header row and one row. A table of the history, when asked
 // for, comes last, after an empty line too, with a header row of its own.
@@ -40,6 +41,7 @@ class CsvReport {
   void writeDocumentText(std::string_view text);
   void writeFigure(double figure);
   void writeCompletion(const wxDateTime& completedOn);
+  void writePlace(const analysis::ShownTask& entry);
   void writeTotals(size_t tops, const analysis::SubtreeHours& sums);
   void writeHistoryRow(const analysis::HistoryRow& row);
   void endRow();

@@ -17,6 +17,7 @@ namespace {
 static_assert(kComposesInParts<TextReport>);
 static_assert(kComposesInParts<CsvReport>);
 static_assert(kComposesInParts<JsonReport>);
+static_assert(kComposesInParts<JsonLinesReport>);
 // The page's tree of tasks carries what it opened from task to task.
 static_assert(kIsReportWriter<HtmlReport> && !kComposesInParts<HtmlReport>);
 
@@ -49,6 +50,7 @@ void WalkOutline(analysis::ReportedOutline& outline, const ReportContext& contex
     case ReportFormat::Csv: return WriteReport<CsvReport>(outline, context, out);
     case ReportFormat::Json: return WriteReport<JsonReport>(outline, context, out);
     case ReportFormat::Html: return WriteReport<HtmlReport>(outline, context, out);
+    case ReportFormat::JsonLines: return WriteReport<JsonLinesReport>(outline, context, out);
   }
 }
 

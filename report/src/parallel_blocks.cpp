@@ -245,5 +245,7 @@ template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&,
                                     std::optional<uint32_t>&, ComposerShare);
 template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, JsonReport&,
                                     std::optional<uint32_t>&, ComposerShare);
+template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t,
+                                    JsonLinesReport&, std::optional<uint32_t>&, ComposerShare);
 
 }  // namespace varnolt::report

@@ -47,7 +47,8 @@ class ReportedOutline {
 
   // Whether a top's figures are still to be taken.
   bool topsToCome() const { return nextTop_ < topTasks_.size(); }
-  // The next top's figures with every task below it, in document order.
+  // The next top's figures with every task below it, in document order,
+  // numbered after the tasks of the tops taken before.
   OutlineFigures takeTop();
 
   // The completed work of the tasks shown, by period: none without a
@@ -65,6 +66,7 @@ class ReportedOutline {
   HistoryTally history_;
   std::optional<OutlineFigures> first_;  // until taken
   size_t nextTop_ = 0;
+  size_t tasksTaken_ = 0;  // of the tops taken, the first number of the next one's
 };
 
 }  // namespace varnolt::analysis

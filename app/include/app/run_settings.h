@@ -28,6 +28,7 @@ struct RunSettings {
   std::optional<long> depth;  // the deepest level reported below each top task; every level when unset
   bool allTopTasks = false;   // every top-level task rather than the first alone
   analysis::HistoryUnit history = analysis::HistoryUnit::None;
+  bool showVersion = false;  // the name and version alone, nothing else read or done
 };
 
 }  // namespace varnolt::app

@@ -13,10 +13,11 @@ enum class ReportFormat {
   Csv,   // one row a task, for spreadsheets
   Json,  // one document, for scripts
   Html,  // one self-contained page, for people
+  JsonLines,  // one JSON object a line, for tools that read a line at a time
 };
 
-// The format named by an -o value ("text", "csv", "json" or "html", exactly
-// so); nothing for any other value.
+// The format named by an -o value ("text", "csv", "json", "html" or
+// "jsonl", exactly so); nothing for any other value.
 std::optional<ReportFormat> ParseReportFormat(std::string_view value);
 
 // The encoding of the bytes that the report in `format` is written in: the

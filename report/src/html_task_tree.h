@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/task_figures.h"
@@ -15,7 +16,8 @@ class OutputWriter;
 // completed share and its figures, and its notes below. In the indented
 // form a task with sub-tasks is a sub-tree that opens and closes without a
 // script (a <details> element), open at first down to the second level; in
-// the flat form the tasks are a list.
+// the flat form the tasks are a list. Each task's element carries its id,
+// its parent's and its path (see composePlace).
 class HtmlTaskTree {
  public:
   HtmlTaskTree(bool flat, HtmlText& text, OutputWriter& out);
@@ -27,6 +29,7 @@ class HtmlTaskTree {
   void close();
 
  private:
+  void composePlace(const analysis::ShownTask& entry, std::string& into);
   void writeHeld(bool hasSubTasks);
   void closeSubTreesFrom(uint32_t level);
   void writeRow(const analysis::ShownTask& entry);
@@ -40,6 +43,7 @@ class HtmlTaskTree {
   // Whether a task has sub-tasks shows only with the task that follows it,
   // so each one waits here for the next.
   std::optional<analysis::ShownTask> held_;
+  std::string place_;  // the attributes of the task written next, or held
   std::vector<uint32_t> openLevels_;  // of the sub-trees still open, outermost first
 };
 

@@ -173,11 +173,26 @@ TEST(HtmlReport, ConvertsTheDocumentsTextToUtf8) {
 TEST(HtmlReport, NestsTheIndentedTasksAsTheOutlineDoes) {
   const std::string page = Page(Outline(kHostile));
   EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "1", "2", "3", "1", "2"}));
-  EXPECT_EQ(Count(page, "<details class=\"task\" open>"), 3u);
-  EXPECT_EQ(Count(page, "<details class=\"task\">"), 1u);
-  EXPECT_TRUE(Has(page, "<details class=\"task\"><summary class=\"row\"><span class=\"name\"></span>"));
-  EXPECT_TRUE(Has(page, "<details class=\"task\" open><summary class=\"row\"><span class=\"name\">R&amp;D"));
-  EXPECT_TRUE(Has(page, "<div class=\"task\"><div class=\"row\"><span class=\"name\">Late</span>"));
+  EXPECT_EQ(Count(page, "\" open><summary"), 3u);
+  EXPECT_EQ(Count(page, "\"><summary"), 1u);
+  EXPECT_TRUE(Has(page, "\"><summary class=\"row\"><span class=\"name\"></span>"));
+  EXPECT_TRUE(Has(page, "\" open><summary class=\"row\"><span class=\"name\">R&amp;D"));
+  EXPECT_TRUE(Has(page, "\"><div class=\"row\"><span class=\"name\">Late</span>"));
+}
+
+// Each task's element tells its id, its parent's and its path, the names
+// escaped as everywhere; in the flat list too, whose tasks' parents are not
+// on it.
+TEST(HtmlReport, CarriesEachTasksPlaceInTheOutline) {
+  const std::string top = "&lt;script&gt;document.body.dataset.ran=1&lt;/script&gt;";
+  const std::string page = Page(Outline(kHostile));
+  EXPECT_TRUE(Has(page, "<details class=\"task\" data-id=\"0\" title=\"" + top + "\" open>"));
+  EXPECT_TRUE(Has(page, "<div class=\"task\" data-id=\"3\" data-parent=\"2\" title=\"" + top +
+                            " / &quot;&gt;&lt;img src=x onerror=alert(1)&gt; /  / deep, &quot;quoted&quot;\">"));
+  const std::string list = Page(Outline(kHostile, Day(21), Day(31)));
+  EXPECT_EQ(Count(list, "<li class=\"task\""), 1u);
+  EXPECT_TRUE(Has(list, "<li class=\"task\" data-id=\"5\" data-parent=\"4\" title=\"" + top +
+                            " / R&amp;D ]]&gt; / Late\">"));
 }
 
 TEST(HtmlReport, GivesEachTaskItsFiguresAsText) {
@@ -256,7 +271,7 @@ TEST(HtmlReport, DrawsABurnUpOfTheIndentedReport) {
 TEST(HtmlReport, ListsTheFlatReportsTasksWithTheirNotes) {
   const std::string page = Page(Outline(kHostile, Day(1), Day(31)));
   EXPECT_TRUE(Has(page, "<ol class=\"list\">"));
-  EXPECT_EQ(Count(page, "<li class=\"task\">"), 3u);
+  EXPECT_EQ(Count(page, "<li class=\"task\" data-id="), 3u);
   EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "0", "0"}));
   EXPECT_FALSE(Has(page, "<details"));
   EXPECT_TRUE(Has(page, "the tasks completed after 2026-03-01 00:00 and before 2026-03-31 00:00"));

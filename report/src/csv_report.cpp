@@ -15,9 +15,6 @@ namespace {
 const std::string_view kTaskHeader =
     "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed,id,"
     "parent,path";
-// Between the names of a path: the names may hold it too, so that only the
-// ids tell a task's parent for certain.
-const std::string_view kPathSeparator = " / ";
 const std::string_view kTotalsHeader = "top_level_tasks,total,spent,remaining,percent_completed";
 const std::string_view kHistoryHeader = "period,first_day,tasks,hours,cumulative_hours";
 
@@ -90,21 +87,17 @@ void CsvReport::writePlace(const analysis::ShownTask& entry) {
   if (entry.level > 0) AppendCount(entry.parent, out_);
   out_.append(",");
   if (entry.path == nullptr) return;
-  uint8_t needs = Nothing;
-  for (const xml::XmlElementView& task : *entry.path) needs |= NeedsOf(analysis::TaskName(task));
-  if (needs == Nothing) {
-    for (size_t index = 0; index < entry.path->size(); ++index) {
-      if (index > 0) out_.append(kPathSeparator);
-      out_.append(analysis::TaskName((*entry.path)[index]));
+  const std::string_view path = path_.of(*entry.path, [&](std::string_view name, std::string& into) {
+    const uint8_t needs = NeedsOf(name);
+    if (needs & Conversion) {
+      AppendUtf8(name, context_.encoding, into);
+    } else {
+      into.append(name);
     }
-    return;
-  }
-  text_.clear();
-  for (size_t index = 0; index < entry.path->size(); ++index) {
-    if (index > 0) text_.append(kPathSeparator);
-    AppendUtf8(analysis::TaskName((*entry.path)[index]), context_.encoding, text_);
-  }
-  writeField(text_);
+    return (needs & Quotes) != 0;
+  });
+  if (!path_.marked()) return out_.append(path);
+  writeField(path);
 }
 
 void CsvReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {

@@ -10,6 +10,7 @@
 #include "analysis/reported_outline.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
+#include "path_text.h"
 #include "report/report_context.h"
 
 namespace varnolt::report {
@@ -49,6 +50,9 @@ class CsvReport {
   OutputWriter& out_;
   const ReportContext& context_;
   std::string text_;  // the field being composed, kept to reuse its memory
+  // Between the names of a path: the names may hold it too, so that only
+  // the ids tell a task's parent for certain.
+  PathText path_{" / "};
 };
 
 }  // namespace varnolt::report

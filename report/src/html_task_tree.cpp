@@ -99,10 +99,10 @@ void HtmlTaskTree::composePlace(const analysis::ShownTask& entry, std::string& i
   }
   into.append("\" title=\"");
   if (entry.path != nullptr) {
-    for (size_t index = 0; index < entry.path->size(); ++index) {
-      if (index > 0) into.append(" / ");
-      into.append(text_.escape(analysis::TaskName((*entry.path)[index])));
-    }
+    into.append(path_.of(*entry.path, [&](std::string_view name, std::string& text) {
+      text.append(text_.escape(name));
+      return false;
+    }));
   }
   into.append("\"");
 }

@@ -7,6 +7,7 @@
 
 #include "analysis/task_figures.h"
 #include "html_text.h"
+#include "path_text.h"
 
 namespace varnolt::report {
 
@@ -44,6 +45,7 @@ class HtmlTaskTree {
   // so each one waits here for the next.
   std::optional<analysis::ShownTask> held_;
   std::string place_;  // the attributes of the task written next, or held
+  PathText path_{" / "};
   std::vector<uint32_t> openLevels_;  // of the sub-trees still open, outermost first
 };
 

@@ -41,6 +41,44 @@ struct PlainBytes {
 };
 constexpr PlainBytes kPlainInString;
 
+// `text` as the string of a JSON document, escaped, to the end of `out`:
+// the report's output, or a text of its own.
+template <typename Out>
+void AppendEscaped(std::string_view text, Out& out) {
+  while (!text.empty()) {
+    size_t raw = 0;
+    while (raw < text.size() && IsRawInString(text[raw])) ++raw;
+    out.append(text.substr(0, raw));
+    if (raw == text.size()) break;
+    const char c = text[raw];
+    if (const std::string_view escape = ShortEscape(c); !escape.empty()) {
+      out.append(escape);
+    } else {
+      const char code[] = {'\\', 'u', '0', '0', kHexDigits[static_cast<uint8_t>(c) >> 4], kHexDigits[c & 0xf]};
+      out.append(std::string_view(code, sizeof code));
+    }
+    text.remove_prefix(raw + 1);
+  }
+}
+
+// The same in quotes, read in `encoding`; `converted` holds the UTF-8 of
+// a text that needs it.
+template <typename Out>
+void AppendJsonString(std::string_view text, TextEncoding encoding, std::string& converted, Out& out) {
+  out.append("\"");
+  // Most texts are plain ASCII that needs no escape: they go as they are.
+  size_t plain = 0;
+  while (plain < text.size() && kPlainInString[static_cast<uint8_t>(text[plain])]) ++plain;
+  if (plain < text.size()) {
+    converted.clear();
+    AppendUtf8(text, encoding, converted);
+    AppendEscaped(converted, out);
+  } else {
+    out.append(text);
+  }
+  out.append("\"");
+}
+
 const char* FormName(bool flat) { return flat ? "flat" : "indented"; }
 
 const char* HistoryUnitName(analysis::HistoryUnit unit) {
@@ -188,10 +226,10 @@ void JsonReport::writePlace(const analysis::ShownTask& entry) {
   }
   out_.append(",\"path\":[");
   if (entry.path != nullptr) {
-    for (size_t index = 0; index < entry.path->size(); ++index) {
-      if (index > 0) out_.append(",");
-      writeString(analysis::TaskName((*entry.path)[index]), context_.encoding);
-    }
+    out_.append(path_.of(*entry.path, [&](std::string_view name, std::string& into) {
+      AppendJsonString(name, context_.encoding, text_, into);
+      return false;
+    }));
   }
   out_.append("]");
 }
@@ -294,35 +332,7 @@ void JsonReport::writeKey(std::string_view key) {
 }
 
 void JsonReport::writeString(std::string_view text, TextEncoding encoding) {
-  out_.append("\"");
-  // Most texts are plain ASCII that needs no escape: they go as they are.
-  size_t plain = 0;
-  while (plain < text.size() && kPlainInString[static_cast<uint8_t>(text[plain])]) ++plain;
-  if (plain < text.size()) {
-    text_.clear();
-    AppendUtf8(text, encoding, text_);
-    writeEscaped(text_);
-  } else {
-    out_.append(text);
-  }
-  out_.append("\"");
-}
-
-void JsonReport::writeEscaped(std::string_view text) {
-  while (!text.empty()) {
-    size_t raw = 0;
-    while (raw < text.size() && IsRawInString(text[raw])) ++raw;
-    out_.append(text.substr(0, raw));
-    if (raw == text.size()) break;
-    const char c = text[raw];
-    if (const std::string_view escape = ShortEscape(c); !escape.empty()) {
-      out_.append(escape);
-    } else {
-      const char code[] = {'\\', 'u', '0', '0', kHexDigits[static_cast<uint8_t>(c) >> 4], kHexDigits[c & 0xf]};
-      out_.append(std::string_view(code, sizeof code));
-    }
-    text.remove_prefix(raw + 1);
-  }
+  AppendJsonString(text, encoding, text_, out_);
 }
 
 void JsonReport::writeFigure(double figure) {

@@ -10,6 +10,7 @@
 #include "analysis/reported_outline.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
+#include "path_text.h"
 #include "report/report_context.h"
 
 namespace varnolt::report {
@@ -59,7 +60,6 @@ class JsonReport {
   void writeHistoryRow(const analysis::HistoryRow& row);
   void writeKey(std::string_view key);
   void writeString(std::string_view text, TextEncoding encoding);
-  void writeEscaped(std::string_view text);
   void writeFigure(double figure);
   void writeInstant(const wxDateTime& instant);
   void startItem();
@@ -71,6 +71,7 @@ class JsonReport {
   // whether an item was written into it, so that the next one needs a comma.
   std::vector<bool> listStarted_;
   std::string text_;  // the string being composed, kept to reuse its memory
+  PathText path_{","};  // the strings of the names of a path, as members of its list
   bool lines_ = false;
 };
 

@@ -125,8 +125,9 @@ std::optional<Refusal> ReadColumns(const GivenValue& value, Reading& reading) {
 std::optional<Refusal> ReadFormat(const GivenValue& value, Reading& reading) {
   const std::optional<report::ReportFormat> format = report::ParseReportFormat(BytesFromText(value.text));
   if (!format)
-    return Refused(Fault::Form, wxString::Format("'%s' is not a format for option '%s': use text, csv, json, html or jsonl.\n",
-                                                 value.text, value.name));
+    return Refused(Fault::Form,
+                   wxString::Format("'%s' is not a format for option '%s': use text, csv, json, html or jsonl.\n",
+                                    value.text, value.name));
   reading.settings.format = *format;
   return Accepted();
 }
@@ -232,7 +233,8 @@ const OptionRow kOptions[] = {
     Switch("p", "pause", "pause at the end of the program", SetSwitch<&RunSettings::pause>),
     Option("c", "colums", "number of colums on the console screen (for text formatting)", wxCMD_LINE_VAL_NUMBER,
            ReadColumns),
-    Option("o", "format", "report format: text (the default), csv, json, html or jsonl", wxCMD_LINE_VAL_STRING, ReadFormat),
+    Option("o", "format", "report format: text (the default), csv, json, html or jsonl", wxCMD_LINE_VAL_STRING,
+           ReadFormat),
     WideNumberOption(nullptr, "depth", "report only the tasks at most this many levels below the top task", ReadDepth),
     Switch(nullptr, "all", "report every top-level task, and the sums over them all",
            SetSwitch<&RunSettings::allTopTasks>),

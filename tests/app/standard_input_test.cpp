@@ -48,7 +48,8 @@ ProgramRun RunByShell(const std::string& script, const std::string& argument, co
   return RunProgram({"-c", script, VARNOLT_BINARY, argument}, options);
 }
 
-const std::string kLoadFailure = "Varnolt Analyzer version 1.2\nError: XML Parsing errorXML Parsing error inside file '-'.\n";
+const std::string kLoadFailure =
+    "Varnolt Analyzer version 1.2\nError: XML Parsing errorXML Parsing error inside file '-'.\n";
 
 // A pipe and a redirected file read as the file itself does, in the text
 // report and in one that names the input.

@@ -58,13 +58,14 @@ void ReportedOutline::takeIn(const xml::XmlElement& top, HistoryTally* history, 
 
 OutlineFigures ReportedOutline::takeTop() {
   const size_t index = nextTop_++;
-  if (index == 0) {
-    OutlineFigures figures = std::move(*first_);
-    first_.reset();
-    return figures;
-  }
-  // The history took this top's tasks when it was first read.
-  return readTop(tops_.entries[index].task, true, nullptr, nullptr);
+  // The history took the other tops' tasks when they were first read.
+  OutlineFigures figures =
+      index == 0 ? std::move(*first_) : readTop(tops_.entries[index].task, true, nullptr, nullptr);
+  first_.reset();
+  // Each top's tasks are numbered after those of the tops before it.
+  figures.numberFrom(tasksTaken_);
+  tasksTaken_ += figures.taskCount();
+  return figures;
 }
 
 SummaryTable ReportedOutline::takeSummary() {

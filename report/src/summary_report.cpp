@@ -14,7 +14,8 @@ void WriteSummaryReport(analysis::ReportedOutline& outline, const ReportContext&
     case ReportFormat::Csv: return WriteSummaryCsv(table, context, out);
     case ReportFormat::Json: return WriteSummaryJson(table, context, out);
     case ReportFormat::Html: return WriteSummaryPage(table, context, out);
-    case ReportFormat::Xlsx: return;  // refused beside the table by the command line
+    case ReportFormat::Xlsx:
+    case ReportFormat::JsonLines: return;  // refused beside the table by the command line
   }
 }
 

@@ -32,7 +32,8 @@ ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilte
                                  HistoryUnit history, size_t threads, const ReportChoice& choice,
                                  const std::optional<SummaryRequest>& summary)
     : shown_(shown), historyUnit_(history), topDefaults_(choice.top ? choice.top->inherited : kTopLevelDefaults),
-      selection_(choice.selection), converters_(std::max<size_t>(threads, 1)), history_(history) {
+      selection_(choice.selection), converters_(std::max<size_t>(threads, 1)), history_(history),
+      tasksTaken_(choice.top ? choice.top->number : 0) {
   HistoryTally* tally = history != HistoryUnit::None ? &history_ : nullptr;
   std::optional<SummaryTally> rows;
   if (summary) rows.emplace(*summary);

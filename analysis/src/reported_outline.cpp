@@ -32,7 +32,8 @@ ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilte
                                  HistoryUnit history, size_t threads, const ReportChoice& choice,
                                  const std::optional<SummaryRequest>& summary)
     : shown_(shown), historyUnit_(history), topDefaults_(choice.top ? choice.top->inherited : kTopLevelDefaults),
-      selection_(choice.selection), converters_(std::max<size_t>(threads, 1)), history_(history) {
+      selection_(choice.selection), converters_(std::max<size_t>(threads, 1)), history_(history),
+      tasksTaken_(choice.top ? choice.top->number : 0) {
   HistoryTally* tally = history != HistoryUnit::None ? &history_ : nullptr;
   std::optional<SummaryTally> rows;
   if (summary) rows.emplace(*summary);
@@ -58,13 +59,14 @@ void ReportedOutline::takeIn(const xml::XmlElement& top, HistoryTally* history, 
 
 OutlineFigures ReportedOutline::takeTop() {
   const size_t index = nextTop_++;
-  if (index == 0) {
-    OutlineFigures figures = std::move(*first_);
-    first_.reset();
-    return figures;
-  }
-  // The history took this top's tasks when it was first read.
-  return readTop(tops_.entries[index].task, true, nullptr, nullptr);
+  // The history took the other tops' tasks when they were first read.
+  OutlineFigures figures =
+      index == 0 ? std::move(*first_) : readTop(tops_.entries[index].task, true, nullptr, nullptr);
+  first_.reset();
+  // Each top's tasks are numbered after those of the tops before it.
+  figures.numberFrom(tasksTaken_);
+  tasksTaken_ += figures.taskCount();
+  return figures;
 }
 
 SummaryTable ReportedOutline::takeSummary() {

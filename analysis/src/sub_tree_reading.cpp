@@ -29,6 +29,8 @@ struct OpenTask {
   size_t shown;  // of the tasks shown, or kNoEntry
   size_t row;    // of the summary's rows, the nearest one's: kNoRow for the top's
   bool hasRow;   // the task has a summary row of its own
+  XmlElementView task;
+  size_t ancestor;  // of the tasks kept above the tasks shown, or kNoEntry
 };
 
 // One run's reading, task by task in pre-order.
@@ -48,15 +50,16 @@ class RunReading {
     const OwnFigures own = ReadOwnFigures(reader_, task, parentValues, zone_.converter);
     const auto taskLevel = static_cast<uint32_t>(level_ + depth);
     const bool completed = own.completedOn.IsValid();
+    const size_t number = into_.marks->size() / 2;
     ++tasksRead_;
     size_t shown = kNoEntry;
-    if (everyTaskShown_ || filter_.shows(taskLevel, own.completedOn)) shown = noteShown(task, taskLevel, own);
+    if (everyTaskShown_ || filter_.shows(taskLevel, own.completedOn)) shown = noteShown(task, taskLevel, own, number);
     size_t row = open_.empty() ? kNoRow : open_.back().row;
     const bool hasRow = into_.summary != nullptr && taskLevel <= into_.summary->depth;
     if (hasRow) row = addSummaryRow(task, taskLevel, own, row);
     if (open_.empty()) subTreeWork_ = kNoRow;
     if (into_.summary != nullptr) countDone(own, row);
-    open_.push_back({into_.marks->size() / 2, own.values, completed, TaskSums{}, shown, row, hasRow});
+    open_.push_back({number, own.values, completed, TaskSums{}, shown, row, hasRow, task, kNoEntry});
     into_.marks->push_back(completed);
     into_.marks->push_back(false);
     if (completed) into_.kept->emplace_back().instant = own.completedOn.GetValue().GetValue();
@@ -85,21 +88,25 @@ class RunReading {
  private:
   // A task that the filter shows: its period for a history, and its entry
   // while the tasks shown are kept; the number of that entry, or kNoEntry.
-  size_t noteShown(const XmlElementView& task, uint32_t taskLevel, const OwnFigures& own) {
+  size_t noteShown(const XmlElementView& task, uint32_t taskLevel, const OwnFigures& own, size_t number) {
     into_.lastShownLevel = taskLevel;
     if (into_.history != nullptr && own.completedOn.IsValid())
       into_.periods.push_back({into_.history->periodOfDay(zone_.days.dayOf(own.completedOn)), own.values.hoursNeeded});
     if (!into_.keepingShown) return kNoEntry;
-    if (into_.shown.size() >= into_.shownAlwaysKept && into_.shown.size() * kTasksPerShown > tasksRead_) {
+    const size_t keptCount = into_.shown.size() + into_.ancestors.size();
+    if (keptCount >= into_.shownAlwaysKept && keptCount * kTasksPerShown > tasksRead_) {
       into_.keepingShown = false;
       into_.shown = std::deque<ShownTask>();
+      into_.ancestors = std::deque<KeptAncestor>();
       return kNoEntry;
     }
+    keepAncestors();
     TaskFigures figures;
     figures.completedOn = own.completedOn;
     figures.importance = own.values.importance;
     figures.hoursNeeded = own.values.hoursNeeded;
-    into_.shown.push_back({task, taskLevel, figures});
+    const size_t parent = open_.empty() ? 0 : open_.back().number;  // the top is 0
+    into_.shown.push_back({task, taskLevel, figures, number, parent, nullptr});
     return into_.shown.size() - 1;
   }
 
@@ -125,6 +132,20 @@ class RunReading {
     DoneWork& work = row == kNoRow ? into_.summaryRows.intoTop[subTreeWork_] : into_.summaryRows.rows[row].done;
     if (summary.columns == HistoryUnit::None) return work.add(own.values.hoursNeeded);
     work.add(PeriodOf(summary.columns, own.completedOn), own.values.hoursNeeded);
+  }
+
+  // Keeps the open tasks that no task shown before kept: those entered
+  // since, the deepest ones. Each is kept once, so that keeping them costs
+  // a step for each task kept, however deep the tasks shown.
+  void keepAncestors() {
+    size_t first = open_.size();
+    while (first > 0 && open_[first - 1].ancestor == kNoEntry) --first;
+    for (size_t depth = first; depth < open_.size(); ++depth) {
+      const size_t parent = depth == 0 ? kNoKeptAncestor : open_[depth - 1].ancestor;
+      open_[depth].ancestor = into_.ancestors.size();
+      into_.ancestors.push_back(
+          {open_[depth].task, open_[depth].number, parent, static_cast<uint32_t>(level_ + depth)});
+    }
   }
 
   const uint32_t level_;

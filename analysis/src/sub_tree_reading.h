@@ -17,10 +17,11 @@
 
 namespace varnolt::analysis {
 
-// The tasks shown are kept whole while they are no more than one in this
-// many of the tasks read, whether in one run of sub-trees or in the whole
-// outline: an entry takes some 56 bytes, which so add at most 19 a task to
-// the marks and values.
+// The tasks shown are kept whole while they, and the tasks above them that
+// their paths need, are no more than one in this many of the tasks read,
+// whether in one run of sub-trees or in the whole outline: an entry takes
+// some 80 bytes, a task above one 32, which so add at most 27 a task to the
+// marks and values.
 inline constexpr size_t kTasksPerShown = 3;
 
 // What the sums of a task take of one of its sub-tasks, in their order.
@@ -73,6 +74,7 @@ struct SubTreesRead {
   std::deque<KeptValue>* kept;
   std::vector<SubTaskOutcome> outcomes;
   std::deque<ShownTask> shown;
+  std::deque<KeptAncestor> ancestors;  // of the tasks shown, while they are kept
   std::optional<uint32_t> lastShownLevel;  // of the last task that the filter shows
   bool keepingShown;
   size_t shownAlwaysKept;  // the tasks shown that are kept however few the tasks read

@@ -6,6 +6,7 @@
 
 #include "analysis/subtree_hours.h"
 #include "analysis/task_texts.h"
+#include "kept_paths.h"
 
 namespace varnolt::analysis {
 
@@ -20,19 +21,27 @@ class OpenWork {
   explicit OpenWork(const std::function<void(const ShownTask&)>& visit) : visit_(visit) {}
 
   void take(const ShownTask& task) {
-    while (!held_.empty() && held_.back().level >= task.level) held_.pop_back();
+    while (!held_.empty() && held_.back().task.level >= task.level) held_.pop_back();
     if (task.figures.completedOn.IsValid()) {
-      held_.push_back(task);
+      held_.push_back({task, paths_.keep(task.path)});
       return;
     }
-    for (const ShownTask& above : held_) visit_(above);
+    for (Held& above : held_) {
+      above.task.path = paths_.pathAt(above.path);
+      visit_(above.task);
+    }
     held_.clear();
     visit_(task);
   }
 
  private:
+  struct Held {
+    ShownTask task;
+    size_t path;  // in paths_
+  };
   const std::function<void(const ShownTask&)>& visit_;
-  std::vector<ShownTask> held_;
+  std::vector<Held> held_;
+  KeptPaths paths_;
 };
 
 // A figure that is not a number sorts after every one that is, so that the
@@ -169,8 +178,19 @@ void ForEachSelectedTask(const OutlineFigures& top, const TaskSelection& selecti
                          const std::function<void(const ShownTask&)>& visit) {
   const bool inOutlineOrder = selection.order.key == SortKey::Outline && !selection.order.reversed;
   std::vector<ShownTask> entries;
+  std::vector<size_t> pathPlaces;  // of each entry, in `paths`
+  KeptPaths paths;
   const std::function<void(const ShownTask&)> handOut =
-      inOutlineOrder ? visit : [&](const ShownTask& task) { entries.push_back(task); };
+      inOutlineOrder ? visit : [&](const ShownTask& task) {
+        entries.push_back(task);
+        pathPlaces.push_back(paths.keep(task.path));
+      };
+  // An entry goes out with its own path again.
+  const auto visitEntry = [&](const ShownTask& entry) {
+    ShownTask task = entry;
+    task.path = paths.pathAt(pathPlaces[static_cast<size_t>(&entry - entries.data())]);
+    visit(task);
+  };
   if (selection.openOnly) {
     OpenWork open(handOut);
     ForEachShownTask(top, [&](const ShownTask& task) { open.take(task); });
@@ -182,10 +202,10 @@ void ForEachSelectedTask(const OutlineFigures& top, const TaskSelection& selecti
     std::vector<uint32_t> order(entries.size());
     for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     SortRange(order.begin(), order.end(), ToSort(entries, selection.order), selection.order);
-    for (const uint32_t i : order) visit(entries[i]);
+    for (const uint32_t i : order) visitEntry(entries[i]);
     return;
   }
-  VisitSortedTree(entries, selection.order, visit);
+  VisitSortedTree(entries, selection.order, visitEntry);
 }
 
 }  // namespace varnolt::analysis

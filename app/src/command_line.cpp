@@ -130,7 +130,7 @@ std::optional<Refusal> ReadFormat(const GivenValue& value, Reading& reading) {
   const std::optional<report::ReportFormat> format = report::ParseReportFormat(BytesFromText(value.text));
   if (!format)
     return Refused(Fault::Form,
-                   wxString::Format("'%s' is not a format for option '%s': use text, csv, json, html or xlsx.\n",
+                   wxString::Format("'%s' is not a format for option '%s': use text, csv, json, html, xlsx or jsonl.\n",
                                     value.text, value.name));
   reading.settings.format = *format;
   return Accepted();
@@ -275,7 +275,12 @@ std::optional<Refusal> ReadOpen(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
-std::optional<Refusal> ReadSummary(const GivenValue& /*value*/, Reading& reading) {
+// The table of hours by project has no form of one object a line.
+std::optional<Refusal> ReadSummary(const GivenValue& value, Reading& reading) {
+  if (reading.settings.format == report::ReportFormat::JsonLines)
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' is for the text, csv, json, html and xlsx forms alone.\n",
+                                    value.name));
   reading.settings.summary = true;
   return Accepted();
 }
@@ -309,7 +314,7 @@ const OptionRow kOptions[] = {
     Switch("p", "pause", "pause at the end of the program", SetSwitch<&RunSettings::pause>),
     Option("c", "colums", "number of colums on the console screen (for text formatting)", wxCMD_LINE_VAL_NUMBER,
            ReadColumns),
-    Option("o", "format", "report format: text (the default), csv, json, html or xlsx", wxCMD_LINE_VAL_STRING,
+    Option("o", "format", "report format: text (the default), csv, json, html, xlsx or jsonl", wxCMD_LINE_VAL_STRING,
            ReadFormat),
     WideNumberOption(nullptr, "depth", "report only the tasks at most this many levels below the top task", ReadDepth),
     Switch(nullptr, "all", "report every top-level task, and the sums over them all",
@@ -336,6 +341,8 @@ const OptionRow kOptions[] = {
            "report a table of the hours done by project in place of the tasks: the tasks down to --depth levels "
            "(1 without it), by week or month with --history",
            ReadSummary),
+    Switch(nullptr, "version", "show the program's name and version, and do nothing else",
+           SetSwitch<&RunSettings::showVersion>),
 };
 
 bool IsGiven(const Reading& reading, const char* longName) {
@@ -478,6 +485,8 @@ std::vector<std::optional<GivenValue>> GivenValues(WideArguments& arguments) {
     if (row == given.size()) continue;  // every entry comes from a row
     GivenValue& value = given[row].emplace();
     value.name = argument.GetShortName().empty() ? argument.GetLongName() : argument.GetShortName();
+    // A switch has no value, nor a type to ask for.
+    if (argument.GetKind() != wxCMD_LINE_OPTION) continue;
     if (argument.GetType() == wxCMD_LINE_VAL_STRING) value.text = argument.GetStrVal();
     if (argument.GetType() == wxCMD_LINE_VAL_NUMBER) value.number = argument.GetLongVal();
   }
@@ -507,6 +516,13 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
     throw ExitCode{ExitStatus::Success};
   }
   if (parsed.result != 0) Reject(program, parsed.explanation);
+  // Whatever else the command line asks, the version is all a run with it
+  // does: the other options are not read.
+  if (parser.Found("version")) {
+    RunSettings version;
+    version.showVersion = true;
+    return version;
+  }
 
   const std::vector<std::optional<GivenValue>> given = GivenValues(arguments);
   Reading reading{RunSettings(), today, analysis::LocalTimeConverter(),

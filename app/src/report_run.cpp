@@ -44,6 +44,11 @@ namespace {
 
 const char kExchange[] = "varnolt-exchange";
 
+// The file that -f names: "-" is standard input, read as its name in /dev
+// is, with every check of any other input (a file named "-" is "./-"). The
+// messages name the input as the command line did.
+std::string OpenedPath(const std::string& given) { return given == "-" ? "/dev/stdin" : given; }
+
 // A document without a declaration comes back as its only element itself,
 // so the exchange element may be the document node rather than its child.
 XmlElement FindOutline(const XmlElement& document) {
@@ -113,7 +118,7 @@ void RefuseWorkbookOnTerminal(const RunSettings& settings) {
 void RunReport(const RunSettings& settings) {
   RefuseWorkbookOnTerminal(settings);
   const std::string& path = settings.filePath;
-  const XmlLoadResult load = loadXmlDocument(path);
+  const XmlLoadResult load = loadXmlDocument(OpenedPath(path));
   if (!load.succeeded()) throw FatalMessage{describeLoadFailure(path, load)};
   const XmlElement& document = load.document;
 

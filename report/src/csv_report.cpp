@@ -13,7 +13,8 @@ namespace varnolt::report {
 namespace {
 
 const std::string_view kTaskHeader =
-    "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed";
+    "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed,id,"
+    "parent,path";
 const std::string_view kTotalsHeader = "top_level_tasks,total,spent,remaining,percent_completed";
 const std::string_view kHistoryHeader = "period,first_day,tasks,hours,cumulative_hours";
 
@@ -76,7 +77,29 @@ void CsvReport::writeTask(const analysis::ShownTask& entry) {
     out_.append(",");
     writeFigure(figure);
   }
+  writePlace(entry);
   endRow();
+}
+
+// The task's id, its parent's (none for a top) and the names on its path.
+void CsvReport::writePlace(const analysis::ShownTask& entry) {
+  out_.append(",");
+  AppendCount(entry.number, out_);
+  out_.append(",");
+  if (entry.level > 0) AppendCount(entry.parent, out_);
+  out_.append(",");
+  if (entry.path == nullptr) return;
+  const std::string_view path = path_.of(*entry.path, [&](std::string_view name, std::string& into) {
+    const uint8_t needs = NeedsOf(name);
+    if (needs & Conversion) {
+      AppendUtf8(name, context_.encoding, into);
+    } else {
+      into.append(name);
+    }
+    return (needs & Quotes) != 0;
+  });
+  if (!path_.marked()) return out_.append(path);
+  writeField(path);
 }
 
 void CsvReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {

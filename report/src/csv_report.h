@@ -10,6 +10,7 @@
 #include "analysis/reported_outline.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
+#include "path_text.h"
 #include "report/report_context.h"
 
 namespace varnolt::report {
@@ -19,9 +20,10 @@ class OutputWriter;
 // The report as comma-separated values, one table of the context's
 // choosing with a header row, every row of it with as many fields, and
 // rows ended in CR LF: the tasks, one row each with its whole name, its
-// notes in one field and its exact figures; the history, a row a period;
-// or the sums over every top task, one row (none for an outline without
-// tasks).
+// notes in one field, its exact figures and where it stands: its id, its
+// parent's and the names from its top down to it; the history, a row a
+// period; or the sums over every top task, one row (none for an outline
+// without tasks).
 class CsvReport {
  public:
   CsvReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {}
@@ -41,6 +43,7 @@ class CsvReport {
   void writeDocumentText(std::string_view text);
   void writeFigure(double figure);
   void writeCompletion(const wxDateTime& completedOn);
+  void writePlace(const analysis::ShownTask& entry);
   void writeTotalsRow(size_t tops, const analysis::SubtreeHours& sums);
   void writeHistoryRow(const analysis::HistoryRow& row);
   void endRow();
@@ -48,6 +51,9 @@ class CsvReport {
   OutputWriter& out_;
   const ReportContext& context_;
   std::string text_;  // the field being composed, kept to reuse its memory
+  // Between the names of a path: the names may hold it too, so that only
+  // the ids tell a task's parent for certain.
+  PathText path_{" / "};
 };
 
 }  // namespace varnolt::report

@@ -30,7 +30,10 @@ void HtmlTaskTree::add(const analysis::ShownTask& entry) {
     out_.endLine();
   }
   if (flat_) {
-    out_.append("<li class=\"task\"><div class=\"row\">");
+    composePlace(entry, place_);
+    out_.append("<li class=\"task\"");
+    out_.append(place_);
+    out_.append("><div class=\"row\">");
     writeRow(entry);
     out_.append("</div>");
     writeNotes(entry.task);
@@ -41,6 +44,9 @@ void HtmlTaskTree::add(const analysis::ShownTask& entry) {
   if (held_) writeHeld(entry.level > held_->level);
   closeSubTreesFrom(entry.level);
   held_ = entry;
+  // The path goes with the entry, which waits: its place is taken now.
+  held_->path = nullptr;
+  composePlace(entry, place_);
 }
 
 void HtmlTaskTree::close() {
@@ -55,7 +61,9 @@ void HtmlTaskTree::close() {
 void HtmlTaskTree::writeHeld(bool hasSubTasks) {
   const analysis::ShownTask& entry = *held_;
   if (!hasSubTasks) {
-    out_.append("<div class=\"task\"><div class=\"row\">");
+    out_.append("<div class=\"task\"");
+    out_.append(place_);
+    out_.append("><div class=\"row\">");
     writeRow(entry);
     out_.append("</div>");
     writeNotes(entry.task);
@@ -64,11 +72,15 @@ void HtmlTaskTree::writeHeld(bool hasSubTasks) {
     return;
   }
   if (entry.level > kDeepestClosingLevel) {
-    out_.append("<div class=\"task\"><div class=\"row\">");
+    out_.append("<div class=\"task\"");
+    out_.append(place_);
+    out_.append("><div class=\"row\">");
     writeRow(entry);
     out_.append("</div>");
   } else {
-    out_.append(entry.level <= kDeepestOpenLevel ? "<details class=\"task\" open>" : "<details class=\"task\">");
+    out_.append("<details class=\"task\"");
+    out_.append(place_);
+    out_.append(entry.level <= kDeepestOpenLevel ? " open>" : ">");
     out_.append("<summary class=\"row\">");
     writeRow(entry);
     out_.append("</summary>");
@@ -87,6 +99,26 @@ void HtmlTaskTree::closeSubTreesFrom(uint32_t level) {
     openLevels_.pop_back();
     out_.endLine();
   }
+}
+
+// Where the task stands in the outline, as attributes of its element: its
+// id, its parent's (none for a top) and, shown when pointed at, the names
+// from its top down to it.
+void HtmlTaskTree::composePlace(const analysis::ShownTask& entry, std::string& into) {
+  into.assign(" data-id=\"");
+  into.append(std::to_string(entry.number));
+  if (entry.level > 0) {
+    into.append("\" data-parent=\"");
+    into.append(std::to_string(entry.parent));
+  }
+  into.append("\" title=\"");
+  if (entry.path != nullptr) {
+    into.append(path_.of(*entry.path, [&](std::string_view name, std::string& text) {
+      text.append(text_.escape(name));
+      return false;
+    }));
+  }
+  into.append("\"");
 }
 
 void HtmlTaskTree::writeRow(const analysis::ShownTask& entry) {

@@ -25,6 +25,9 @@ JsonReport::JsonReport(OutputWriter& out, const ReportContext& context, std::opt
   resumeAfter(levelBefore);
 }
 
+JsonReport::JsonReport(OutputWriter& out, const ReportContext& context, LineForm /*lines*/)
+    : out_(out), context_(context), lines_(true) {}
+
 // The marks that the tasks written up to one at `level` leave: every list
 // down to that task's holds an item, and its own sub-task list none yet.
 void JsonReport::resumeAfter(std::optional<uint32_t> level) {
@@ -39,7 +42,17 @@ void JsonReport::resumeAfter(std::optional<uint32_t> level) {
 }
 
 void JsonReport::begin(const analysis::ReportedTops& tops) {
+  if (lines_) return;
   out_.append("{");
+  writeHead(tops);
+  out_.append(",");
+  writeKey("tasks");
+  out_.append("[");
+  listStarted_.assign(1, false);
+}
+
+// What the document says of the report before its tasks.
+void JsonReport::writeHead(const analysis::ReportedTops& tops) {
   writeKey("file");
   // The path comes from the command line, not from the document: it is
   // read as UTF-8 whatever table the document took.
@@ -70,10 +83,6 @@ void JsonReport::begin(const analysis::ReportedTops& tops) {
     AppendCount(tops.done->tasks, out_);
     out_.append("}");
   }
-  out_.append(",");
-  writeKey("tasks");
-  out_.append("[");
-  listStarted_.assign(1, false);
 }
 
 void JsonReport::writePeriod() {
@@ -107,14 +116,32 @@ void JsonReport::writeTotals(const analysis::SubtreeHours& hours) {
 }
 
 void JsonReport::writeTask(const analysis::ShownTask& entry) {
+  if (lines_) {
+    out_.append("{\"type\":\"task\",");
+    writeTaskMembers(entry);
+    writePlace(entry);
+    out_.append("}");
+    return out_.endLine();
+  }
   // Each task entered after another one is at that one's level or above:
   // the tasks between are done, with all their sub-tasks.
   if (!context_.flat) {
     while (listStarted_.size() > size_t{entry.level} + 1) closeTask();
   }
   startItem();
+  out_.append("{");
+  writeTaskMembers(entry);
+  writePlace(entry);
+  if (context_.flat) return out_.append("}");
+  // The object stays open for the sub-tasks that follow.
+  out_.append(",\"sub_tasks\":[");
+  listStarted_.push_back(false);
+}
+
+// What the object of a task holds before its place in the outline.
+void JsonReport::writeTaskMembers(const analysis::ShownTask& entry) {
   const xml::XmlElementView& task = entry.task;
-  out_.append("{\"level\":");
+  out_.append("\"level\":");
   AppendCount(entry.level, out_);
   out_.append(",\"name\":");
   writeString(analysis::TaskName(task), context_.encoding);
@@ -127,10 +154,27 @@ void JsonReport::writeTask(const analysis::ShownTask& entry) {
   });
   out_.append("],");
   writeTaskFigures(entry.figures);
-  if (context_.flat) return out_.append("}");
-  // The object stays open for the sub-tasks that follow.
-  out_.append(",\"sub_tasks\":[");
-  listStarted_.push_back(false);
+}
+
+// The task's id, its parent's (null for a top) and the names from its top
+// down to it.
+void JsonReport::writePlace(const analysis::ShownTask& entry) {
+  out_.append(",\"id\":");
+  AppendCount(entry.number, out_);
+  out_.append(",\"parent\":");
+  if (entry.level > 0) {
+    AppendCount(entry.parent, out_);
+  } else {
+    out_.append("null");
+  }
+  out_.append(",\"path\":[");
+  if (entry.path != nullptr) {
+    out_.append(path_.of(*entry.path, [&](std::string_view name, std::string& into) {
+      AppendJsonString(name, context_.encoding, text_, into);
+      return false;
+    }));
+  }
+  out_.append("]");
 }
 
 // A task's own figures, its completion and the sums of its sub-tree, as
@@ -161,10 +205,25 @@ void JsonReport::writeTaskFigures(const analysis::TaskFigures& figures) {
   writeFigure(hours.percentCompleted);
 }
 
-void JsonReport::finish(const analysis::ReportedTops& /*tops*/, const std::vector<analysis::HistoryRow>& history) {
+void JsonReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
+  if (lines_) {
+    out_.append("{\"type\":\"totals\",");
+    writeHead(tops);
+    writeHistory(history);
+    out_.append("}");
+    return out_.endLine();
+  }
   while (listStarted_.size() > 1) closeTask();
   if (listStarted_.front()) out_.endLine();
   out_.append("]");
+  writeHistory(history);
+  out_.append("}");
+  out_.endLine();
+}
+
+// The history's members, when one was asked for, each row on a line of its
+// own but in the lines form, where the whole of it is one line.
+void JsonReport::writeHistory(const std::vector<analysis::HistoryRow>& history) {
   if (context_.history != analysis::HistoryUnit::None) {
     out_.append(",");
     writeKey("history_unit");
@@ -175,14 +234,12 @@ void JsonReport::finish(const analysis::ReportedTops& /*tops*/, const std::vecto
     out_.append("[");
     for (size_t index = 0; index < history.size(); ++index) {
       out_.append(index == 0 ? "" : ",");
-      out_.endLine();
+      if (!lines_) out_.endLine();
       writeHistoryRow(history[index]);
     }
-    if (!history.empty()) out_.endLine();
+    if (!history.empty() && !lines_) out_.endLine();
     out_.append("]");
   }
-  out_.append("}");
-  out_.endLine();
 }
 
 void JsonReport::writeHistoryRow(const analysis::HistoryRow& row) {

@@ -37,7 +37,8 @@ struct PlainBytes {
 };
 constexpr PlainBytes kPlainInString;
 
-void AppendEscaped(std::string_view text, OutputWriter& out) {
+template <typename Out>
+void AppendEscaped(std::string_view text, Out& out) {
   while (!text.empty()) {
     size_t raw = 0;
     while (raw < text.size() && IsRawInString(text[raw])) ++raw;
@@ -54,9 +55,8 @@ void AppendEscaped(std::string_view text, OutputWriter& out) {
   }
 }
 
-}  // namespace
-
-void AppendJsonString(std::string_view text, TextEncoding encoding, std::string& scratch, OutputWriter& out) {
+template <typename Out>
+void AppendQuoted(std::string_view text, TextEncoding encoding, std::string& scratch, Out& out) {
   out.append("\"");
   // Most texts are plain ASCII that needs no escape: they go as they are.
   size_t plain = 0;
@@ -69,6 +69,16 @@ void AppendJsonString(std::string_view text, TextEncoding encoding, std::string&
     out.append(text);
   }
   out.append("\"");
+}
+
+}  // namespace
+
+void AppendJsonString(std::string_view text, TextEncoding encoding, std::string& scratch, OutputWriter& out) {
+  AppendQuoted(text, encoding, scratch, out);
+}
+
+void AppendJsonString(std::string_view text, TextEncoding encoding, std::string& scratch, std::string& out) {
+  AppendQuoted(text, encoding, scratch, out);
 }
 
 }  // namespace varnolt::report

@@ -13,5 +13,6 @@ class OutputWriter;
 // with the escapes that JSON asks for. `scratch` is memory to reuse for the
 // texts that need converting.
 void AppendJsonString(std::string_view text, TextEncoding encoding, std::string& scratch, OutputWriter& out);
+void AppendJsonString(std::string_view text, TextEncoding encoding, std::string& scratch, std::string& out);
 
 }  // namespace varnolt::report

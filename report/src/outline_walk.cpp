@@ -19,6 +19,7 @@ namespace {
 static_assert(kComposesInParts<TextReport>);
 static_assert(kComposesInParts<CsvReport>);
 static_assert(kComposesInParts<JsonReport>);
+static_assert(kComposesInParts<JsonLinesReport>);
 // The page's tree of tasks carries what it opened from task to task.
 static_assert(kIsReportWriter<HtmlReport> && !kComposesInParts<HtmlReport>);
 // The library writes a sheet's rows in order, from one thread.
@@ -60,6 +61,7 @@ void WalkOutline(analysis::ReportedOutline& outline, const ReportContext& contex
     case ReportFormat::Json: return WriteReport<JsonReport>(outline, context, out);
     case ReportFormat::Html: return WriteReport<HtmlReport>(outline, context, out);
     case ReportFormat::Xlsx: return WriteReport<XlsxReport>(outline, context, out);
+    case ReportFormat::JsonLines: return WriteReport<JsonLinesReport>(outline, context, out);
   }
 }
 

@@ -15,7 +15,7 @@ namespace varnolt::report {
 
 const std::vector<std::string_view> kTaskColumns = {
     "level",        "name",  "notes", "hours_needed", "importance",       "completed_at",
-    "completed_on", "total", "spent", "remaining",    "percent_completed"};
+    "completed_on", "total", "spent", "remaining",    "percent_completed", "id", "parent", "path"};
 const std::vector<std::string_view> kTotalsColumns = {"top_level_tasks", "total", "spent", "remaining",
                                                       "percent_completed"};
 const std::vector<std::string_view> kHistoryColumns = {"period", "first_day", "tasks", "hours", "cumulative_hours"};
@@ -100,7 +100,7 @@ void AppendSummaryFigures(const analysis::DoneWork& done, const analysis::Subtre
 
 }  // namespace
 
-SheetRow TaskSheetRow(const analysis::ShownTask& entry, const ReportContext& context) {
+SheetRow TaskSheetRow(const analysis::ShownTask& entry, const ReportContext& context, std::string_view path) {
   const analysis::TaskFigures& figures = entry.figures;
   const analysis::SubtreeHours hours = analysis::SubtreeHoursOf(figures);
   std::string name;
@@ -117,7 +117,10 @@ SheetRow TaskSheetRow(const analysis::ShownTask& entry, const ReportContext& con
                NumberCell(hours.total),
                NumberCell(hours.spent),
                NumberCell(hours.remaining),
-               NumberCell(hours.percentCompleted)};
+               NumberCell(hours.percentCompleted),
+               NumberCell(static_cast<double>(entry.number)),
+               entry.level > 0 ? NumberCell(static_cast<double>(entry.parent)) : SheetCell(),
+               TextCell(path)};
   return row;
 }
 

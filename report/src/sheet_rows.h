@@ -45,10 +45,12 @@ extern const std::vector<std::string_view> kTotalsColumns;
 extern const std::vector<std::string_view> kHistoryColumns;
 
 // One task in kTaskColumns: its level, whole name, notes in one text (the
-// lines joined by line feeds), own figures, completion and sub-tree's sums.
+// lines joined by line feeds), own figures, completion, sub-tree's sums,
+// its number and its parent's (none for a top) and `path`, the UTF-8 text
+// of its path.
 // The indented form groups it at its level in the outline, one below the
 // deepest at the deepest; the flat form groups nothing.
-SheetRow TaskSheetRow(const analysis::ShownTask& entry, const ReportContext& context);
+SheetRow TaskSheetRow(const analysis::ShownTask& entry, const ReportContext& context, std::string_view path);
 // The sums over `tops` top tasks, in kTotalsColumns.
 SheetRow TotalsSheetRow(size_t tops, const analysis::SubtreeHours& sums);
 // One period of the history, in kHistoryColumns.

@@ -15,6 +15,7 @@ void WriteSummaryReport(analysis::ReportedOutline& outline, const ReportContext&
     case ReportFormat::Json: return WriteSummaryJson(table, context, out);
     case ReportFormat::Html: return WriteSummaryPage(table, context, out);
     case ReportFormat::Xlsx: return WriteSummaryWorkbook(table, context, out);
+    case ReportFormat::JsonLines: return;  // refused beside the table by the command line
   }
 }
 

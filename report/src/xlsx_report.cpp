@@ -1,5 +1,6 @@
 #include "xlsx_report.h"
 
+#include "report/text_encoding.h"
 #include "sheet_rows.h"
 
 namespace varnolt::report {
@@ -9,7 +10,15 @@ void XlsxReport::begin(const analysis::ReportedTops& /*tops*/) {
   book_.foldBelowEachRow(tasks_);
 }
 
-void XlsxReport::writeTask(const analysis::ShownTask& entry) { book_.writeRow(tasks_, TaskSheetRow(entry, context_)); }
+void XlsxReport::writeTask(const analysis::ShownTask& entry) {
+  std::string_view path;
+  if (entry.path != nullptr)
+    path = path_.of(*entry.path, [&](std::string_view name, std::string& into) {
+      AppendUtf8(name, context_.encoding, into);
+      return false;
+    });
+  book_.writeRow(tasks_, TaskSheetRow(entry, context_, path));
+}
 
 void XlsxReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
   book_.endSheet(tasks_);

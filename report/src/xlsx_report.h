@@ -6,6 +6,7 @@
 #include "analysis/reported_outline.h"
 #include "analysis/task_figures.h"
 #include "report/report_context.h"
+#include "path_text.h"
 #include "xlsx_workbook.h"
 
 namespace varnolt::report {
@@ -33,6 +34,7 @@ class XlsxReport {
   const ReportContext& context_;
   XlsxWorkbook book_;
   XlsxWorkbook::Sheet tasks_;
+  PathText path_{" / "};
 };
 
 }  // namespace varnolt::report

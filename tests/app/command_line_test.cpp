@@ -220,7 +220,7 @@ TEST_F(CommandLine, CsvTableOutsideItsRunIsRejected) {
       // A malformed value comes first, the table's own or another's.
       {{"-o", "csv", "--table=sums"}, "'sums' is not a table for option 'table': use tasks, history or totals."},
       {{"--table=Tasks"}, "'Tasks' is not a table for option 'table': use tasks, history or totals."},
-      {{"-o", "yaml", "--table=tasks"}, "'yaml' is not a format for option 'o': use text, csv, json, html or xlsx."},
+      {{"-o", "yaml", "--table=tasks"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
       {{"-o", "csv", "--history=year", "--table=history"},
        "'year' is not a correct value for option 'history': week or month."},
   };
@@ -265,13 +265,13 @@ TEST_F(CommandLine, RejectedValuesNameTheOptionAsWritten) {
     std::vector<std::string> args;
     const char* explanation;
   } cases[] = {
-      {{"-o", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html or xlsx."},
-      {{"-oyaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html or xlsx."},
-      {{"-vo", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html or xlsx."},
-      {{"--format=yaml"}, "'yaml' is not a format for option 'format': use text, csv, json, html or xlsx."},
-      {{"--format", "yaml"}, "'yaml' is not a format for option 'format': use text, csv, json, html or xlsx."},
-      {{"-o", "csv", "--format="}, "'' is not a format for option 'format': use text, csv, json, html or xlsx."},
-      {{"--format=csv", "-o", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html or xlsx."},
+      {{"-o", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
+      {{"-oyaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
+      {{"-vo", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
+      {{"--format=yaml"}, "'yaml' is not a format for option 'format': use text, csv, json, html, xlsx or jsonl."},
+      {{"--format", "yaml"}, "'yaml' is not a format for option 'format': use text, csv, json, html, xlsx or jsonl."},
+      {{"-o", "csv", "--format="}, "'' is not a format for option 'format': use text, csv, json, html, xlsx or jsonl."},
+      {{"--format=csv", "-o", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
       {{"-c", "2147483648"}, "'2147483648' is out of range for option 'c'."},
       {{"--colums=-2147483649"}, "'-2147483649' is out of range for option 'colums'."},
       {{"--depth=-1"}, "'-1' is out of range for option 'depth'."},
@@ -307,7 +307,7 @@ TEST_F(CommandLine, FirstFaultOfSeveral) {
        "'2147483648' is out of range for option 'colums'."},
       {{"-f", "x", "--history=year", "-o", "yaml", "--depth=-1"},
        ExitStatus::SyntaxError,
-       "'yaml' is not a format for option 'o': use text, csv, json, html or xlsx."},
+       "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
       {{"-f", "x", "--history=year", "--depth=-1"}, ExitStatus::SyntaxError, "'-1' is out of range for option 'depth'."},
       {{"-f", "x", "--period=2026", "-s", "01/01/2026", "--history=year"},
        ExitStatus::SyntaxError,
@@ -317,7 +317,7 @@ TEST_F(CommandLine, FirstFaultOfSeveral) {
        "Option 'period' cannot be given with option 's' or 'e'."},
       {{"-s", "someday", "--period=2026", "-o", "yaml"},
        ExitStatus::SyntaxError,
-       "'yaml' is not a format for option 'o': use text, csv, json, html or xlsx."},
+       "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
       {{"-s", "someday", "--period=nope"}, ExitStatus::SyntaxError,
        "Option 'period' cannot be given with option 's' or 'e'."},
       {{"--period=nope", "-c", "7"}, ExitStatus::MissingInput,

@@ -90,7 +90,7 @@ class CsvTables(unittest.TestCase):
 
     def test_tasks(self):
         header = ("level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,"
-                  "percent_completed")
+                  "percent_completed,id,parent,path")
         # Completions in summer and in winter time, whose offsets differ:
         # only as instants do they make one column of one type.
         offsets = {at.utcoffset() for at in map(datetime.datetime.fromisoformat, (
@@ -107,6 +107,9 @@ class CsvTables(unittest.TestCase):
                 if any(task["notes"] for task in tasks):
                     self.assertEqual(frame["notes"].dtype, object)
                 self.assert_numbers(frame, ["hours_needed", "importance", *FIGURES])
+                # A top-level task has no parent: the column of ids holds a gap.
+                self.assertEqual(frame["id"].dtype, "int64")
+                self.assertEqual(frame["path"].dtype, object)
                 # Offsets of summer and winter time alike, read as instants.
                 completed = pandas.to_datetime(frame["completed_at"], utc=True)
                 self.assertEqual(str(completed.dtype), "datetime64[ns, UTC]")
@@ -118,8 +121,9 @@ class CsvTables(unittest.TestCase):
                     expected = instant(task["completed_at"])
                     self.assertEqual(None if pandas.isna(at) else at.to_pydatetime(), expected)
                     self.assertEqual(None if pandas.isna(day) else day.date().isoformat(), task["completed_on"])
-                    for key in ["hours_needed", "importance", *FIGURES]:
+                    for key in ["hours_needed", "importance", *FIGURES, "id", "parent"]:
                         self.assertEqual(None if pandas.isna(row[key]) else row[key], task[key], key)
+                    self.assertEqual(row["path"], " / ".join(task["path"]))
 
     def test_history(self):
         for outline, args in HISTORY_RUNS:

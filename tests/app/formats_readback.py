@@ -222,7 +222,7 @@ class ReadBack(unittest.TestCase):
         self.assertEqual(done.stdout, b"")
         lines = done.stderr.decode("utf-8").splitlines()
         self.assertTrue(lines[0].startswith("Usage: "))
-        self.assertEqual(lines[-2], "'yaml' is not a format for option 'format': use text, csv, json, html or xlsx.")
+        self.assertEqual(lines[-2], "'yaml' is not a format for option 'format': use text, csv, json, html, xlsx or jsonl.")
         self.assertTrue(lines[-1].endswith(": Error: Incorrect command line syntax, aborting"))
 
 

@@ -19,7 +19,7 @@ import unittest
 PROGRAM, OUTLINE, NAMES = sys.argv[1], sys.argv[2], sys.argv[3]
 ENV = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TZ": "Europe/Berlin"}
 OPTIONS = ["--all", "--history=week"]
-TEXTS = {"name", "notes", "period"}
+TEXTS = {"name", "notes", "period", "path"}
 # Comma, quote, UTF-8, from the first line, no quotes added, every sheet.
 CSV_FILTER = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"
 SOFFICE = shutil.which("soffice", path=ENV["PATH"])

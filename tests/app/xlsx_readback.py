@@ -124,6 +124,9 @@ class Workbook(Sheets):
                 at, on = task["completed_at"], task["completed_on"]
                 self.check_time(cells["completed_at"], at and local_time(at), "yyyy-mm-dd hh:mm:ss")
                 self.check_time(cells["completed_on"], on and datetime.datetime.fromisoformat(on), "yyyy-mm-dd")
+                self.check_figure(cells["id"], task["id"])
+                self.check_figure(cells["parent"], task["parent"])
+                self.check_text(cells["path"], " / ".join(task["path"]))
                 level = 0 if flat else min(task["level"], DEEPEST_OUTLINE_LEVEL)
                 self.assertEqual(sheet.row_dimensions[number].outline_level, level)
         # The button that folds a task's sub-tasks is on the task's own row.

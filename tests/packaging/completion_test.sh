@@ -55,13 +55,15 @@ check today yesterday this-week last-week this-month last-month this-year last-y
 check this-week this-month this-year -- --period = this
 check last-week last-month last-year -- --period last
 check -- --period = 2026-
-check csv html json text xlsx -- -f x.xml -o ''
-check json -- -f x.xml --format = j
+check csv html json jsonl text xlsx -- -f x.xml -o ''
+check json jsonl -- -f x.xml --format = j
+check jsonl -- -o jsonl
 check --format -- --fo
 check --depth -- --d
 check --all -- -f x.xml --a
 check --summary -- -f x.xml --su
 check --help --history -- --h
+check --verbose --version -- --ve
 check -- --depth = ''
 check -- --depth ''
 check month week -- --history = ''

@@ -14,7 +14,10 @@ namespace varnolt::report {
 namespace {
 
 const std::string kHeader =
-    "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed";
+    "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed,id,"
+    "parent,path";
+// The path field of a task below the hostile outline's top, quoted.
+const std::string kBelowHostileTop = "\"Say \"\"hi\"\", then <b> & ]]> / ";
 
 // Rows ended as the format wants them, by CR LF.
 std::string Rows(const std::vector<std::string>& rows) {
@@ -27,18 +30,21 @@ TEST(CsvReport, IndentedFormOfTheHostileOutline) {
   EXPECT_EQ(ReportOf(kHostileOutline, ReportFormat::Csv, ContextFor("in.xml")),
             Rows({kHeader,
                   "0,\"Say \"\"hi\"\", then <b> & ]]>\",\"one, \"\"two\"\"\nthree\nfour\nsecond note\","
-                  "0.1,2.5,,,0.4,0.30000000000000004,0.1,75.00000000000001",
+                  "0.1,2.5,,,0.4,0.30000000000000004,0.1,75.00000000000001,0,,\"Say \"\"hi\"\", then <b> & ]]>\"",
+                  // A task without a name has an empty one on its path.
                   "1,,caf\xc3\xa9 \xef\xbf\xbd bad \xef\xbf\xbd cut,"
-                  "0.1,2.5,2026-03-10T09:30:00+00:00,2026-03-10,0.1,0.1,0,100",
-                  "1,\"CR\rLF\ntab\tend\",,0.2,2.5,2026-03-20T18:45:10+00:00,2026-03-20,0.2,0.2,0,100",
+                  "0.1,2.5,2026-03-10T09:30:00+00:00,2026-03-10,0.1,0.1,0,100,1,0," + kBelowHostileTop + "\"",
+                  "1,\"CR\rLF\ntab\tend\",,0.2,2.5,2026-03-20T18:45:10+00:00,2026-03-20,0.2,0.2,0,100,2,0," +
+                      kBelowHostileTop + "CR\rLF\ntab\tend\"",
                   // No hours at all: the share is not a number and has no value.
-                  "1,no hours,,0,2.5,,,0,0,0,"}));
+                  "1,no hours,,0,2.5,,,0,0,0,,3,0," + kBelowHostileTop + "no hours\""}));
 }
 
 TEST(CsvReport, FlatFormHasOnlyTheTasksCompletedInThePeriod) {
   const wxDateTime start(15, wxDateTime::Mar, 2026);
   EXPECT_EQ(ReportOf(kHostileOutline, ReportFormat::Csv, ContextFor("in.xml", start)),
-            Rows({kHeader, "1,\"CR\rLF\ntab\tend\",,0.2,2.5,2026-03-20T18:45:10+00:00,2026-03-20,0.2,0.2,0,100"}));
+            Rows({kHeader, "1,\"CR\rLF\ntab\tend\",,0.2,2.5,2026-03-20T18:45:10+00:00,2026-03-20,0.2,0.2,0,100,2,0," +
+                               kBelowHostileTop + "CR\rLF\ntab\tend\""}));
   const wxDateTime later(1, wxDateTime::Apr, 2026);
   EXPECT_EQ(ReportOf(kHostileOutline, ReportFormat::Csv, ContextFor("in.xml", later)), Rows({kHeader}));
 }
@@ -58,7 +64,7 @@ TEST(CsvReport, FieldWithOneByteThatEndsItIsQuoted) {
   for (const auto& c : cases) {
     const std::string xml = std::string("<task><name>") + c.name + "</name></task>";
     EXPECT_EQ(ReportOf(xml.c_str(), ReportFormat::Csv, ContextFor("in.xml")),
-              Rows({kHeader, std::string("0,") + c.field + ",,2,1,,,2,0,2,0"}))
+              Rows({kHeader, std::string("0,") + c.field + ",,2,1,,,2,0,2,0,0,," + c.field}))
         << c.name;
   }
 }
@@ -67,7 +73,8 @@ TEST(CsvReport, SingleByteDocumentIsConvertedFromWindows1252) {
   ReportContext context = ContextFor("in.xml");
   context.encoding = TextEncoding::Windows1252;
   EXPECT_EQ(ReportOf("<task><name>caf\xe9 \x80 \x81</name><note>\x93q\x94</note></task>", ReportFormat::Csv, context),
-            Rows({kHeader, "0,caf\xc3\xa9 \xe2\x82\xac \xef\xbf\xbd,\xe2\x80\x9cq\xe2\x80\x9d,2,1,,,2,0,2,0"}));
+            Rows({kHeader, "0,caf\xc3\xa9 \xe2\x82\xac \xef\xbf\xbd,\xe2\x80\x9cq\xe2\x80\x9d,2,1,,,2,0,2,0,0,,"
+                           "caf\xc3\xa9 \xe2\x82\xac \xef\xbf\xbd"}));
 }
 
 // Hours beyond the largest double are infinite; the remaining hours of a
@@ -76,7 +83,7 @@ TEST(CsvReport, SingleByteDocumentIsConvertedFromWindows1252) {
 TEST(CsvReport, FiguresThatAreNotFiniteAreEmpty) {
   EXPECT_EQ(ReportOf("<task effort='1e308' completed='2026-03-10T09:30:00'><name>huge</name></task>",
                      ReportFormat::Csv, ContextFor("in.xml")),
-            Rows({kHeader, "0,huge,,,1,2026-03-10T09:30:00+00:00,2026-03-10,,,,"}));
+            Rows({kHeader, "0,huge,,,1,2026-03-10T09:30:00+00:00,2026-03-10,,,,,0,,huge"}));
 }
 
 // A report that chooses `table` of three top tasks, every one reported,
@@ -95,8 +102,9 @@ std::string TableOfThreeTops(CsvTable table) {
 // report holds the table chosen alone, with no empty row.
 TEST(CsvReport, HoldsTheChosenTableAlone) {
   EXPECT_EQ(TableOfThreeTops(CsvTable::Tasks),
-            Rows({kHeader, "0,one,,2,1,2026-03-10T09:30:00+00:00,2026-03-10,2,2,0,100",
-                  "0,two,,2,1,2026-03-24T09:30:00+00:00,2026-03-24,2,2,0,100", "0,three,,4,1,,,4,0,4,0"}));
+            Rows({kHeader, "0,one,,2,1,2026-03-10T09:30:00+00:00,2026-03-10,2,2,0,100,0,,one",
+                  "0,two,,2,1,2026-03-24T09:30:00+00:00,2026-03-24,2,2,0,100,1,,two",
+                  "0,three,,4,1,,,4,0,4,0,2,,three"}));
   EXPECT_EQ(TableOfThreeTops(CsvTable::History),
             Rows({"period,first_day,tasks,hours,cumulative_hours", "2026-W11,2026-03-09,1,2,2",
                   "2026-W12,2026-03-16,0,0,2", "2026-W13,2026-03-23,1,2,4"}));

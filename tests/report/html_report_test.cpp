@@ -154,11 +154,26 @@ TEST(HtmlReport, ConvertsTheDocumentsTextToUtf8) {
 TEST(HtmlReport, NestsTheIndentedTasksAsTheOutlineDoes) {
   const std::string page = Page(Outline(kHostile));
   EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "1", "2", "3", "1", "2"}));
-  EXPECT_EQ(Count(page, "<details class=\"task\" open>"), 3u);
-  EXPECT_EQ(Count(page, "<details class=\"task\">"), 1u);
-  EXPECT_TRUE(Has(page, "<details class=\"task\"><summary class=\"row\"><span class=\"name\"></span>"));
-  EXPECT_TRUE(Has(page, "<details class=\"task\" open><summary class=\"row\"><span class=\"name\">R&amp;D"));
-  EXPECT_TRUE(Has(page, "<div class=\"task\"><div class=\"row\"><span class=\"name\">Late</span>"));
+  EXPECT_EQ(Count(page, "\" open><summary"), 3u);
+  EXPECT_EQ(Count(page, "\"><summary class=\"row\""), 1u);
+  EXPECT_TRUE(Has(page, "\"><summary class=\"row\"><span class=\"name\"></span>"));
+  EXPECT_TRUE(Has(page, "\" open><summary class=\"row\"><span class=\"name\">R&amp;D"));
+  EXPECT_TRUE(Has(page, "\"><div class=\"row\"><span class=\"name\">Late</span>"));
+}
+
+// Each task's element tells its id, its parent's and its path, the names
+// escaped as everywhere; in the flat list too, whose tasks' parents are not
+// on it.
+TEST(HtmlReport, CarriesEachTasksPlaceInTheOutline) {
+  const std::string top = "&lt;script&gt;document.body.dataset.ran=1&lt;/script&gt;";
+  const std::string page = Page(Outline(kHostile));
+  EXPECT_TRUE(Has(page, "<details class=\"task\" data-id=\"0\" title=\"" + top + "\" open>"));
+  EXPECT_TRUE(Has(page, "<div class=\"task\" data-id=\"3\" data-parent=\"2\" title=\"" + top +
+                            " / &quot;&gt;&lt;img src=x onerror=alert(1)&gt; /  / deep, &quot;quoted&quot;\">"));
+  const std::string list = Page(Outline(kHostile, Day(21), Day(31)));
+  EXPECT_EQ(Count(list, "<li class=\"task\""), 1u);
+  EXPECT_TRUE(Has(list, "<li class=\"task\" data-id=\"5\" data-parent=\"4\" title=\"" + top +
+                            " / R&amp;D ]]&gt; / Late\">"));
 }
 
 // Below the fourth level a sub-tree is no disclosure of its own: it opens
@@ -170,9 +185,12 @@ TEST(HtmlReport, NestsSubTreesBelowTheFourthLevelInTheirClosedAncestor) {
   const std::string page = Page(Outline(xml));
   EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
   EXPECT_EQ(Count(page, "<details class=\"task\""), 4u);
-  EXPECT_TRUE(Has(page, "<details class=\"task\"><summary class=\"row\"><span class=\"name\">L3</span>"));
-  EXPECT_TRUE(Has(page, "<div class=\"task\"><div class=\"row\"><span class=\"name\">L4</span>"));
-  EXPECT_TRUE(Has(page, "<div class=\"task\"><div class=\"row\"><span class=\"name\">L6</span>"));
+  EXPECT_TRUE(Has(page, "<details class=\"task\" data-id=\"3\" data-parent=\"2\" title=\"L0 / L1 / L2 / L3\">"
+                        "<summary class=\"row\"><span class=\"name\">L3</span>"));
+  EXPECT_TRUE(Has(page, "<div class=\"task\" data-id=\"4\" data-parent=\"3\" title=\"L0 / L1 / L2 / L3 / L4\">"
+                        "<div class=\"row\"><span class=\"name\">L4</span>"));
+  EXPECT_TRUE(Has(page, "<div class=\"task\" data-id=\"6\" data-parent=\"5\" title=\"L0 / L1 / L2 / L3 / L4 / L5 / L6\">"
+                        "<div class=\"row\"><span class=\"name\">L6</span>"));
 }
 
 TEST(HtmlReport, GivesEachTaskItsFiguresAsText) {
@@ -313,7 +331,7 @@ TEST(HtmlReport, CountsTheWholeTreesInTheBurnUpAtAnyDepth) {
 TEST(HtmlReport, ListsTheFlatReportsTasksWithTheirNotes) {
   const std::string page = Page(Outline(kHostile, Day(1), Day(31)));
   EXPECT_TRUE(Has(page, "<ol class=\"list\">"));
-  EXPECT_EQ(Count(page, "<li class=\"task\">"), 3u);
+  EXPECT_EQ(Count(page, "<li class=\"task\" data-id="), 3u);
   EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "0", "0"}));
   EXPECT_FALSE(Has(page, "<details class=\"task"));
   EXPECT_TRUE(Has(page, "the tasks completed after 2026-03-01 00:00 and before 2026-03-31 00:00"));

@@ -17,14 +17,17 @@ namespace {
 using Kind = SheetCell::Kind;
 
 // The rows of the tasks that a run with `context` shows of the outline of
-// `tasks`.
+// `tasks`, each given the path text "path N" of its number N (the text of
+// the path itself is the report's: see xlsx_readback.py).
 std::vector<SheetRow> TaskRows(const std::string& tasks, const ReportContext& context) {
   analysis::ReportedOutline outline = ReadOutline(OutlineOf(tasks), context);
   std::vector<SheetRow> rows;
   while (outline.topsToCome()) {
     const analysis::OutlineFigures top = outline.takeTop();
     analysis::ForEachShownTask(top,
-                               [&](const analysis::ShownTask& task) { rows.push_back(TaskSheetRow(task, context)); });
+                               [&](const analysis::ShownTask& task) {
+      rows.push_back(TaskSheetRow(task, context, "path " + std::to_string(task.number)));
+    });
   }
   return rows;
 }
@@ -97,18 +100,20 @@ TEST(SheetRows, TaskRowsOfTheHostileOutline) {
   ASSERT_EQ(rows.size(), 4u);
   ExpectCells(rows[0].cells, {Number(0), Text("Say \"hi\", then <b> & ]]>"),
                               Text("one, \"two\"\nthree\nfour\nsecond note"), Number(0.1), Number(2.5), kEmpty, kEmpty,
-                              Number(0.4), Number(0.30000000000000004), Number(0.1), Number(75.00000000000001)});
+                              Number(0.4), Number(0.30000000000000004), Number(0.1), Number(75.00000000000001),
+                              Number(0), kEmpty, Text("path 0")});
   // An empty name has no text to hold; the notes' invalid bytes are U+FFFD.
   ExpectCells(rows[1].cells,
               {Number(1), kEmpty, Text("caf\xc3\xa9 \xef\xbf\xbd bad \xef\xbf\xbd cut"), Number(0.1), Number(2.5),
                Time(Kind::DateTime, {2026, 3, 10}, 9, 30, 0), Time(Kind::Date, {2026, 3, 10}), Number(0.1), Number(0.1),
-               Number(0), Number(100)});
+               Number(0), Number(100), Number(1), Number(0), Text("path 1")});
   ExpectCells(rows[2].cells, {Number(1), Text("CR\rLF\ntab\tend"), kEmpty, Number(0.2), Number(2.5),
                               Time(Kind::DateTime, {2026, 3, 20}, 18, 45, 10), Time(Kind::Date, {2026, 3, 20}),
-                              Number(0.2), Number(0.2), Number(0), Number(100)});
+                              Number(0.2), Number(0.2), Number(0), Number(100), Number(2), Number(0),
+                              Text("path 2")});
   // No hours at all: the share is not a number and has no value.
   ExpectCells(rows[3].cells, {Number(1), Text("no hours"), kEmpty, Number(0), Number(2.5), kEmpty, kEmpty, Number(0),
-                              Number(0), Number(0), kEmpty});
+                              Number(0), Number(0), kEmpty, Number(3), Number(0), Text("path 3")});
   EXPECT_EQ(rows[0].cells.size(), kTaskColumns.size());
 }
 

@@ -67,7 +67,8 @@ class ReportedOutline {
 
   // Whether a top's figures are still to be taken.
   bool topsToCome() const { return nextTop_ < tops_.entries.size(); }
-  // The next top's figures with every task below it, in document order.
+  // The next top's figures with every task below it, in document order,
+  // numbered after the tasks of the tops taken before.
   OutlineFigures takeTop();
 
   // The completed work of the tasks shown, by period: none without a
@@ -91,6 +92,7 @@ class ReportedOutline {
   std::optional<OutlineFigures> first_;  // until taken
   size_t nextTop_ = 0;
   std::optional<SummaryTable> summary_;
+  size_t tasksTaken_ = 0;  // of the tops taken, the first number of the next one's
 };
 
 }  // namespace varnolt::analysis

@@ -36,6 +36,7 @@ struct RunSettings {
   bool openOnly = false;                   // the tasks not completed, with the completed ones above them
   analysis::TaskOrder order;               // of the tasks, or of each task's sub-tasks in the outline
   bool summary = false;  // a table of hours by project in place of the tasks
+  bool showVersion = false;  // the name and version alone, nothing else read or done
 };
 
 }  // namespace varnolt::app

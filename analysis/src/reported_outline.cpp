@@ -30,16 +30,33 @@ std::vector<xml::XmlElement> TopTasksOf(const xml::XmlElement& outline, bool all
 }  // namespace
 
 ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks,
-                                 HistoryUnit history, size_t threads)
+                                 HistoryUnit history, size_t threads, const std::optional<ForecastRequest>& forecast)
     : shown_(shown), historyUnit_(history), converters_(std::max<size_t>(threads, 1)),
       topTasks_(TopTasksOf(outline, allTopTasks)), history_(history) {
   HistoryTally* tally = history != HistoryUnit::None ? &history_ : nullptr;
+  if (forecast) pace_.emplace(PaceWindow{forecast->asOfDay, forecast->paceWeeks}, converters_[0]);
+  PaceTally* pace = pace_ ? &*pace_ : nullptr;
   for (size_t index = 0; index < topTasks_.size(); ++index) {
-    OutlineFigures figures = readTop(topTasks_[index], index == 0, tally);
+    OutlineFigures figures = readTop(topTasks_[index], index == 0, tally, pace);
     tops_.entries.push_back(*figures.begin());
     if (index == 0) first_.emplace(std::move(figures));
   }
   if (allTopTasks) tops_.totals = SumOverTops(tops_.entries);
+  if (forecast) tops_.forecast = forecastOf(*forecast);
+}
+
+// The hours open on the as-of day: the tops' remaining ones, and those of
+// the tasks completed after it.
+Forecast ReportedOutline::forecastOf(const ForecastRequest& request) const {
+  double remaining = 0;
+  if (tops_.totals) {
+    remaining = tops_.totals->remaining;
+  } else if (!tops_.entries.empty()) {
+    remaining = SubtreeHoursOf(tops_.entries.front().figures).remaining;
+  }
+  remaining += pace_->hoursAfterAsOf();
+  return MakeForecast(
+      {request.asOfDay, pace_->paceWeeks(), remaining, pace_->lastCompletionDay(), request.argumentsHash});
 }
 
 OutlineFigures ReportedOutline::takeTop() {
@@ -50,7 +67,7 @@ OutlineFigures ReportedOutline::takeTop() {
     return figures;
   }
   // The history took this top's tasks when it was first read.
-  return readTop(topTasks_[index], true, nullptr);
+  return readTop(topTasks_[index], true, nullptr, nullptr);
 }
 
 std::vector<HistoryRow> ReportedOutline::historyRows() const {
@@ -61,17 +78,20 @@ std::vector<HistoryRow> ReportedOutline::historyRows() const {
 // Several threads hold more at once than one: where memory runs out among
 // them, the reading's memory goes with the failure, and the top is read
 // again on this thread alone, as on one CPU, its history as it was before.
-OutlineFigures ReportedOutline::readTop(const xml::XmlElement& top, bool whole, HistoryTally* history) {
+OutlineFigures ReportedOutline::readTop(const xml::XmlElement& top, bool whole, HistoryTally* history,
+                                        PaceTally* pace) {
   if (converters_.size() > 1) {
     const std::optional<HistoryTally> before = history != nullptr ? std::optional(*history) : std::nullopt;
+    const std::optional<PaceTally> paceBefore = pace != nullptr ? std::optional(*pace) : std::nullopt;
     try {
-      return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{converters_, history, whole});
+      return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{converters_, history, whole, pace});
     } catch (const std::bad_alloc&) {
       if (history != nullptr) *history = *before;
+      if (pace != nullptr) *pace = *paceBefore;
     }
   }
   ConverterPool alone(1);
-  return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{alone, history, whole});
+  return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{alone, history, whole, pace});
 }
 
 }  // namespace varnolt::analysis

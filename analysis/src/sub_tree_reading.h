@@ -9,6 +9,7 @@
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
 #include "analysis/local_time.h"
+#include "analysis/pace_tally.h"
 #include "analysis/task_attributes.h"
 #include "analysis/task_figures.h"
 #include "xml/element.h"
@@ -76,6 +77,8 @@ struct SubTreesRead {
   size_t shownAlwaysKept;  // the tasks shown that are kept however few the tasks read
   const HistoryTally* history = nullptr;  // tells the periods, when a history is asked for
   std::vector<PeriodHours> periods;
+  const PaceTally* pace = nullptr;  // places every completed task, shown or not, when a forecast is asked for
+  PaceFindings paceFound;
 };
 
 // Reads the sub-trees of `tops`, each a sub-task at `level` of a task whose

@@ -53,6 +53,7 @@ struct RunStorage {
   std::deque<KeptValue>* kept;
   bool keepingShown;
   const HistoryTally* history;
+  const PaceTally* pace;
 };
 
 // One run of sub-trees and where its reading goes: the first run's marks
@@ -83,6 +84,7 @@ std::vector<Run> RunsOf(size_t subTasks, size_t threads, RunStorage storage) {
     run.read.keepingShown = storage.keepingShown;
     run.read.shownAlwaysKept = std::max<size_t>(kShownAlwaysKept / runs, 64);
     run.read.history = storage.history;
+    run.read.pace = storage.pace;
   }
   return split;
 }
@@ -120,12 +122,19 @@ TopReading ReadTop(const XmlElementView& view, const TaskDefaults& defaults, con
   const bool topShown = shown.shows(0, completedOn);
   read.lastShown.push_back(topShown ? std::optional<uint32_t>(0) : std::nullopt);
   if (tools.history != nullptr && topShown && completed) tools.history->add(completedOn, top.own.values.hoursNeeded);
+  if (tools.pace != nullptr && completed) {
+    PaceFindings found;
+    tools.pace->note(completedOn, top.own.values.hoursNeeded, found);
+    tools.pace->takeIn(found);
+  }
   return top;
 }
 
 // Takes in the runs in their order: their marks after the top's, their
-// outcomes into the top's sums, their periods into the history.
-void TakeRuns(std::vector<Run>& runs, TopReading& top, HistoryTally* history, FirstReading& read) {
+// outcomes into the top's sums, their periods into the history, their
+// completions into the pace.
+void TakeRuns(std::vector<Run>& runs, TopReading& top, const ReadingTools& tools, FirstReading& read) {
+  HistoryTally* history = tools.history;
   for (Run& run : runs) {
     const size_t firstTask = read.marks.size() / 2;
     // The marks of the runs after the first follow on; their values stay
@@ -140,6 +149,7 @@ void TakeRuns(std::vector<Run>& runs, TopReading& top, HistoryTally* history, Fi
     }
     read.lastShown.push_back(run.read.lastShownLevel);
     for (const SubTaskOutcome& outcome : run.read.outcomes) top.sums.add(outcome);
+    if (tools.pace != nullptr) tools.pace->takeIn(run.read.paceFound);
     if (history == nullptr) continue;
     for (const PeriodHours& period : run.read.periods) history->addToPeriod(period.period, period.hours);
   }
@@ -210,10 +220,10 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   TopReading topReading = ReadTop(view, defaults, shown, tools, read);
   // Without a filter every task is shown: their entries could not be few.
   const bool keepingShown = tools.keepShown && !shown.showsEveryTask();
-  const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history};
+  const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history, tools.pace};
   std::vector<Run> runs = RunsOf(read.subTasks.size(), tools.converters.size(), storage);
   ReadRuns(runs, read.subTasks, topReading.own.values, shown, tools.converters);
-  TakeRuns(runs, topReading, tools.history, read);
+  TakeRuns(runs, topReading, tools, read);
   read.topFigures = FiguresOf(topReading);
   read.tasks = read.marks.size() / 2;
   read.entries = read.tasks;

@@ -14,6 +14,8 @@
 #include <wx/msgout.h>
 
 #include "analysis/calendar_period.h"
+#include "analysis/forecast.h"
+#include "analysis/forecast_generator.h"
 #include "analysis/local_time.h"
 #include "app/exit_code.h"
 #include "app/exit_status.h"
@@ -59,6 +61,10 @@ struct Reading {
   const analysis::CalendarDay& today;
   analysis::LocalTimeConverter converter;
   bool boundGiven;  // "s" or "e" was given
+  bool forecastGiven;
+  // What a forecast asks for, set once every row is read.
+  uint32_t paceWeeks = analysis::kDefaultPaceWeeks;
+  std::optional<analysis::CalendarDay> asOf;
 };
 
 // Checks the value of a given option and stores it in the settings, or
@@ -173,13 +179,20 @@ std::optional<Refusal> ReadHistory(const GivenValue& value, Reading& reading) {
 // run, but half a day later is always on the date it read. That date's
 // midnight is taken to an instant by the rule of the completion stamps, so
 // that a bound and a stamp of the same local time are the same instant.
-std::optional<wxDateTime> ParseDateOption(const wxString& text, analysis::LocalTimeConverter& converter) {
+std::optional<analysis::CalendarDay> ParseDayOption(const wxString& text) {
   wxString::const_iterator end;
   wxDateTime parsed;
   if (!parsed.ParseDate(text, &end)) return std::nullopt;
+  const analysis::CalendarDay day = analysis::LocalTimeOfParsed(parsed + wxTimeSpan::Hours(12)).date;
+  if (!IsDateReadAsWritten(text, end, day)) return std::nullopt;
+  return day;
+}
+
+std::optional<wxDateTime> ParseDateOption(const wxString& text, analysis::LocalTimeConverter& converter) {
+  const std::optional<analysis::CalendarDay> day = ParseDayOption(text);
+  if (!day) return std::nullopt;
   analysis::LocalTime midnight;
-  midnight.date = analysis::LocalTimeOfParsed(parsed + wxTimeSpan::Hours(12)).date;
-  if (!IsDateReadAsWritten(text, end, midnight.date)) return std::nullopt;
+  midnight.date = *day;
   return converter.instantOf(midnight);
 }
 
@@ -214,6 +227,30 @@ std::optional<Refusal> ReadPeriod(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
+// The pace and the day of a forecast mean nothing without one.
+std::optional<Refusal> RefuseWithoutForecast(const GivenValue& value, const Reading& reading) {
+  if (reading.forecastGiven) return Accepted();
+  return Refused(Fault::Combination,
+                 wxString::Format("Option '%s' cannot be given without option 'forecast'.\n", value.name));
+}
+
+std::optional<Refusal> ReadPaceWeeks(const GivenValue& value, Reading& reading) {
+  if (std::optional<Refusal> refusal = RefuseWithoutForecast(value, reading)) return refusal;
+  if (value.number < 1 || value.number > long{analysis::kMostPaceWeeks})
+    return Refused(Fault::Form, wxString::Format("'%ld' is out of range for option '%s': 1 to %u weeks.\n",
+                                                 value.number, value.name, analysis::kMostPaceWeeks));
+  reading.paceWeeks = static_cast<uint32_t>(value.number);
+  return Accepted();
+}
+
+std::optional<Refusal> ReadAsOf(const GivenValue& value, Reading& reading) {
+  if (std::optional<Refusal> refusal = RefuseWithoutForecast(value, reading)) return refusal;
+  const std::optional<analysis::CalendarDay> day = ParseDayOption(value.text);
+  if (!day) return Refused(Fault::Meaning, "Can't parse as-of date, terminating");
+  reading.asOf = day;
+  return Accepted();
+}
+
 std::optional<Refusal> ReadFilePath(const GivenValue& value, Reading& reading) {
   reading.settings.filePath = BytesFromText(value.text);
   return Accepted();
@@ -242,6 +279,12 @@ const OptionRow kOptions[] = {
            wxCMD_LINE_VAL_STRING, ReadPeriod),
     Option(nullptr, "history", "add the hours done in each week or month (week or month)", wxCMD_LINE_VAL_STRING,
            ReadHistory),
+    Switch(nullptr, "forecast", "add when the remaining hours are done at the pace of the last weeks, with its odds",
+           nullptr),
+    Option(nullptr, "pace-weeks", "the whole weeks before today that give the forecast's pace (1 to 520, default 12)",
+           wxCMD_LINE_VAL_NUMBER, ReadPaceWeeks),
+    Option(nullptr, "as-of", "make the forecast as on this day (mm/dd/yyyy), not today", wxCMD_LINE_VAL_STRING,
+           ReadAsOf),
 };
 
 enum class ValueTypes { Shown, Read };
@@ -390,6 +433,23 @@ bool GivenByShortName(const std::vector<std::optional<GivenValue>>& given, const
   return false;
 }
 
+bool GivenByLongName(const std::vector<std::optional<GivenValue>>& given, const char* name) {
+  for (size_t row = 0; row < given.size(); ++row) {
+    const char* longName = kOptions[row].longName;
+    if (given[row] && longName != nullptr && std::strcmp(longName, name) == 0) return true;
+  }
+  return false;
+}
+
+// The seed of a forecast's runs depends on the arguments as given, the
+// program's own path left out: the same command gives the same dates
+// wherever the program is installed.
+uint64_t ArgumentsHash(int argc, char** argv) {
+  uint64_t hash = analysis::kFnvOffset;
+  for (int i = 1; i < argc; ++i) hash = analysis::HashBytes(hash, argv[i], std::strlen(argv[i]) + 1);
+  return hash;
+}
+
 }  // namespace
 
 RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay& today) {
@@ -408,7 +468,8 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
 
   const std::vector<std::optional<GivenValue>> given = GivenValues(arguments);
   Reading reading{RunSettings(), today, analysis::LocalTimeConverter(),
-                  GivenByShortName(given, "s") || GivenByShortName(given, "e")};
+                  GivenByShortName(given, "s") || GivenByShortName(given, "e"), GivenByLongName(given, "forecast"),
+                  analysis::kDefaultPaceWeeks, std::nullopt};
   std::optional<Refusal> first;
   for (size_t row = 0; row < given.size(); ++row) {
     const OptionRow& option = kOptions[row];
@@ -418,6 +479,9 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
     if (refusal && (!first || refusal->fault < first->fault)) first = std::move(refusal);
   }
   if (first) Refuse(program, *first);
+  if (reading.forecastGiven)
+    reading.settings.forecast = analysis::ForecastRequest{analysis::DayNumberOf(reading.asOf.value_or(today)),
+                                                          reading.paceWeeks, ArgumentsHash(argc, argv)};
   return reading.settings;
 }
 

@@ -97,7 +97,7 @@ void RunReport(const RunSettings& settings) {
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
   analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks, context.history,
-                                     ThreadsPerStage());
+                                     ThreadsPerStage(), settings.forecast);
 
   // No log line comes while the report is buffered: the walk logs nothing,
   // and everything is written out before the run goes on.

@@ -74,17 +74,19 @@ std::string OutlineOf(int count) {
 template <typename Report>
 std::string ReportOf(const OutlineFigures& figures, ReportContext context, size_t threads,
                      std::optional<long> failing) {
-  context.tops.push_back(*figures.begin());
-  context.tops.push_back(*figures.begin());
+  analysis::ReportedTops tops;
+  tops.entries.push_back(*figures.begin());
+  tops.entries.push_back(*figures.begin());
   MemoryOutput output;
   Report report(output.writer(), context);
+  report.begin(tops);
   std::optional<uint32_t> levelWritten;
   for (int top = 0; top < 2; ++top) {
     allocationsBeforeFailure = failing.value_or(-1);
     WriteBlocksInParallel(figures, context, output.writer(), threads, report, levelWritten, {1, 1});
     allocationsBeforeFailure = -1;
   }
-  report.finish({});
+  report.finish(tops, {});
   return output.text();
 }
 

@@ -6,7 +6,9 @@
 
 #include "analysis/converter_pool.h"
 #include "analysis/date_filter.h"
+#include "analysis/forecast.h"
 #include "analysis/history.h"
+#include "analysis/pace_tally.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
 #include "xml/element.h"
@@ -17,10 +19,12 @@ namespace varnolt::analysis {
 inline constexpr TaskDefaults kTopLevelDefaults{1.0, 2.0};
 
 // The top tasks of a report, each with its own figures at level 0, in
-// document order, and the sums over them when every top task is reported.
+// document order, the sums over them when every top task is reported, and
+// when their remaining hours are done when a forecast is asked for.
 struct ReportedTops {
   std::vector<OutlineEntry> entries;
   std::optional<SubtreeHours> totals;
+  std::optional<Forecast> forecast;
 };
 
 // What a report shows of an outline: which top tasks, with which figures,
@@ -36,9 +40,11 @@ class ReportedOutline {
   // The tasks of `outline` named "task", or the first of them alone; each
   // reported task one that `shown` takes, whose completion goes into a
   // history by `history`; read on up to `threads` threads at once. Throws the FatalMessage "Can't parse completion
-  // date, terminating" for a time stamp that cannot be read.
+  // date, terminating" for a time stamp that cannot be read. With a
+  // forecast, every completed task of the tops counts towards its pace,
+  // whatever `shown` takes, as the remaining hours are the tops' own.
   ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks, HistoryUnit history,
-                  size_t threads);
+                  size_t threads, const std::optional<ForecastRequest>& forecast = std::nullopt);
   ReportedOutline(const ReportedOutline&) = delete;
   ReportedOutline& operator=(const ReportedOutline&) = delete;
 
@@ -55,7 +61,8 @@ class ReportedOutline {
   std::vector<HistoryRow> historyRows() const;
 
  private:
-  OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history);
+  OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history, PaceTally* pace);
+  Forecast forecastOf(const ForecastRequest& request) const;
 
   const TaskFilter shown_;
   const HistoryUnit historyUnit_;
@@ -63,6 +70,7 @@ class ReportedOutline {
   std::vector<xml::XmlElement> topTasks_;
   ReportedTops tops_;
   HistoryTally history_;
+  std::optional<PaceTally> pace_;
   std::optional<OutlineFigures> first_;  // until taken
   size_t nextTop_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <wx/datetime.h>
 
 #include "analysis/calendar_period.h"
+#include "analysis/forecast.h"
 #include "analysis/history.h"
 #include "report/report_format.h"
 
@@ -28,6 +29,8 @@ struct RunSettings {
   std::optional<long> depth;  // the deepest level reported below each top task; every level when unset
   bool allTopTasks = false;   // every top-level task rather than the first alone
   analysis::HistoryUnit history = analysis::HistoryUnit::None;
+  // When the remaining hours are done, seen from the run's day or the one given.
+  std::optional<analysis::ForecastRequest> forecast;
 };
 
 }  // namespace varnolt::app

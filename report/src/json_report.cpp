@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "analysis/task_texts.h"
+#include "forecast_json.h"
 #include "iso_local_time.h"
 #include "report/output_writer.h"
 #include "value_text.h"
@@ -180,7 +181,7 @@ void JsonReport::writeTaskFigures(const analysis::TaskFigures& figures) {
   writeFigure(hours.percentCompleted);
 }
 
-void JsonReport::finish(const analysis::ReportedTops& /*tops*/, const std::vector<analysis::HistoryRow>& history) {
+void JsonReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
   while (listStarted_.size() > 1) closeTask();
   if (listStarted_.front()) out_.endLine();
   out_.append("]");
@@ -199,6 +200,11 @@ void JsonReport::finish(const analysis::ReportedTops& /*tops*/, const std::vecto
     }
     if (!history.empty()) out_.endLine();
     out_.append("]");
+  }
+  if (tops.forecast) {
+    out_.append(",");
+    out_.endLine();
+    WriteForecastMember(*tops.forecast, out_);
   }
   out_.append("}");
   out_.endLine();

@@ -107,6 +107,7 @@ Forecast MakeForecast(const ForecastInput& input) {
   forecast.remaining = input.remaining;
   forecast.weeks = input.weeks;
   forecast.lastCompletionDay = input.lastCompletionDay;
+  forecast.hoursOfAsOfWeek = input.hoursOfAsOfWeek;
   double sum = 0;
   bool anyDone = false;
   for (const PaceWeek& week : input.weeks) {

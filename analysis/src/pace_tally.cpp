@@ -32,7 +32,11 @@ void PaceTally::note(const wxDateTime& completedOn, double hours, PaceFindings& 
     return;
   }
   if (!into.latestDone || instant > *into.latestDone) into.latestDone = instant;
-  if (instant < weekStarts_.front() || instant >= weekStarts_.back()) return;
+  if (instant >= weekStarts_.back()) {
+    into.placed.push_back({window_.weeks + 1, hours});
+    return;
+  }
+  if (instant < weekStarts_.front()) return;
   const auto next = std::upper_bound(weekStarts_.begin(), weekStarts_.end(), instant);
   into.placed.push_back({static_cast<uint32_t>(next - weekStarts_.begin() - 1), hours});
 }
@@ -41,6 +45,8 @@ void PaceTally::takeIn(const PaceFindings& found) {
   for (const PaceHours& placed : found.placed) {
     if (placed.place == window_.weeks) {
       hoursAfterAsOf_ += placed.hours;
+    } else if (placed.place == window_.weeks + 1) {
+      hoursOfAsOfWeek_ += placed.hours;
     } else {
       weekHours_[placed.place] += placed.hours;
     }

@@ -94,14 +94,16 @@ void RunReport(const RunSettings& settings) {
   if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};
 
   const ReportContext context = ContextOf(settings, flat, DocumentEncoding(load));
+  // No log line comes while the report is buffered: the walk logs nothing,
+  // and everything is written out before the run goes on. The writer's
+  // buffer is taken before the first reading: that reading, on several
+  // threads, falls back to one where memory runs out, and a buffer taken
+  // after it could find no room left that one thread would have left.
+  OutputWriter report(STDOUT_FILENO, WrittenEncoding(settings.format, context.encoding));
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
   analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks, context.history,
                                      ThreadsPerStage(), settings.forecast);
-
-  // No log line comes while the report is buffered: the walk logs nothing,
-  // and everything is written out before the run goes on.
-  OutputWriter report(STDOUT_FILENO, WrittenEncoding(settings.format, context.encoding));
   WalkOutline(reported, context, settings.format, report);
   report.flush();
 }

@@ -5,6 +5,7 @@
 
 #include "analysis/subtree_hours.h"
 #include "analysis/task_texts.h"
+#include "forecast_chart.h"
 #include "html_figures.h"
 #include "html_page.h"
 #include "iso_local_time.h"
@@ -135,6 +136,7 @@ void HtmlReport::finish(const analysis::ReportedTops& tops, const std::vector<an
   out_.append("</section>");
   out_.endLine();
   WriteCompletionCharts(context_, tops, std::move(completions_), history, out_);
+  if (tops.forecast) WriteForecastChart(*tops.forecast, tops, out_);
   WritePageEnd(out_);
 }
 

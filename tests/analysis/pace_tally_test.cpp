@@ -47,6 +47,7 @@ xml::XmlElement Parse(const std::string& text) {
 struct ByDays {
   std::vector<double> weeks;
   double remaining = 0;
+  double asOfWeek = 0;
   std::optional<int64_t> lastDone;
 };
 
@@ -65,6 +66,7 @@ ByDays CountByDays(const xml::XmlElement& outline, int64_t asOf, uint32_t weeks)
       continue;
     }
     if (!counted.lastDone || day > *counted.lastDone) counted.lastDone = day;
+    if (day >= firstDay + 7 * int64_t{weeks}) counted.asOfWeek += hours;
     if (day >= firstDay && day < firstDay + 7 * int64_t{weeks}) counted.weeks[(day - firstDay) / 7] += hours;
   }
   counted.remaining = SubtreeHoursOf(figures.topFigures()).remaining + after;
@@ -89,6 +91,7 @@ TEST(PaceTally, PlacesEveryCompletionByItsLocalDayOnAnyCountOfThreads) {
       const Forecast& forecast = *reported.tops().forecast;
       EXPECT_EQ(HoursOf(forecast), expected.weeks);
       EXPECT_EQ(forecast.remaining, expected.remaining);
+      EXPECT_EQ(forecast.hoursOfAsOfWeek, expected.asOfWeek);
       EXPECT_EQ(forecast.lastCompletionDay, expected.lastDone);
       EXPECT_EQ(forecast.weeks.front().firstDay, FirstDayOf(asOf, CalendarUnit::Week) - 7 * 12);
     }

@@ -46,6 +46,7 @@ struct Forecast {
   int64_t asOfDay = 0;
   double remaining = 0;
   std::vector<PaceWeek> weeks;  // oldest first
+  double hoursOfAsOfWeek = 0;   // done in the as-of day's week up to that day
   double pace = 0;              // the weeks' mean hours
   std::optional<int64_t> lastCompletionDay;
   std::optional<int64_t> paceDay;  // the day of the straight line at the mean pace
@@ -60,6 +61,7 @@ struct ForecastInput {
   double remaining;
   std::optional<int64_t> lastCompletionDay;
   uint64_t argumentsHash;
+  double hoursOfAsOfWeek = 0;
 };
 
 // The straight line adds the mean pace a week and each of kForecastRuns

@@ -21,7 +21,9 @@ struct PaceWindow {
 // A completion that matters to a forecast: in one of the pace weeks, or
 // after the as-of day, where its hours were still to do.
 struct PaceHours {
-  uint32_t place;  // the week's index, oldest first, or the window's week count for after the as-of day
+  // The week's index, oldest first; the window's week count for after the
+  // as-of day, one more for the as-of day's week up to that day.
+  uint32_t place;
   double hours;
 };
 
@@ -51,6 +53,8 @@ class PaceTally {
   // The same, each with its label and first day.
   std::vector<PaceWeek> paceWeeks() const;
   double hoursAfterAsOf() const { return hoursAfterAsOf_; }
+  // Those of the as-of day's week up to the end of that day, in no pace week.
+  double hoursOfAsOfWeek() const { return hoursOfAsOfWeek_; }
   // The local day of the last completion up to the as-of day, if any.
   std::optional<int64_t> lastCompletionDay() const;
 
@@ -61,6 +65,7 @@ class PaceTally {
   wxLongLong_t afterAsOf_;                 // the first instant after the as-of day
   std::vector<double> weekHours_;
   double hoursAfterAsOf_ = 0;
+  double hoursOfAsOfWeek_ = 0;
   std::optional<wxLongLong_t> latestDone_;
 };
 

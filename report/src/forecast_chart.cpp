@@ -97,14 +97,16 @@ std::vector<double> DoneByWeek(const Forecast& forecast, double doneOnAsOf) {
   return done;
 }
 
+// The caption names the count of runs as a reader writes it.
+static_assert(analysis::kForecastRuns == 10000);
+
 void WriteCaption(const Forecast& forecast, bool withChart, OutputWriter& out) {
   out.append(withChart ? "<figcaption>" : "<p>");
   if (withChart) {
     out.append("The solid line is the hours done, week by week; the dotted one goes on from the end of this week at "
-               "the mean pace of those weeks. In the shaded band lie the days by which between half and 95 % of " +
-               std::to_string(analysis::kForecastRuns) +
-               " runs were done, each run drawing the past weeks again at random until the remaining hours are "
-               "covered. ");
+               "the mean pace of those weeks. In the shaded band lie the days by which between half and 95 % of "
+               "10,000 runs were done, each run drawing the past weeks again at random until the remaining hours "
+               "are covered. ");
   }
   out.append("Forecast as of ");
   out.append(ForecastDayText(forecast.asOfDay));

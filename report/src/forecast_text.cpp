@@ -31,10 +31,13 @@ std::string WeeksText(const Forecast& forecast) {
   return weeks == 1 ? "the last week" : "the last " + std::to_string(weeks) + " weeks";
 }
 
+// The shares' days come in order, so where the first has none, no share has.
 std::string DatedSentence(const Forecast& forecast) {
   std::string text = FigureText(forecast.remaining) + " h remaining at " + FigureText(forecast.pace) +
                      " h a week (" + WeeksText(forecast) + "): " + ForecastDayText(forecast.paceDay) +
-                     " at that pace; done by ";
+                     " at that pace; ";
+  if (!forecast.oddsDays.front()) return text + "half of the runs " + ForecastDayText(std::nullopt);
+  text += "done by ";
   for (size_t odds = 0; odds < analysis::kForecastOdds.size(); ++odds) {
     if (odds > 0) text += ", ";
     text += ForecastDayText(forecast.oddsDays[odds]) + " (" + std::to_string(analysis::kForecastOdds[odds]) + " %)";
@@ -45,7 +48,7 @@ std::string DatedSentence(const Forecast& forecast) {
 }  // namespace
 
 std::string ForecastDayText(const std::optional<int64_t>& day) {
-  if (!day) return "past " + DayText(analysis::DayNumberOf(analysis::kLastCarriedDay));
+  if (!day) return "not done by " + DayText(analysis::DayNumberOf(analysis::kLastCarriedDay));
   return DayText(*day);
 }
 

@@ -10,8 +10,8 @@ namespace varnolt::report {
 
 class OutputWriter;
 
-// A day as YYYY-MM-DD, or "past 9999-12-31" for one beyond the carried
-// days.
+// A day as YYYY-MM-DD, or "not done by 9999-12-31" for one beyond the
+// carried days.
 std::string ForecastDayText(const std::optional<int64_t>& day);
 
 // What a forecast says, in one sentence without an end mark: the remaining

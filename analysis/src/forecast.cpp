@@ -65,6 +65,10 @@ std::optional<int64_t> DayOfShare(const std::vector<uint64_t>& sorted, uint32_t 
 
 }  // namespace
 
+int64_t FirstPaceDay(const ForecastRequest& request) {
+  return FirstDayOf(request.asOfDay, CalendarUnit::Week) - 7 * int64_t{request.paceWeeks};
+}
+
 std::optional<int64_t> DayAfterWeeks(int64_t asOfDay, uint64_t weeks) {
   if (weeks > MostWeeksAfter(asOfDay)) return std::nullopt;
   return FirstDayOf(asOfDay, CalendarUnit::Week) + 7 * static_cast<int64_t>(weeks) + 6;

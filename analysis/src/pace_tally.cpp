@@ -15,8 +15,7 @@ wxLongLong_t InstantOf(const wxDateTime& time) { return time.GetValue().GetValue
 
 PaceTally::PaceTally(const PaceWindow& window, LocalTimeConverter& converter)
     : window_(window),
-      firstDay_(DaysOn(FirstDayOf(window.asOfDay, CalendarUnit::Week), CalendarUnit::Week,
-                       -static_cast<int64_t>(window.weeks))),
+      firstDay_(FirstDayOf(window.asOfDay, CalendarUnit::Week) - 7 * int64_t{window.weeks}),
       afterAsOf_(InstantOf(LocalMidnightOf(window.asOfDay + 1, converter))),
       weekHours_(window.weeks, 0.0) {
   for (uint32_t index = 0; index <= window.weeks; ++index)

@@ -14,6 +14,7 @@
 #include <wx/msgout.h>
 
 #include "analysis/calendar_period.h"
+#include "analysis/carried_days.h"
 #include "analysis/forecast.h"
 #include "analysis/forecast_generator.h"
 #include "analysis/local_time.h"
@@ -479,9 +480,15 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
     if (refusal && (!first || refusal->fault < first->fault)) first = std::move(refusal);
   }
   if (first) Refuse(program, *first);
-  if (reading.forecastGiven)
-    reading.settings.forecast = analysis::ForecastRequest{analysis::DayNumberOf(reading.asOf.value_or(today)),
-                                                          reading.paceWeeks, ArgumentsHash(argc, argv)};
+  if (reading.forecastGiven) {
+    const analysis::ForecastRequest request{analysis::DayNumberOf(reading.asOf.value_or(today)), reading.paceWeeks,
+                                            ArgumentsHash(argc, argv)};
+    // The reports write no day before the first carried one, a pace week's
+    // Monday included.
+    if (analysis::FirstPaceDay(request) < analysis::DayNumberOf(analysis::kFirstCarriedDay))
+      Fail("The forecast's weeks would begin before 0001-01-01, terminating", ExitStatus::MissingInput);
+    reading.settings.forecast = request;
+  }
   return reading.settings;
 }
 

@@ -138,7 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "Error: Incorrect command line syntax, aborting",
                 "'521' is out of range for option 'pace-weeks': 1 to 520 weeks."},
-        Refused{{"--forecast", "--as-of=31/31/2026"}, 2, "Error: Can't parse as-of date, terminating", ""}));
+        Refused{{"--forecast", "--as-of=31/31/2026"}, 2, "Error: Can't parse as-of date, terminating", ""},
+        // Twelve weeks before 20 January of the year 1 begin in the year 0;
+        // two do not.
+        Refused{{"--forecast", "--as-of=01/20/0001"},
+                2,
+                "Error: The forecast's weeks would begin before 0001-01-01, terminating",
+                ""}));
+
+TEST(ForecastRun, PaceWeeksFromTheFirstCarriedDay) {
+  const ProgramRun run = RunOn("2026-11-20", {"--forecast", "--as-of=01/20/0001", "--pace-weeks=2"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(LastLine(run.out), "Forecast: 97 h remaining; no pace yet: nothing was done in the last 2 weeks");
+}
 
 }  // namespace
 }  // namespace varnolt::app

@@ -22,6 +22,9 @@ struct ForecastRequest {
   uint64_t argumentsHash;   // of the command line's arguments, for the seed
 };
 
+// The Monday of the first pace week.
+int64_t FirstPaceDay(const ForecastRequest& request);
+
 // One whole ISO week before the as-of day's week and the own hours of the
 // tasks completed in it.
 struct PaceWeek {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The CSV and JSON forms of the 1,000,000-task outline side by side with the
-# text report, in both report forms, and the HTML page of a 10,000-task
+# text report, in both report forms, the table of hours by project by week
+# (--summary --history=week) beside the indented text report, and the HTML page of a 10,000-task
 # outline beside the text report of the same file: whole runs, interleaved,
 # output to /dev/null, median of RUNS runs (5 unless set) and the largest
 # peak memory seen. Exits non-zero when a target is missed.
@@ -77,6 +78,7 @@ for _ in $(seq "$runs"); do
       sample "small,$format,$form" "$program" -f "$small" -o "$format" "${extra[@]}"
     done
   done
+  sample "summary" "$program" -f "$large" --summary --history=week
 done
 
 echo "Median of $runs interleaved whole runs to /dev/null, seconds; largest peak memory in MiB; output size in MB."
@@ -105,8 +107,17 @@ for form in "${forms[@]}"; do
   done
 done
 
+summary_seconds=$(median summary)
+printf '%-14s %-8s %-6s | %7s %8s %7s | %7s %7s\n' "1,000,000" summary week "$summary_seconds" \
+  "$(mib "${peak[summary]}")" "$(output_mb "$program" -f "$large" --summary --history=week)" \
+  "$(ratio "$summary_seconds" "$(median text,indented)")" "$(ratio "${peak[summary]}" "${peak[text,indented]}")"
+summary_met=0
+at_most "$summary_seconds" "$(median text,indented)" || summary_met=1
+at_most "${peak[summary]}" "$(( ${peak[text,indented]} + noise_kib ))" || summary_met=1
+
 echo
 echo "Targets:"
 verdict "CSV and JSON of the 1,000,000-task outline within 1.5 times the text report's whole run, both forms" $time_met
+verdict "the summary by week within the indented text report's time and peak memory" $summary_met
 verdict "CSV and JSON peak memory no more than the text report's (within $noise_kib KiB), both forms" $memory_met
 exit $missed

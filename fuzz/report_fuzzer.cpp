@@ -6,6 +6,7 @@
 //   bytes 0-3   the column count, a signed 32-bit little-endian number;
 //   byte 4      bit 0 set: a start date is given; bit 1 set: an end date is;
 //               bits 2 and 3: the format, 0 text, 1 CSV, 2 JSON, 3 HTML;
+//               bit 4 set: the workbook instead;
 //   bytes 5-8   the start date, signed 32-bit little-endian seconds from
 //               2026-01-01 00:00:00 UTC;
 //   bytes 9-12  the end date, the same way;
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.columns = ReadInt32(data);
   if (data[4] & 1) settings.startDate = ReadDate(data + 5);
   if (data[4] & 2) settings.endDate = ReadDate(data + 9);
-  settings.format = kFormats[data[4] >> 2 & 3];
+  settings.format = data[4] & 16 ? ReportFormat::Xlsx : kFormats[data[4] >> 2 & 3];
   settings.allTopTasks = (data[13] & 1) != 0;
   settings.history = HistoryUnitOf(data[13] >> 1 & 3);
   if (data[13] & 8) settings.depth = data[13] >> 4;

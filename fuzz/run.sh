@@ -40,6 +40,10 @@ for document in "$source_dir"/corpus/*; do
   # Every top-level task, one level deep, with a history by week.
   { report_header 75 0 0 0 $(( 1 | 1 << 1 | 8 | 1 << 4 )); cat "$document"; } > "$report_seeds/all-weeks-$name"
   { report_header 40 3 $(( 59 * day )) $(( 304 * day )) $(( 2 << 1 )); cat "$document"; } > "$report_seeds/months-$name"
+  # The workbook, indented with every top-level task, and flat with a history.
+  { report_header 75 16 0 0 1; cat "$document"; } > "$report_seeds/workbook-$name"
+  { report_header 75 $(( 3 | 16 )) $(( 59 * day )) $(( 304 * day )) $(( 1 << 1 )); cat "$document"; } \
+    > "$report_seeds/workbook-period-$name"
 done
 
 declare -A seeds=([parse_fuzzer]=$source_dir/corpus [load_fuzzer]=$source_dir/corpus [report_fuzzer]=$report_seeds)

@@ -8,12 +8,15 @@ set -euo pipefail
 packages=(
   build-essential cmake dpkg-dev  # the build; dpkg-shlibdeps for the package
   libwxgtk3.2-dev                 # the wxWidgets base library and wx-config
+  libxlsxwriter-dev               # the library that writes the workbook
   libgtest-dev                    # the unit and end-to-end tests
   clang                           # the fuzz targets
   mandoc groff-base               # the manual page's checks
   file lintian                    # the package's dependencies and its check
   faketime tzdata python3 jq      # runs on a faked day; zones read by the program and by zoneinfo; clients of CSV and JSON
   chromium                        # the browser that loads the HTML page in its test
+  python3-pandas                  # the CSV's tables read with their columns' types
+  python3-openpyxl                # reads the workbook back in its test
 )
 bench_packages=(
   libxml2-utils libpugixml-dev time  # the yardsticks and the peak memory

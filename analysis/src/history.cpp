@@ -13,6 +13,8 @@ CalendarUnit CalendarUnitOf(HistoryUnit unit) {
   return unit == HistoryUnit::Month ? CalendarUnit::Month : CalendarUnit::Week;
 }
 
+}  // namespace
+
 // A week's days all belong to the week-year of its Thursday, its Monday's
 // included, so the Monday gives the label.
 std::string PeriodLabel(HistoryUnit unit, int64_t firstDay) {
@@ -27,11 +29,15 @@ std::string PeriodLabel(HistoryUnit unit, int64_t firstDay) {
   return label;
 }
 
-}  // namespace
-
-int64_t HistoryTally::periodOf(const wxDateTime& completedOn) const {
-  return FirstDayOf(LocalDayNumberAt(completedOn), CalendarUnitOf(unit_));
+int64_t HistoryTally::periodOfDay(const CalendarDay& localDay) const {
+  return FirstDayOf(DayNumberOf(localDay), CalendarUnitOf(unit_));
 }
+
+int64_t PeriodOf(HistoryUnit unit, const wxDateTime& instant) {
+  return FirstDayOf(LocalDayNumberAt(instant), CalendarUnitOf(unit));
+}
+
+int64_t PeriodAfter(HistoryUnit unit, int64_t firstDay) { return DaysOn(firstDay, CalendarUnitOf(unit), 1); }
 
 void HistoryTally::addToPeriod(int64_t period, double hours) {
   Work& work = periods_[period];

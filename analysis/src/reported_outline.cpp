@@ -14,35 +14,51 @@ namespace {
 
 // Every element directly under the outline named "task", in document
 // order, or the first alone.
-std::vector<xml::XmlElement> TopTasksOf(const xml::XmlElement& outline, bool all) {
-  std::vector<xml::XmlElement> tops;
+template <typename Visit>
+void ForEachTopTask(const xml::XmlElement& outline, bool all, Visit&& visit) {
   if (!all) {
-    if (const xml::XmlElement task = outline.childNamed("task"); !task.isNull()) tops.push_back(task);
-    return tops;
+    if (const xml::XmlElement task = outline.childNamed("task"); !task.isNull()) visit(task);
+    return;
   }
   const int32_t count = outline.childCount();
   for (int32_t index = 0; index < count; ++index) {
-    if (const xml::XmlElement child = outline.childAt(index); child.isNamed("task")) tops.push_back(child);
+    if (const xml::XmlElement child = outline.childAt(index); child.isNamed("task")) visit(child);
   }
-  return tops;
 }
 
 }  // namespace
 
 ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks,
-                                 HistoryUnit history, size_t threads, const std::optional<ForecastRequest>& forecast)
-    : shown_(shown), historyUnit_(history), converters_(std::max<size_t>(threads, 1)),
-      topTasks_(TopTasksOf(outline, allTopTasks)), history_(history) {
+                                 HistoryUnit history, size_t threads, const ReportChoice& choice,
+                                 const std::optional<SummaryRequest>& summary,
+                                 const std::optional<ForecastRequest>& forecast)
+    : shown_(shown), historyUnit_(history), topDefaults_(choice.top ? choice.top->inherited : kTopLevelDefaults),
+      selection_(choice.selection), converters_(std::max<size_t>(threads, 1)), history_(history) {
   HistoryTally* tally = history != HistoryUnit::None ? &history_ : nullptr;
-  if (forecast) pace_.emplace(PaceWindow{forecast->asOfDay, forecast->paceWeeks}, converters_[0]);
+  std::optional<SummaryTally> rows;
+  if (summary) rows.emplace(*summary);
+  SummaryTally* rowTally = rows ? &*rows : nullptr;
+  if (forecast) pace_.emplace(PaceWindow{forecast->asOfDay, forecast->paceWeeks}, converters_[0].converter);
   PaceTally* pace = pace_ ? &*pace_ : nullptr;
-  for (size_t index = 0; index < topTasks_.size(); ++index) {
-    OutlineFigures figures = readTop(topTasks_[index], index == 0, tally, pace);
-    tops_.entries.push_back(*figures.begin());
-    if (index == 0) first_.emplace(std::move(figures));
+  if (choice.top) {
+    takeIn(choice.top->task, tally, rowTally, pace);
+  } else {
+    ForEachTopTask(outline, allTopTasks, [&](const xml::XmlElement& top) { takeIn(top, tally, rowTally, pace); });
   }
   if (allTopTasks) tops_.totals = SumOverTops(tops_.entries);
   if (forecast) tops_.forecast = forecastOf(*forecast);
+  if (!rows) return;
+  summary_ = rows->takeTable();
+  tops_.done = summary_->totalDone;
+}
+
+// The first top is kept whole; of the others, their entries alone.
+void ReportedOutline::takeIn(const xml::XmlElement& top, HistoryTally* history, SummaryTally* summary,
+                             PaceTally* pace) {
+  const bool first = tops_.entries.empty();
+  OutlineFigures figures = readTop(top, first, history, summary, pace);
+  tops_.entries.push_back(*figures.begin());
+  if (first) first_.emplace(std::move(figures));
 }
 
 // The hours open on the as-of day: the tops' remaining ones, and those of
@@ -61,13 +77,20 @@ Forecast ReportedOutline::forecastOf(const ForecastRequest& request) const {
 
 OutlineFigures ReportedOutline::takeTop() {
   const size_t index = nextTop_++;
-  if (index == 0) {
-    OutlineFigures figures = std::move(*first_);
-    first_.reset();
-    return figures;
-  }
-  // The history took this top's tasks when it was first read.
-  return readTop(topTasks_[index], true, nullptr, nullptr);
+  // The history took the other tops' tasks when they were first read.
+  OutlineFigures figures =
+      index == 0 ? std::move(*first_) : readTop(tops_.entries[index].task, true, nullptr, nullptr, nullptr);
+  first_.reset();
+  // Each top's tasks are numbered after those of the tops before it.
+  figures.numberFrom(tasksTaken_);
+  tasksTaken_ += figures.taskCount();
+  return figures;
+}
+
+SummaryTable ReportedOutline::takeSummary() {
+  SummaryTable table = summary_ ? std::move(*summary_) : SummaryTable{};
+  summary_.reset();
+  return table;
 }
 
 std::vector<HistoryRow> ReportedOutline::historyRows() const {
@@ -77,21 +100,24 @@ std::vector<HistoryRow> ReportedOutline::historyRows() const {
 
 // Several threads hold more at once than one: where memory runs out among
 // them, the reading's memory goes with the failure, and the top is read
-// again on this thread alone, as on one CPU, its history as it was before.
+// again on this thread alone, as on one CPU, its tallies as they were
+// before; the tops after it are read on this thread too.
 OutlineFigures ReportedOutline::readTop(const xml::XmlElement& top, bool whole, HistoryTally* history,
-                                        PaceTally* pace) {
+                                        SummaryTally* summary, PaceTally* pace) {
   if (converters_.size() > 1) {
-    const std::optional<HistoryTally> before = history != nullptr ? std::optional(*history) : std::nullopt;
+    const std::optional<HistoryTally> historyBefore = history != nullptr ? std::optional(*history) : std::nullopt;
+    const std::optional<SummaryTally> summaryBefore = summary != nullptr ? std::optional(*summary) : std::nullopt;
     const std::optional<PaceTally> paceBefore = pace != nullptr ? std::optional(*pace) : std::nullopt;
     try {
-      return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{converters_, history, whole, pace});
+      return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole, summary, pace});
     } catch (const std::bad_alloc&) {
-      if (history != nullptr) *history = *before;
+      if (history != nullptr) *history = *historyBefore;
+      if (summary != nullptr) *summary = *summaryBefore;
       if (pace != nullptr) *pace = *paceBefore;
+      converters_.keepOne();
     }
   }
-  ConverterPool alone(1);
-  return ComputeTaskFigures(top, kTopLevelDefaults, shown_, ReadingTools{alone, history, whole, pace});
+  return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole, summary, pace});
 }
 
 }  // namespace varnolt::analysis

@@ -27,15 +27,19 @@ struct OpenTask {
   bool completed;
   TaskSums sums;
   size_t shown;  // of the tasks shown, or kNoEntry
+  size_t row;    // of the summary's rows, the nearest one's: kNoRow for the top's
+  bool hasRow;   // the task has a summary row of its own
+  XmlElementView task;
+  size_t ancestor;  // of the tasks kept above the tasks shown, or kNoEntry
 };
 
 // One run's reading, task by task in pre-order.
 class RunReading {
  public:
-  RunReading(uint32_t level, const TaskDefaults& inherited, const TaskFilter& filter, LocalTimeConverter& converter,
+  RunReading(uint32_t level, const TaskDefaults& inherited, const TaskFilter& filter, ZoneReader& zone,
              SubTreesRead& into)
-      : level_(level), inherited_(inherited), filter_(filter), everyTaskShown_(filter.showsEveryTask()),
-        converter_(converter), into_(into) {}
+      : level_(level), inherited_(inherited), filter_(filter), everyTaskShown_(filter.showsEveryTask()), zone_(zone),
+        into_(into) {}
 
   void enter(const XmlElementView& task, size_t depth) {
     TaskDefaults parentValues = inherited_;
@@ -43,13 +47,19 @@ class RunReading {
       open_.back().sums.keep(open_.back().number, *into_.marks, *into_.kept);
       parentValues = open_.back().values;
     }
-    const OwnFigures own = ReadOwnFigures(reader_, task, parentValues, converter_);
+    const OwnFigures own = ReadOwnFigures(reader_, task, parentValues, zone_.converter);
     const auto taskLevel = static_cast<uint32_t>(level_ + depth);
     const bool completed = own.completedOn.IsValid();
+    const size_t number = into_.marks->size() / 2;
     ++tasksRead_;
     size_t shown = kNoEntry;
-    if (everyTaskShown_ || filter_.shows(taskLevel, own.completedOn)) shown = noteShown(task, taskLevel, own);
-    open_.push_back({into_.marks->size() / 2, own.values, completed, TaskSums{}, shown});
+    if (everyTaskShown_ || filter_.shows(taskLevel, own.completedOn)) shown = noteShown(task, taskLevel, own, number);
+    size_t row = open_.empty() ? kNoRow : open_.back().row;
+    const bool hasRow = into_.summary != nullptr && taskLevel <= into_.summary->depth;
+    if (hasRow) row = addSummaryRow(task, taskLevel, own, row);
+    if (open_.empty()) subTreeWork_ = kNoRow;
+    if (into_.summary != nullptr) countDone(own, row);
+    open_.push_back({number, own.values, completed, TaskSums{}, shown, row, hasRow, task, kNoEntry});
     into_.marks->push_back(completed);
     into_.marks->push_back(false);
     if (completed) into_.kept->emplace_back().instant = own.completedOn.GetValue().GetValue();
@@ -67,6 +77,11 @@ class RunReading {
       figures.subHoursSpent = outcome.spent;
       figures.subHoursRemaining = outcome.remaining;
     }
+    if (done.hasRow) {
+      TaskFigures& figures = into_.summaryRows.rows[done.row].figures;
+      figures.subHoursSpent = outcome.spent;
+      figures.subHoursRemaining = outcome.remaining;
+    }
     if (open_.empty()) return into_.outcomes.push_back(outcome);
     open_.back().sums.add(outcome);
   }
@@ -74,33 +89,78 @@ class RunReading {
  private:
   // A task that the filter shows: its period for a history, and its entry
   // while the tasks shown are kept; the number of that entry, or kNoEntry.
-  size_t noteShown(const XmlElementView& task, uint32_t taskLevel, const OwnFigures& own) {
+  size_t noteShown(const XmlElementView& task, uint32_t taskLevel, const OwnFigures& own, size_t number) {
     into_.lastShownLevel = taskLevel;
     if (into_.history != nullptr && own.completedOn.IsValid())
-      into_.periods.push_back({into_.history->periodOf(own.completedOn), own.values.hoursNeeded});
+      into_.periods.push_back({into_.history->periodOfDay(zone_.days.dayOf(own.completedOn)), own.values.hoursNeeded});
     if (!into_.keepingShown) return kNoEntry;
-    if (into_.shown.size() >= into_.shownAlwaysKept && into_.shown.size() * kTasksPerShown > tasksRead_) {
+    const size_t keptCount = into_.shown.size() + into_.ancestors.size();
+    if (keptCount >= into_.shownAlwaysKept && keptCount * kTasksPerShown > tasksRead_) {
       into_.keepingShown = false;
       into_.shown = std::deque<ShownTask>();
+      into_.ancestors = std::deque<KeptAncestor>();
       return kNoEntry;
     }
+    keepAncestors();
     TaskFigures figures;
     figures.completedOn = own.completedOn;
     figures.importance = own.values.importance;
     figures.hoursNeeded = own.values.hoursNeeded;
-    into_.shown.push_back({task, taskLevel, figures});
+    const size_t parent = open_.empty() ? 0 : open_.back().number;  // the top is 0
+    into_.shown.push_back({task, taskLevel, figures, number, parent, nullptr});
     return into_.shown.size() - 1;
+  }
+
+  size_t addSummaryRow(const XmlElementView& task, uint32_t taskLevel, const OwnFigures& own, size_t parent) {
+    TaskFigures figures;
+    figures.completedOn = own.completedOn;
+    figures.importance = own.values.importance;
+    figures.hoursNeeded = own.values.hoursNeeded;
+    into_.summaryRows.rows.push_back({task, taskLevel, figures, DoneWork{}, parent});
+    return into_.summaryRows.rows.size() - 1;
+  }
+
+  // A task that the summary counts goes into the row of its own or of its
+  // nearest task above that has one: the rows are rolled up once all are
+  // read.
+  void countDone(const OwnFigures& own, size_t row) {
+    const SummaryRequest& summary = *into_.summary;
+    if (!summary.counts(own.completedOn)) return;
+    if (row == kNoRow && subTreeWork_ == kNoRow) {
+      subTreeWork_ = into_.summaryRows.intoTop.size();
+      into_.summaryRows.intoTop.emplace_back();
+    }
+    DoneWork& work = row == kNoRow ? into_.summaryRows.intoTop[subTreeWork_] : into_.summaryRows.rows[row].done;
+    if (summary.columns == HistoryUnit::None) return work.add(own.values.hoursNeeded);
+    work.add(PeriodOf(summary.columns, own.completedOn), own.values.hoursNeeded);
+  }
+
+  // Keeps the open tasks that no task shown before kept: those entered
+  // since, the deepest ones. Each is kept once, so that keeping them costs
+  // a step for each task kept, however deep the tasks shown.
+  void keepAncestors() {
+    size_t first = open_.size();
+    while (first > 0 && open_[first - 1].ancestor == kNoEntry) --first;
+    for (size_t depth = first; depth < open_.size(); ++depth) {
+      const size_t parent = depth == 0 ? kNoKeptAncestor : open_[depth - 1].ancestor;
+      open_[depth].ancestor = into_.ancestors.size();
+      into_.ancestors.push_back(
+          {open_[depth].task, open_[depth].number, parent, static_cast<uint32_t>(level_ + depth)});
+    }
   }
 
   const uint32_t level_;
   const TaskDefaults inherited_;
   const TaskFilter& filter_;
   const bool everyTaskShown_;
-  LocalTimeConverter& converter_;
+  ZoneReader& zone_;
   SubTreesRead& into_;
   std::vector<OpenTask> open_;  // outermost first
   TaskAttributeReader reader_;
   size_t tasksRead_ = 0;
+  // The work of the top's sub-tree being read, where it has no row: only
+  // once a task of it counts.
+  size_t subTreeWork_ = kNoRow;
 };
 
 }  // namespace
@@ -132,8 +192,8 @@ OwnFigures ReadOwnFigures(TaskAttributeReader& reader, const XmlElementView& tas
 }
 
 void ReadSubTrees(const XmlElementView* tops, size_t count, uint32_t level, const TaskDefaults& inherited,
-                  const TaskFilter& filter, LocalTimeConverter& converter, SubTreesRead& into) {
-  RunReading reading(level, inherited, filter, converter, into);
+                  const TaskFilter& filter, ZoneReader& zone, SubTreesRead& into) {
+  RunReading reading(level, inherited, filter, zone, into);
   const auto enter = [&](const XmlElementView& task, size_t depth) { reading.enter(task, depth); };
   const auto leave = [&]() { reading.leave(); };
   for (size_t i = 0; i < count; ++i) VisitTaskTree(tops[i], enter, leave);

@@ -6,20 +6,23 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/converter_pool.h"
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
 #include "analysis/local_time.h"
 #include "analysis/pace_tally.h"
+#include "analysis/summary_table.h"
 #include "analysis/task_attributes.h"
 #include "analysis/task_figures.h"
 #include "xml/element.h"
 
 namespace varnolt::analysis {
 
-// The tasks shown are kept whole while they are no more than one in this
-// many of the tasks read, whether in one run of sub-trees or in the whole
-// outline: an entry takes some 56 bytes, which so add at most 19 a task to
-// the marks and values.
+// The tasks shown are kept whole while they, and the tasks above them that
+// their paths need, are no more than one in this many of the tasks read,
+// whether in one run of sub-trees or in the whole outline: an entry takes
+// some 80 bytes, a task above one 32, which so add at most 27 a task to the
+// marks and values.
 inline constexpr size_t kTasksPerShown = 3;
 
 // What the sums of a task take of one of its sub-tasks, in their order.
@@ -72,11 +75,14 @@ struct SubTreesRead {
   std::deque<KeptValue>* kept;
   std::vector<SubTaskOutcome> outcomes;
   std::deque<ShownTask> shown;
+  std::deque<KeptAncestor> ancestors;  // of the tasks shown, while they are kept
   std::optional<uint32_t> lastShownLevel;  // of the last task that the filter shows
   bool keepingShown;
   size_t shownAlwaysKept;  // the tasks shown that are kept however few the tasks read
   const HistoryTally* history = nullptr;  // tells the periods, when a history is asked for
   std::vector<PeriodHours> periods;
+  const SummaryRequest* summary = nullptr;  // when a table of hours by project is asked for
+  SummaryRunRows summaryRows;
   const PaceTally* pace = nullptr;  // places every completed task, shown or not, when a forecast is asked for
   PaceFindings paceFound;
 };
@@ -88,6 +94,6 @@ struct SubTreesRead {
 // time. Throws the FatalMessage "Can't parse completion date, terminating"
 // for a time stamp that cannot be read.
 void ReadSubTrees(const xml::XmlElementView* tops, size_t count, uint32_t level, const TaskDefaults& inherited,
-                  const TaskFilter& filter, LocalTimeConverter& converter, SubTreesRead& into);
+                  const TaskFilter& filter, ZoneReader& zone, SubTreesRead& into);
 
 }  // namespace varnolt::analysis

@@ -7,6 +7,7 @@
 #include "base/fatal_message.h"
 #include "base/run_parts.h"
 #include "decimal_number.h"
+#include "analysis/summary_table.h"
 #include "sub_tree_reading.h"
 
 namespace varnolt::analysis {
@@ -53,6 +54,7 @@ struct RunStorage {
   std::deque<KeptValue>* kept;
   bool keepingShown;
   const HistoryTally* history;
+  const SummaryRequest* summary;
   const PaceTally* pace;
 };
 
@@ -84,6 +86,7 @@ std::vector<Run> RunsOf(size_t subTasks, size_t threads, RunStorage storage) {
     run.read.keepingShown = storage.keepingShown;
     run.read.shownAlwaysKept = std::max<size_t>(kShownAlwaysKept / runs, 64);
     run.read.history = storage.history;
+    run.read.summary = storage.summary;
     run.read.pace = storage.pace;
   }
   return split;
@@ -111,7 +114,7 @@ TopReading ReadTop(const XmlElementView& view, const TaskDefaults& defaults, con
                    const ReadingTools& tools, FirstReading& read) {
   std::deque<KeptValue>& kept = read.kept.emplace_back();
   TaskAttributeReader reader;
-  TopReading top{ReadOwnFigures(reader, view, defaults, tools.converters[0]), TaskSums{}, 0};
+  TopReading top{ReadOwnFigures(reader, view, defaults, tools.converters[0].converter), TaskSums{}, 0};
   const wxDateTime& completedOn = top.own.completedOn;
   const bool completed = completedOn.IsValid();
   read.marks = {completed, false};
@@ -172,18 +175,37 @@ TaskFigures FiguresOf(const TopReading& top) {
   return figures;
 }
 
+// A run read on its own numbered its tasks from 0: in the outline they
+// follow the tasks before the run, and its sub-trees' tops stay below the
+// top, numbered 0.
+void NumberInOutline(size_t firstTask, SubTreesRead& run) {
+  for (ShownTask& task : run.shown) {
+    task.number += firstTask;
+    if (task.level > 1) task.parent += firstTask;
+  }
+  for (KeptAncestor& ancestor : run.ancestors) ancestor.number += firstTask;
+}
+
 // Keeps the entries of the tasks shown, the top always among them, in
 // place of the marks and values, where the runs kept them all and they are
 // few.
 void KeepShownWhole(std::vector<Run>& runs, const XmlElementView& top, FirstReading& read) {
   size_t shownCount = 1;
+  size_t keptCount = 1;
   for (const Run& run : runs) {
     if (!run.read.keepingShown) return;
     shownCount += run.read.shown.size();
+    keptCount += run.read.shown.size() + run.read.ancestors.size();
   }
-  if (shownCount > kShownAlwaysKept && shownCount * kTasksPerShown > read.tasks) return;
-  read.shown.push_back({ShownTask{top, 0, read.topFigures}});
-  for (Run& run : runs) read.shown.push_back(std::move(run.read.shown));
+  if (keptCount > kShownAlwaysKept && keptCount * kTasksPerShown > read.tasks) return;
+  read.shown.push_back({ShownTask{top, 0, read.topFigures, 0, 0, nullptr}});
+  read.ancestors.emplace_back();
+  for (size_t index = 0; index < runs.size(); ++index) {
+    Run& run = runs[index];
+    if (run.read.marks != &read.marks) NumberInOutline(read.runs[index].firstTask, run.read);
+    read.shown.push_back(std::move(run.read.shown));
+    read.ancestors.push_back(std::move(run.read.ancestors));
+  }
   read.entriesKept = true;
   read.entries = shownCount;
   read.marks = std::vector<bool>();
@@ -220,11 +242,16 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   TopReading topReading = ReadTop(view, defaults, shown, tools, read);
   // Without a filter every task is shown: their entries could not be few.
   const bool keepingShown = tools.keepShown && !shown.showsEveryTask();
-  const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history, tools.pace};
+  const SummaryRequest* summary = tools.summary != nullptr ? &tools.summary->request() : nullptr;
+  const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history, summary, tools.pace};
   std::vector<Run> runs = RunsOf(read.subTasks.size(), tools.converters.size(), storage);
   ReadRuns(runs, read.subTasks, topReading.own.values, shown, tools.converters);
   TakeRuns(runs, topReading, tools, read);
   read.topFigures = FiguresOf(topReading);
+  if (tools.summary != nullptr) {
+    tools.summary->addTop(view, read.topFigures);
+    for (Run& run : runs) tools.summary->addRun(std::move(run.read.summaryRows));
+  }
   read.tasks = read.marks.size() / 2;
   read.entries = read.tasks;
   if (keepingShown) KeepShownWhole(runs, view, read);
@@ -258,9 +285,16 @@ void OutlineFigures::Iterator::moveToNext() {
 }
 
 OutlineFigures::PartReader::PartReader(const OutlineFigures& outline, size_t part) : outline_(outline) {
+  // Every part after the first holds whole sub-trees of the top, which is
+  // all their tasks have above them on entering.
+  if (part > 0) {
+    path_.push_back(XmlElementView(outline.read_.top));
+    pathNumbers_.push_back(0);
+  }
   if (outline.read_.entriesKept) {
     shown_ = &outline.read_.shown[part];
     nextShown_ = shown_->cbegin();
+    ancestors_ = &outline.read_.ancestors[part];
     return;
   }
   if (part == 0) {
@@ -275,11 +309,13 @@ OutlineFigures::PartReader::PartReader(const OutlineFigures& outline, size_t par
 }
 
 const ShownTask* OutlineFigures::PartReader::next() {
-  if (shown_ != nullptr) return nextShown_ == shown_->cend() ? nullptr : &*nextShown_++;
+  if (shown_ != nullptr) return nextShown_ == shown_->cend() ? nullptr : placeKept(*nextShown_++);
   if (topToCome_) {
     topToCome_ = false;
-    entry_ = {XmlElementView(outline_.read_.top), 0, outline_.read_.topFigures};
-    return &entry_;
+    entry_ = {XmlElementView(outline_.read_.top), 0, outline_.read_.topFigures, 0, 0, nullptr};
+    path_.assign(1, entry_.task);
+    pathNumbers_.assign(1, 0);
+    return handOut();
   }
   if (run_ == nullptr) return nullptr;
   while (!cursor_ || !cursor_->advance()) {
@@ -325,7 +361,63 @@ const ShownTask* OutlineFigures::PartReader::readTask() {
     figures.subHoursRemaining = takeKept().hours;
   }
   valuesByLevel_.push_back(values);
-  entry_ = {task, static_cast<uint32_t>(depth + 1), figures};
+  const size_t level = depth + 1;
+  path_.resize(level);
+  pathNumbers_.resize(level);
+  entry_ = {task, static_cast<uint32_t>(level), figures, nextTask_ - 1, pathNumbers_.back(), nullptr};
+  path_.push_back(task);
+  pathNumbers_.push_back(entry_.number);
+  return handOut();
+}
+
+// A task kept whole, with its path: the part of it that the task before
+// shares, then the tasks kept above it up from its parent to there.
+const ShownTask* OutlineFigures::PartReader::placeKept(const ShownTask& kept) {
+  entry_ = kept;
+  const size_t level = kept.level;
+  if (level == 0) {
+    path_.assign(1, kept.task);
+    pathNumbers_.assign(1, 0);
+    return handOut();
+  }
+  if (path_.size() < level || pathNumbers_[level - 1] != kept.parent) {
+    climbed_.clear();
+    for (size_t index = keptAncestorNumbered(kept.parent); index != kNoKeptAncestor;) {
+      const KeptAncestor& ancestor = (*ancestors_)[index];
+      if (ancestor.level < path_.size() && pathNumbers_[ancestor.level] == ancestor.number) break;
+      climbed_.push_back(index);
+      index = ancestor.parent;
+    }
+    if (climbed_.empty()) ThrowReadingsDisagree();
+    const size_t shared = (*ancestors_)[climbed_.back()].level;
+    path_.resize(shared);
+    pathNumbers_.resize(shared);
+    for (auto index = climbed_.rbegin(); index != climbed_.rend(); ++index) {
+      path_.push_back((*ancestors_)[*index].task);
+      pathNumbers_.push_back((*ancestors_)[*index].number);
+    }
+  }
+  if (path_.size() < level || pathNumbers_[level - 1] != kept.parent) ThrowReadingsDisagree();
+  path_.resize(level);
+  pathNumbers_.resize(level);
+  path_.push_back(kept.task);
+  pathNumbers_.push_back(kept.number);
+  return handOut();
+}
+
+// The tasks kept above the tasks shown come in pre-order: by number.
+size_t OutlineFigures::PartReader::keptAncestorNumbered(size_t number) const {
+  const auto found = std::lower_bound(ancestors_->cbegin(), ancestors_->cend(), number,
+                                      [](const KeptAncestor& ancestor, size_t n) { return ancestor.number < n; });
+  if (found == ancestors_->cend() || found->number != number) ThrowReadingsDisagree();
+  return static_cast<size_t>(found - ancestors_->cbegin());
+}
+
+// The entry with its path, numbered in the whole outline.
+const ShownTask* OutlineFigures::PartReader::handOut() {
+  entry_.number += outline_.read_.firstNumber;
+  entry_.parent += outline_.read_.firstNumber;
+  entry_.path = &path_;
   return &entry_;
 }
 

@@ -24,6 +24,7 @@
 #include "combined_switches.h"
 #include "date_as_written.h"
 #include "held_messages.h"
+#include "report/csv_table.h"
 #include "report/report_format.h"
 
 namespace varnolt::app {
@@ -62,7 +63,9 @@ struct Reading {
   const analysis::CalendarDay& today;
   analysis::LocalTimeConverter converter;
   bool boundGiven;  // "s" or "e" was given
-  bool forecastGiven;
+  // The value of every row, the rows' order, for the options that depend on
+  // others.
+  const std::vector<std::optional<GivenValue>>& given;
   // What a forecast asks for, set once every row is read.
   uint32_t paceWeeks = analysis::kDefaultPaceWeeks;
   std::optional<analysis::CalendarDay> asOf;
@@ -132,8 +135,9 @@ std::optional<Refusal> ReadColumns(const GivenValue& value, Reading& reading) {
 std::optional<Refusal> ReadFormat(const GivenValue& value, Reading& reading) {
   const std::optional<report::ReportFormat> format = report::ParseReportFormat(BytesFromText(value.text));
   if (!format)
-    return Refused(Fault::Form, wxString::Format("'%s' is not a format for option '%s': use text, csv, json or html.\n",
-                                                 value.text, value.name));
+    return Refused(Fault::Form,
+                   wxString::Format("'%s' is not a format for option '%s': use text, csv, json, html, xlsx or jsonl.\n",
+                                    value.text, value.name));
   reading.settings.format = *format;
   return Accepted();
 }
@@ -228,9 +232,87 @@ std::optional<Refusal> ReadPeriod(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
+// A table is one of the CSV form's, and only one that the run makes: the
+// history needs its unit, and the sums are those over every top task. The
+// format and the options that make the tables come earlier in the rows,
+// so they are read by now.
+std::optional<Refusal> ReadCsvTable(const GivenValue& value, Reading& reading) {
+  const std::optional<report::CsvTable> table = report::ParseCsvTable(BytesFromText(value.text));
+  if (!table)
+    return Refused(Fault::Form,
+                   wxString::Format("'%s' is not a table for option '%s': use tasks, history or totals.\n",
+                                    value.text, value.name));
+  const RunSettings& settings = reading.settings;
+  if (settings.format != report::ReportFormat::Csv)
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' is for the CSV report alone (-o csv).\n", value.name));
+  if (*table == report::CsvTable::History && settings.history == HistoryUnit::None)
+    return Refused(Fault::Combination,
+                   wxString::Format("'history' for option '%s' needs option 'history'.\n", value.name));
+  if (*table == report::CsvTable::Totals && !settings.allTopTasks)
+    return Refused(Fault::Combination, wxString::Format("'totals' for option '%s' needs option 'all'.\n", value.name));
+  reading.settings.csvTable = *table;
+  return Accepted();
+}
+
+bool IsGiven(const Reading& reading, const char* longName);
+
+// The chosen task is the only top: no others to report beside it.
+std::optional<Refusal> ReadTask(const GivenValue& value, Reading& reading) {
+  std::optional<analysis::TaskPath> path = analysis::ParseTaskPath(BytesFromText(value.text));
+  if (!path)
+    return Refused(Fault::Form,
+                   wxString::Format("'%s' is not a task path for option '%s': names joined by /, a / in a name "
+                                    "written \\/ and a backslash \\\\.\n",
+                                    value.text, value.name));
+  if (IsGiven(reading, "all"))
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' cannot be given with option 'all'.\n", value.name));
+  reading.settings.task = std::move(path);
+  return Accepted();
+}
+
+// Open work has neither a completion period nor completed hours to tally.
+std::optional<Refusal> ReadOpen(const GivenValue& value, Reading& reading) {
+  if (reading.boundGiven || IsGiven(reading, "period"))
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' cannot be given with option 's', 'e' or 'period': a completion "
+                                    "period and open work exclude each other.\n",
+                                    value.name));
+  if (IsGiven(reading, "history"))
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' cannot be given with option 'history': open work has no completed "
+                                    "hours to tally.\n",
+                                    value.name));
+  reading.settings.openOnly = true;
+  return Accepted();
+}
+
+// The table of hours by project has no form of one object a line, and the
+// workbook no sheet for it yet.
+std::optional<Refusal> ReadSummary(const GivenValue& value, Reading& reading) {
+  const report::ReportFormat format = reading.settings.format;
+  if (format == report::ReportFormat::Xlsx || format == report::ReportFormat::JsonLines)
+    return Refused(Fault::Combination,
+                   wxString::Format("Option '%s' is for the text, csv, json and html forms alone.\n", value.name));
+  reading.settings.summary = true;
+  return Accepted();
+}
+
+std::optional<Refusal> ReadOrder(const GivenValue& value, Reading& reading) {
+  const std::optional<analysis::TaskOrder> order = analysis::ParseTaskOrder(BytesFromText(value.text));
+  if (!order)
+    return Refused(Fault::Form,
+                   wxString::Format("'%s' is not an order for option '%s': completed, date, hours, remaining or "
+                                    "name, behind a - to reverse it.\n",
+                                    value.text, value.name));
+  reading.settings.order = *order;
+  return Accepted();
+}
+
 // The pace and the day of a forecast mean nothing without one.
 std::optional<Refusal> RefuseWithoutForecast(const GivenValue& value, const Reading& reading) {
-  if (reading.forecastGiven) return Accepted();
+  if (IsGiven(reading, "forecast")) return Accepted();
   return Refused(Fault::Combination,
                  wxString::Format("Option '%s' cannot be given without option 'forecast'.\n", value.name));
 }
@@ -270,7 +352,8 @@ const OptionRow kOptions[] = {
     Switch("p", "pause", "pause at the end of the program", SetSwitch<&RunSettings::pause>),
     Option("c", "colums", "number of colums on the console screen (for text formatting)", wxCMD_LINE_VAL_NUMBER,
            ReadColumns),
-    Option("o", "format", "report format: text (the default), csv, json or html", wxCMD_LINE_VAL_STRING, ReadFormat),
+    Option("o", "format", "report format: text (the default), csv, json, html, xlsx or jsonl", wxCMD_LINE_VAL_STRING,
+           ReadFormat),
     WideNumberOption(nullptr, "depth", "report only the tasks at most this many levels below the top task", ReadDepth),
     Switch(nullptr, "all", "report every top-level task, and the sums over them all",
            SetSwitch<&RunSettings::allTopTasks>),
@@ -280,6 +363,24 @@ const OptionRow kOptions[] = {
            wxCMD_LINE_VAL_STRING, ReadPeriod),
     Option(nullptr, "history", "add the hours done in each week or month (week or month)", wxCMD_LINE_VAL_STRING,
            ReadHistory),
+    Option(nullptr, "table",
+           "the one table that -o csv writes: tasks (the default), history (with --history) or totals (with --all)",
+           wxCMD_LINE_VAL_STRING, ReadCsvTable),
+    Option(nullptr, "task",
+           "report the sub-tree of one task: its name, or the names from a top-level task down joined by /",
+           wxCMD_LINE_VAL_STRING, ReadTask),
+    Switch(nullptr, "open", "report only the tasks not completed, and the completed ones above them",
+           ReadOpen),
+    Option(nullptr, "sort",
+           "order the tasks, in the indented outline each task's sub-tasks: completed (the default), date, hours, "
+           "remaining or name, behind a - to reverse",
+           wxCMD_LINE_VAL_STRING, ReadOrder),
+    Switch(nullptr, "summary",
+           "report a table of the hours done by project in place of the tasks: the tasks down to --depth levels "
+           "(1 without it), by week or month with --history",
+           ReadSummary),
+    Switch(nullptr, "version", "show the program's name and version, and do nothing else",
+           SetSwitch<&RunSettings::showVersion>),
     Switch(nullptr, "forecast", "add when the remaining hours are done at the pace of the last weeks, with its odds",
            nullptr),
     Option(nullptr, "pace-weeks", "the whole weeks before today that give the forecast's pace (1 to 520, default 12)",
@@ -287,6 +388,14 @@ const OptionRow kOptions[] = {
     Option(nullptr, "as-of", "make the forecast as on this day (mm/dd/yyyy), not today", wxCMD_LINE_VAL_STRING,
            ReadAsOf),
 };
+
+bool IsGiven(const Reading& reading, const char* longName) {
+  for (size_t row = 0; row < std::size(kOptions); ++row) {
+    const char* name = kOptions[row].longName;
+    if (reading.given[row] && name != nullptr && std::strcmp(name, longName) == 0) return true;
+  }
+  return false;
+}
 
 enum class ValueTypes { Shown, Read };
 enum class Names { Together, Apart };
@@ -420,6 +529,8 @@ std::vector<std::optional<GivenValue>> GivenValues(WideArguments& arguments) {
     if (row == given.size()) continue;  // every entry comes from a row
     GivenValue& value = given[row].emplace();
     value.name = argument.GetShortName().empty() ? argument.GetLongName() : argument.GetShortName();
+    // A switch has no value, nor a type to ask for.
+    if (argument.GetKind() != wxCMD_LINE_OPTION) continue;
     if (argument.GetType() == wxCMD_LINE_VAL_STRING) value.text = argument.GetStrVal();
     if (argument.GetType() == wxCMD_LINE_VAL_NUMBER) value.number = argument.GetLongVal();
   }
@@ -430,14 +541,6 @@ bool GivenByShortName(const std::vector<std::optional<GivenValue>>& given, const
   for (size_t row = 0; row < given.size(); ++row) {
     const char* shortName = kOptions[row].shortName;
     if (given[row] && shortName != nullptr && std::strcmp(shortName, name) == 0) return true;
-  }
-  return false;
-}
-
-bool GivenByLongName(const std::vector<std::optional<GivenValue>>& given, const char* name) {
-  for (size_t row = 0; row < given.size(); ++row) {
-    const char* longName = kOptions[row].longName;
-    if (given[row] && longName != nullptr && std::strcmp(longName, name) == 0) return true;
   }
   return false;
 }
@@ -466,10 +569,17 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
     throw ExitCode{ExitStatus::Success};
   }
   if (parsed.result != 0) Reject(program, parsed.explanation);
+  // Whatever else the command line asks, the version is all a run with it
+  // does: the other options are not read.
+  if (parser.Found("version")) {
+    RunSettings version;
+    version.showVersion = true;
+    return version;
+  }
 
   const std::vector<std::optional<GivenValue>> given = GivenValues(arguments);
   Reading reading{RunSettings(), today, analysis::LocalTimeConverter(),
-                  GivenByShortName(given, "s") || GivenByShortName(given, "e"), GivenByLongName(given, "forecast"),
+                  GivenByShortName(given, "s") || GivenByShortName(given, "e"), given,
                   analysis::kDefaultPaceWeeks, std::nullopt};
   std::optional<Refusal> first;
   for (size_t row = 0; row < given.size(); ++row) {
@@ -480,7 +590,7 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
     if (refusal && (!first || refusal->fault < first->fault)) first = std::move(refusal);
   }
   if (first) Refuse(program, *first);
-  if (reading.forecastGiven) {
+  if (IsGiven(reading, "forecast")) {
     const analysis::ForecastRequest request{analysis::DayNumberOf(reading.asOf.value_or(today)), reading.paceWeeks,
                                             ArgumentsHash(argc, argv)};
     // The reports write no day before the first carried one, a pace week's

@@ -25,6 +25,7 @@
 #include "byte_text.h"
 #include "fatal_line.h"
 #include "pause.h"
+#include "report/output_writer.h"
 
 namespace varnolt::app {
 namespace {
@@ -71,6 +72,18 @@ ExitStatus FailWith(std::initializer_list<std::string_view> message) {
   return ExitStatus::FatalMessage;
 }
 
+// The banner's words, which name the program and its version.
+const char kNameAndVersion[] = "Varnolt Analyzer version 1.2";
+
+// What a script asks the program for: on standard output, where a reader of
+// the output looks, and at once, as nothing failed.
+void WriteVersion() {
+  report::OutputWriter out(STDOUT_FILENO);
+  out.append(kNameAndVersion);
+  out.endLine();
+  out.flush();
+}
+
 // How a run ends for the failure being handled. Nothing here allocates.
 ExitStatus EndOfFailure() {
   try {
@@ -104,7 +117,11 @@ ExitStatus Run(int argc, char** argv) {
     }
     WriteMessagesAsBytes();
     const RunSettings settings = ParseCommandLine(argc, argv, analysis::LocalTimeAt(wxDateTime::Now()).date);
-    wxLogMessage("%s", "Varnolt Analyzer version 1.2");
+    if (settings.showVersion) {
+      WriteVersion();
+      return ExitStatus::Success;
+    }
+    wxLogMessage("%s", kNameAndVersion);
     RunReport(settings);
     wxLogMessage("%s", "Program terminated");
     if (settings.pause) PauseForUser();

@@ -6,12 +6,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <wx/log.h>
 
 #include "analysis/reported_outline.h"
+#include "analysis/task_path.h"
+#include "app/exit_code.h"
+#include "app/exit_status.h"
 #include "base/cpus_here.h"
 #include "base/fatal_message.h"
+#include "byte_text.h"
 #include "filter_days.h"
 #include "report/format_date.h"
 #include "report/outline_walk.h"
@@ -38,6 +43,11 @@ using xml::XmlLoadResult;
 namespace {
 
 const char kExchange[] = "varnolt-exchange";
+
+// The file that -f names: "-" is standard input, read as its name in /dev
+// is, with every check of any other input (a file named "-" is "./-"). The
+// messages name the input as the command line did.
+std::string OpenedPath(const std::string& given) { return given == "-" ? "/dev/stdin" : given; }
 
 // A document without a declaration comes back as its only element itself,
 // so the exchange element may be the document node rather than its child.
@@ -74,14 +84,41 @@ ReportContext ContextOf(const RunSettings& settings, bool flat, TextEncoding enc
   context.columns = static_cast<int32_t>(settings.columns);
   context.depth = DepthOf(settings.depth);
   context.history = settings.history;
+  context.csvTable = settings.csvTable;
+  context.summary = settings.summary;
   return context;
+}
+
+// The task that --task names, if it is given. A path that names no task, or
+// several, ends the run as an unreadable date does: the document, not the
+// command line, tells so, and only once it is read.
+analysis::ReportChoice ChoiceOf(const RunSettings& settings, const XmlElement& outline) {
+  analysis::ReportChoice choice;
+  choice.selection = {settings.openOnly, settings.order};
+  if (!settings.task) return choice;
+  analysis::TaskSearch search = analysis::FindTask(outline, *settings.task, analysis::kTopLevelDefaults);
+  if (!search.found) {
+    wxLogError("%s", TextFromBytes(search.refusal));
+    throw ExitCode{ExitStatus::MissingInput};
+  }
+  choice.top = std::move(search.found);
+  return choice;
+}
+
+// A workbook's bytes are no text for a terminal to show, and a terminal
+// would take some of them for its controls: it is refused before the
+// document is read.
+void RefuseWorkbookOnTerminal(const RunSettings& settings) {
+  if (settings.format == report::ReportFormat::Xlsx && isatty(STDOUT_FILENO) == 1)
+    throw FatalMessage{"Won't write a workbook to a terminal: redirect standard output to a file, terminating"};
 }
 
 }  // namespace
 
 void RunReport(const RunSettings& settings) {
+  RefuseWorkbookOnTerminal(settings);
   const std::string& path = settings.filePath;
-  const XmlLoadResult load = loadXmlDocument(path);
+  const XmlLoadResult load = loadXmlDocument(OpenedPath(path));
   if (!load.succeeded()) throw FatalMessage{describeLoadFailure(path, load)};
   const XmlElement& document = load.document;
 
@@ -93,17 +130,19 @@ void RunReport(const RunSettings& settings) {
   const XmlElement outline = FindOutline(document);
   if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};
 
+  const analysis::ReportChoice choice = ChoiceOf(settings, outline);
   const ReportContext context = ContextOf(settings, flat, DocumentEncoding(load));
   // No log line comes while the report is buffered: the walk logs nothing,
   // and everything is written out before the run goes on. The writer's
-  // buffer is taken before the first reading: that reading, on several
-  // threads, falls back to one where memory runs out, and a buffer taken
-  // after it could find no room left that one thread would have left.
+  // buffer is taken before the reading, whose threads may leave the heap in
+  // pieces: a limit on memory that one thread reads under then lets many
+  // through too.
   OutputWriter report(STDOUT_FILENO, WrittenEncoding(settings.format, context.encoding));
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
-  analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks, context.history,
-                                     ThreadsPerStage(), settings.forecast);
+  analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks,
+                                     context.history, ThreadsPerStage(), choice, report::SummaryRequestOf(context),
+                                     settings.forecast);
   WalkOutline(reported, context, settings.format, report);
   report.flush();
 }

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include <wx/datetime.h>
-
-#include "analysis/history.h"
 #include "analysis/reported_outline.h"
 #include "report/report_context.h"
 
@@ -13,23 +7,19 @@ namespace varnolt::report {
 
 class OutputWriter;
 
-// A reported task's completion: all that the charts keep of a task.
-struct Completion {
-  wxDateTime at;
-  double hours = 0;   // the task's own hours
-  std::string title;  // escaped: what the burn-up shows of the task; empty for the other charts
-};
-
-// Writes the chart section of the page. The indented report gets a burn-up:
-// the hours of the completed tasks added up at each completion, one point a
-// task, against the total hours. The flat report gets a bar of the hours
-// completed in each week of the period, or each month of a period longer
-// than about six months (each year beyond ten years). With a history, its
-// rows are drawn instead: a bar a row and their running sum, against the
-// total in the indented report, the hours of `tops`. `completions` come in
-// any order.
-void WriteCompletionCharts(const ReportContext& context, const analysis::ReportedTops& tops,
-                           std::vector<Completion> completions,
-                           const std::vector<analysis::HistoryRow>& history, OutputWriter& out);
+// Writes the chart section of the page, each chart with a table of the
+// figures it draws under it. The indented report gets a burn-up: the own
+// hours of every completed task of the reported trees, the depth aside,
+// added up day by day, one point a day, against their total hours, so that
+// it counts what the head counts. The flat report gets a bar of the hours
+// completed in each week, or each month where the first and last
+// completion are more than about six months apart, from the first to the
+// last one that has a task: the rows of a history of the same tasks. With
+// a history its rows are drawn instead, as bars and as their running sum in
+// a chart of its own, against the total in the indented report.
+//
+// It reads the completions from the trees of `tops` itself, so that the
+// section can come before the tasks.
+void WriteCompletionCharts(const ReportContext& context, const analysis::ReportedTops& tops, OutputWriter& out);
 
 }  // namespace varnolt::report

@@ -13,7 +13,8 @@ namespace varnolt::report {
 namespace {
 
 const std::string_view kTaskHeader =
-    "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed";
+    "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed,id,"
+    "parent,path";
 const std::string_view kTotalsHeader = "top_level_tasks,total,spent,remaining,percent_completed";
 const std::string_view kHistoryHeader = "period,first_day,tasks,hours,cumulative_hours";
 
@@ -40,11 +41,13 @@ uint8_t NeedsOf(std::string_view text) {
 }  // namespace
 
 void CsvReport::begin(const analysis::ReportedTops& /*tops*/) {
+  if (context_.csvTable != CsvTable::Tasks) return;
   out_.append(kTaskHeader);
   endRow();
 }
 
 void CsvReport::writeTask(const analysis::ShownTask& entry) {
+  if (context_.csvTable != CsvTable::Tasks) return;
   const xml::XmlElementView& task = entry.task;
   const analysis::TaskFigures& figures = entry.figures;
   AppendCount(entry.level, out_);
@@ -74,16 +77,42 @@ void CsvReport::writeTask(const analysis::ShownTask& entry) {
     out_.append(",");
     writeFigure(figure);
   }
+  writePlace(entry);
   endRow();
 }
 
+// The task's id, its parent's (none for a top) and the names on its path.
+void CsvReport::writePlace(const analysis::ShownTask& entry) {
+  out_.append(",");
+  AppendCount(entry.number, out_);
+  out_.append(",");
+  if (entry.level > 0) AppendCount(entry.parent, out_);
+  out_.append(",");
+  if (entry.path == nullptr) return;
+  const std::string_view path = path_.of(*entry.path, [&](std::string_view name, std::string& into) {
+    const uint8_t needs = NeedsOf(name);
+    if (needs & Conversion) {
+      AppendUtf8(name, context_.encoding, into);
+    } else {
+      into.append(name);
+    }
+    return (needs & Quotes) != 0;
+  });
+  if (!path_.marked()) return out_.append(path);
+  writeField(path);
+}
+
 void CsvReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
-  if (tops.totals) writeTotals(tops.entries.size(), *tops.totals);
-  if (context_.history == analysis::HistoryUnit::None) return;
-  endRow();
-  out_.append(kHistoryHeader);
-  endRow();
-  for (const analysis::HistoryRow& row : history) writeHistoryRow(row);
+  if (context_.csvTable == CsvTable::Totals) {
+    out_.append(kTotalsHeader);
+    endRow();
+    if (tops.totals) writeTotalsRow(tops.entries.size(), *tops.totals);
+  }
+  if (context_.csvTable == CsvTable::History) {
+    out_.append(kHistoryHeader);
+    endRow();
+    for (const analysis::HistoryRow& row : history) writeHistoryRow(row);
+  }
 }
 
 void CsvReport::writeField(std::string_view text) {
@@ -119,10 +148,7 @@ void CsvReport::writeCompletion(const wxDateTime& completedOn) {
   out_.append(time.date());
 }
 
-void CsvReport::writeTotals(size_t tops, const analysis::SubtreeHours& sums) {
-  endRow();
-  out_.append(kTotalsHeader);
-  endRow();
+void CsvReport::writeTotalsRow(size_t tops, const analysis::SubtreeHours& sums) {
   AppendCount(tops, out_);
   for (const double figure : {sums.total, sums.spent, sums.remaining, sums.percentCompleted}) {
     out_.append(",");

@@ -10,17 +10,20 @@
 #include "analysis/reported_outline.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
+#include "path_text.h"
 #include "report/report_context.h"
 
 namespace varnolt::report {
 
 class OutputWriter;
 
-// The report as comma-separated values: a header row, then one row a task
-// with its whole name, its notes in one field and its exact figures. Rows
-// end in CR LF. With every top task, a table of their sums follows after an
-// empty line: a header row and one row. A table of the history, when asked
-// for, comes last, after an empty line too, with a header row of its own.
+// The report as comma-separated values, one table of the context's
+// choosing with a header row, every row of it with as many fields, and
+// rows ended in CR LF: the tasks, one row each with its whole name, its
+// notes in one field, its exact figures and where it stands: its id, its
+// parent's and the names from its top down to it; the history, a row a
+// period; or the sums over every top task, one row (none for an outline
+// without tasks).
 class CsvReport {
  public:
   CsvReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {}
@@ -28,7 +31,7 @@ class CsvReport {
   // needs nothing of the rows before it.
   CsvReport(OutputWriter& out, const ReportContext& context, std::optional<uint32_t> /*levelBefore*/)
       : CsvReport(out, context) {}
-  // Writes the header row.
+  // Writes the header row of the tasks' table.
   void begin(const analysis::ReportedTops& tops);
   void resumeAfter(std::optional<uint32_t> /*level*/) {}
 
@@ -40,13 +43,17 @@ class CsvReport {
   void writeDocumentText(std::string_view text);
   void writeFigure(double figure);
   void writeCompletion(const wxDateTime& completedOn);
-  void writeTotals(size_t tops, const analysis::SubtreeHours& sums);
+  void writePlace(const analysis::ShownTask& entry);
+  void writeTotalsRow(size_t tops, const analysis::SubtreeHours& sums);
   void writeHistoryRow(const analysis::HistoryRow& row);
   void endRow();
 
   OutputWriter& out_;
   const ReportContext& context_;
   std::string text_;  // the field being composed, kept to reuse its memory
+  // Between the names of a path: the names may hold it too, so that only
+  // the ids tell a task's parent for certain.
+  PathText path_{" / "};
 };
 
 }  // namespace varnolt::report

@@ -39,15 +39,19 @@ void WriteHtmlFigure(double figure, OutputWriter& out) {
   // Not a number and the infinities have no exact text to carry.
   if (!std::isfinite(figure)) return AppendRoundedFigure(figure, out);
   char exact[kExactFigureTextMax];
+  const std::string_view exactText(exact, static_cast<size_t>(WriteExactFigure(figure, exact) - exact));
+  char rounded[kFigureTextMax];
+  const std::string_view roundedText(rounded, static_cast<size_t>(WriteFigure(figure, rounded) - rounded));
+  if (roundedText == exactText) return out.append(roundedText);
   out.append("<data value=\"");
-  out.append(std::string_view(exact, static_cast<size_t>(WriteExactFigure(figure, exact) - exact)));
+  out.append(exactText);
   out.append("\">");
-  AppendRoundedFigure(figure, out);
+  out.append(roundedText);
   out.append("</data>");
 }
 
 void WriteShareBar(double percentCompleted, OutputWriter& out) {
-  out.append("<span class=\"share\"><progress max=\"100\" value=\"");
+  out.append("<span class=\"share\"><progress aria-label=\"completed\" max=\"100\" value=\"");
   if (!std::isfinite(percentCompleted)) {
     out.append("0\"></progress> <span class=\"pct\">no hours</span></span>");
     return;

@@ -21,30 +21,28 @@ const std::string_view kOpening =
     "<meta name=\"generator\" content=\"Varnolt Analyzer\">\n"
     "<title>";
 
-// The sections follow one another in the page as they are written, tasks
-// before the chart, which needs them all; the chart is shown first.
+// Every colour drawn on the page, the rules and the bars' tracks among
+// them, stands out from the page's background by a contrast of 3:1 or more
+// in both schemes, and a bar's fill from its track.
 const std::string_view kStyle = R"css(</title>
 <style>
 :root {
   color-scheme: light dark;
-  --page: #fbfbf9; --ink: #1d2330; --muted: #5b6472; --rule: #d5d9e0;
-  --track: #e3e7ed; --done: #2f7d4f; --line: #1f5fae; --goal: #b5472b; --bar: #4a86c8;
+  --page: #fbfbf9; --ink: #1d2330; --muted: #5b6472; --rule: #858d99;
+  --track: #858d99; --done: #0b3f22; --line: #1f5fae; --goal: #b5472b; --bar: #3f7bbd;
 }
 @media (prefers-color-scheme: dark) {
   :root {
-    --page: #16191e; --ink: #e4e7ec; --muted: #9aa3b1; --rule: #363c46;
-    --track: #2b3038; --done: #52b57d; --line: #6ea8ee; --goal: #e2825f; --bar: #5b96d9;
+    --page: #16191e; --ink: #e4e7ec; --muted: #9aa3b1; --rule: #646c79;
+    --track: #646c79; --done: #8be3b0; --line: #6ea8ee; --goal: #e2825f; --bar: #5b96d9;
   }
 }
 * { box-sizing: border-box; }
 body {
-  display: flex; flex-direction: column; max-width: 66rem; margin: 0 auto; padding: 1.5rem 1.25rem 3rem;
+  max-width: 66rem; margin: 0 auto; padding: 1.5rem 1.25rem 3rem;
   background: var(--page); color: var(--ink);
   font: 15px/1.45 system-ui, "Segoe UI", Roboto, "DejaVu Sans", "Liberation Sans", sans-serif;
 }
-header { order: 1; }
-.chart { order: 2; }
-.tasks { order: 3; }
 h1 { font-size: 1.6rem; margin: 0 0 .2rem; overflow-wrap: anywhere; white-space: pre-wrap; }
 h2 { font-size: 1.1rem; margin: 1.8rem 0 .6rem; }
 .source, .empty, figcaption { color: var(--muted); overflow-wrap: anywhere; }
@@ -80,12 +78,16 @@ details[open] > summary.row::before { content: "\25BE"; }
   margin: .1rem 0 .4rem 1.6rem; padding-left: .6rem; border-left: 3px solid var(--rule);
   white-space: pre-wrap; overflow-wrap: anywhere; font-size: .93rem;
 }
+/* A task off the screen is not laid out until it comes near. */
+.task { content-visibility: auto; contain-intrinsic-size: auto 2.6rem; }
 .sub { margin-left: .5rem; padding-left: .9rem; border-left: 1px solid var(--rule); }
 .list { list-style: none; margin: 0; padding: 0; }
 .list > .task + .task { border-top: 1px solid var(--rule); }
-figure { margin: 0; }
-.plot { display: block; width: 100%; height: auto; }
-.plot text { fill: var(--muted); font-size: 12px; font-family: inherit; }
+figure { margin: 0 0 1rem; }
+.plot-frame { overflow-x: auto; }
+/* Not narrower than this, the chart's text keeps 11 px or more. */
+.plot { display: block; width: 100%; min-width: 780px; height: auto; }
+.plot text { fill: var(--muted); font-size: 13px; font-family: inherit; }
 .plot .axis-title { fill: var(--ink); }
 .plot .grid line { stroke: var(--rule); }
 .plot .axis { stroke: var(--muted); }
@@ -94,20 +96,29 @@ figure { margin: 0; }
 .plot .steps { fill: none; stroke: var(--line); stroke-width: 2; }
 .plot .points circle { fill: var(--line); }
 .plot .bars rect { fill: var(--bar); }
+.figures-table > summary { color: var(--muted); }
+.figures-table > summary::before { content: "\25B8  "; }
+.figures-table[open] > summary::before { content: "\25BE  "; }
+.figures-table table { border-collapse: collapse; margin: .4rem 0; font-variant-numeric: tabular-nums; }
+.figures-table th, .figures-table td { padding: .15rem .8rem .15rem 0; text-align: right; }
+.figures-table th[scope="row"], .figures-table th:first-child { text-align: left; font-weight: 400; }
+.figures-table thead th { border-bottom: 1px solid var(--rule); }
 @media (max-width: 36rem) {
   .share { grid-column: 2 / 4; }
   progress { width: 6rem; }
 }
 @media print {
   :root {
-    --page: #fff; --ink: #000; --muted: #444; --rule: #bbb;
-    --track: #eee; --done: #2f7d4f; --line: #1f5fae; --goal: #b5472b; --bar: #4a86c8;
+    --page: #fff; --ink: #000; --muted: #444; --rule: #858d99;
+    --track: #858d99; --done: #0b3f22; --line: #1f5fae; --goal: #b5472b; --bar: #3f7bbd;
   }
   body { max-width: none; padding: 0; font-size: 10.5pt; }
-  .chart { break-inside: avoid; }
+  .chart figure { break-inside: avoid; }
+  .plot { min-width: 0; }
   .row, .notes { break-inside: avoid; }
   summary.row::before, details[open] > summary.row::before { content: ""; }
-  details::details-content { content-visibility: visible; display: block; }
+  details::details-content, .task { content-visibility: visible; }
+  details::details-content { display: block; }
 }
 </style>
 </head>

@@ -5,11 +5,13 @@
 
 #include "analysis/subtree_hours.h"
 #include "analysis/task_texts.h"
+#include "completion_charts.h"
 #include "forecast_chart.h"
 #include "html_figures.h"
 #include "html_page.h"
 #include "iso_local_time.h"
 #include "report/output_writer.h"
+#include "value_text.h"
 
 namespace varnolt::report {
 namespace {
@@ -58,7 +60,20 @@ void HtmlReport::begin(const analysis::ReportedTops& tops) {
     out_.append("<p class=\"empty\">The outline holds no task.</p>");
     out_.endLine();
   }
-  out_.append("</header>\n<section class=\"tasks\">\n<h2>");
+  // Beside the whole outline's figures, what was done inside the period.
+  if (tops.done) {
+    out_.append("<p class=\"period-totals\">Done in the period: ");
+    WriteHtmlFigure(tops.done->hours, out_);
+    out_.append(" h in ");
+    AppendCount(tops.done->tasks, out_);
+    out_.append(tops.done->tasks == 1 ? " task</p>" : " tasks</p>");
+    out_.endLine();
+  }
+  out_.append("</header>");
+  out_.endLine();
+  WriteCompletionCharts(context_, tops, out_);
+  if (tops.forecast) WriteForecastChart(*tops.forecast, tops, out_);
+  out_.append("<section class=\"tasks\">\n<h2>");
   out_.append(context_.flat ? "Tasks completed in the period" : "Tasks");
   out_.append("</h2>");
   out_.endLine();
@@ -85,6 +100,7 @@ void HtmlReport::writeSource() {
 void HtmlReport::writeTotals(const analysis::SubtreeHours& hours) {
   out_.append("<div class=\"totals\">");
   WriteShareBar(hours.percentCompleted, out_);
+  out_.append(" ");
   WriteSubtreeHours(hours, out_);
   out_.append("</div>");
   out_.endLine();
@@ -97,9 +113,9 @@ void HtmlReport::writeTops(const std::vector<analysis::OutlineEntry>& tops) {
     const analysis::SubtreeHours hours = analysis::SubtreeHoursOf(top.figures);
     out_.append("<li class=\"row\"><span class=\"name\">");
     out_.append(text_.escape(analysis::TaskName(top.task)));
-    out_.append("</span>");
+    out_.append("</span> ");
     WriteShareBar(hours.percentCompleted, out_);
-    out_.append("<span class=\"figures\">");
+    out_.append(" <span class=\"figures\">");
     WriteSubtreeHours(hours, out_);
     out_.append("</span></li>");
     out_.endLine();
@@ -111,22 +127,10 @@ void HtmlReport::writeTops(const std::vector<analysis::OutlineEntry>& tops) {
 void HtmlReport::writeTask(const analysis::ShownTask& entry) {
   anyTask_ = true;
   tasks_.add(entry);
-  // A history brings the chart its own rows.
-  if (entry.figures.completedOn.IsValid() && context_.history == analysis::HistoryUnit::None) keepCompletion(entry);
 }
 
-// Only the burn-up shows a task's name, in the title of its point.
-void HtmlReport::keepCompletion(const analysis::ShownTask& entry) {
-  const double hours = entry.figures.hoursNeeded;
-  std::string title;
-  if (!context_.flat) {
-    title = text_.escape(analysis::TaskName(entry.task));
-    title += ": " + RoundedFigure(hours) + " h, completed " + DateAndMinute(entry.figures.completedOn);
-  }
-  completions_.push_back({entry.figures.completedOn, hours, std::move(title)});
-}
-
-void HtmlReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
+void HtmlReport::finish(const analysis::ReportedTops& /*tops*/,
+                        const std::vector<analysis::HistoryRow>& /*history*/) {
   tasks_.close();
   if (!anyTask_) {
     out_.append(context_.flat ? "<p class=\"empty\">No task was completed in the period.</p>"
@@ -135,8 +139,6 @@ void HtmlReport::finish(const analysis::ReportedTops& tops, const std::vector<an
   }
   out_.append("</section>");
   out_.endLine();
-  WriteCompletionCharts(context_, tops, std::move(completions_), history, out_);
-  if (tops.forecast) WriteForecastChart(*tops.forecast, tops, out_);
   WritePageEnd(out_);
 }
 

@@ -12,6 +12,12 @@ namespace {
 // The top task and its sub-tasks show their sub-tasks at first; deeper
 // sub-trees start closed.
 constexpr uint32_t kDeepestOpenLevel = 1;
+// Below this level a sub-tree opens and closes with the closed one around
+// it, not on its own: a disclosure element costs a browser more than the
+// rest of its task: chromium took 4.9 s to load the page of a generated
+// outline of 100,000 tasks with one for every task that has sub-tasks,
+// 2.3 s with them down to this level, its own start included.
+constexpr uint32_t kDeepestClosingLevel = 3;
 
 }  // namespace
 
@@ -24,7 +30,10 @@ void HtmlTaskTree::add(const analysis::ShownTask& entry) {
     out_.endLine();
   }
   if (flat_) {
-    out_.append("<li class=\"task\"><div class=\"row\">");
+    composePlace(entry, place_);
+    out_.append("<li class=\"task\"");
+    out_.append(place_);
+    out_.append("><div class=\"row\">");
     writeRow(entry);
     out_.append("</div>");
     writeNotes(entry.task);
@@ -35,6 +44,9 @@ void HtmlTaskTree::add(const analysis::ShownTask& entry) {
   if (held_) writeHeld(entry.level > held_->level);
   closeSubTreesFrom(entry.level);
   held_ = entry;
+  // The path goes with the entry, which waits: its place is taken now.
+  held_->path = nullptr;
+  composePlace(entry, place_);
 }
 
 void HtmlTaskTree::close() {
@@ -49,7 +61,9 @@ void HtmlTaskTree::close() {
 void HtmlTaskTree::writeHeld(bool hasSubTasks) {
   const analysis::ShownTask& entry = *held_;
   if (!hasSubTasks) {
-    out_.append("<div class=\"task\"><div class=\"row\">");
+    out_.append("<div class=\"task\"");
+    out_.append(place_);
+    out_.append("><div class=\"row\">");
     writeRow(entry);
     out_.append("</div>");
     writeNotes(entry.task);
@@ -57,10 +71,20 @@ void HtmlTaskTree::writeHeld(bool hasSubTasks) {
     out_.endLine();
     return;
   }
-  out_.append(entry.level <= kDeepestOpenLevel ? "<details class=\"task\" open>" : "<details class=\"task\">");
-  out_.append("<summary class=\"row\">");
-  writeRow(entry);
-  out_.append("</summary>");
+  if (entry.level > kDeepestClosingLevel) {
+    out_.append("<div class=\"task\"");
+    out_.append(place_);
+    out_.append("><div class=\"row\">");
+    writeRow(entry);
+    out_.append("</div>");
+  } else {
+    out_.append("<details class=\"task\"");
+    out_.append(place_);
+    out_.append(entry.level <= kDeepestOpenLevel ? " open>" : ">");
+    out_.append("<summary class=\"row\">");
+    writeRow(entry);
+    out_.append("</summary>");
+  }
   writeNotes(entry.task);
   out_.append("<div class=\"sub\">");
   out_.endLine();
@@ -71,19 +95,41 @@ void HtmlTaskTree::writeHeld(bool hasSubTasks) {
 // are complete.
 void HtmlTaskTree::closeSubTreesFrom(uint32_t level) {
   while (!openLevels_.empty() && openLevels_.back() >= level) {
+    out_.append(openLevels_.back() > kDeepestClosingLevel ? "</div></div>" : "</div></details>");
     openLevels_.pop_back();
-    out_.append("</div></details>");
     out_.endLine();
   }
+}
+
+// Where the task stands in the outline, as attributes of its element: its
+// id, its parent's (none for a top) and, shown when pointed at, the names
+// from its top down to it.
+void HtmlTaskTree::composePlace(const analysis::ShownTask& entry, std::string& into) {
+  into.assign(" data-id=\"");
+  into.append(std::to_string(entry.number));
+  if (entry.level > 0) {
+    into.append("\" data-parent=\"");
+    into.append(std::to_string(entry.parent));
+  }
+  into.append("\" title=\"");
+  if (entry.path != nullptr) {
+    into.append(path_.of(*entry.path, [&](std::string_view name, std::string& text) {
+      text.append(text_.escape(name));
+      return false;
+    }));
+  }
+  into.append("\"");
 }
 
 void HtmlTaskTree::writeRow(const analysis::ShownTask& entry) {
   out_.append("<span class=\"name\">");
   out_.append(text_.escape(analysis::TaskName(entry.task)));
-  out_.append("</span>");
+  // The spaces keep the figures apart in the row's text, as a screen
+  // reader or a copy reads it; the grid does not show them.
+  out_.append("</span> ");
   const analysis::SubtreeHours hours = analysis::SubtreeHoursOf(entry.figures);
   WriteShareBar(hours.percentCompleted, out_);
-  out_.append("<span class=\"figures\">");
+  out_.append(" <span class=\"figures\">");
   WriteSubtreeHours(hours, out_);
   writeFigures(entry.figures);
   out_.append("</span>");

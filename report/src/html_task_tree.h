@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "analysis/task_figures.h"
 #include "html_text.h"
+#include "path_text.h"
 
 namespace varnolt::report {
 
@@ -14,8 +16,10 @@ class OutputWriter;
 // The reported tasks on the page, each a row with its name, a bar of its
 // completed share and its figures, and its notes below. In the indented
 // form a task with sub-tasks is a sub-tree that opens and closes without a
-// script (a <details> element), open at first down to the second level; in
-// the flat form the tasks are a list.
+// script (a <details> element), open at first down to the second level, and
+// deeper than the fourth level shown whole inside the sub-tree around it; in
+// the flat form the tasks are a list. Each task's element carries its id,
+// its parent's and its path (see composePlace).
 class HtmlTaskTree {
  public:
   HtmlTaskTree(bool flat, HtmlText& text, OutputWriter& out);
@@ -27,6 +31,7 @@ class HtmlTaskTree {
   void close();
 
  private:
+  void composePlace(const analysis::ShownTask& entry, std::string& into);
   void writeHeld(bool hasSubTasks);
   void closeSubTreesFrom(uint32_t level);
   void writeRow(const analysis::ShownTask& entry);
@@ -40,6 +45,8 @@ class HtmlTaskTree {
   // Whether a task has sub-tasks shows only with the task that follows it,
   // so each one waits here for the next.
   std::optional<analysis::ShownTask> held_;
+  std::string place_;  // the attributes of the task written next, or held
+  PathText path_{" / "};
   std::vector<uint32_t> openLevels_;  // of the sub-trees still open, outermost first
 };
 

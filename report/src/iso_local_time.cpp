@@ -31,6 +31,20 @@ int64_t OffsetSeconds(const wxDateTime& instant, const analysis::LocalTime& loca
   return localSeconds - seconds;
 }
 
+// "+02:00"; an offset of local mean time, such as Monrovia's until 1972,
+// keeps its seconds, "-00:44:30": cut to minutes it would name another
+// instant.
+char* WriteOffset(int64_t offset, char* out) {
+  *out++ = offset < 0 ? '-' : '+';
+  const int64_t seconds = std::llabs(offset);
+  out = WriteDigits(seconds / 3600, 2, out);
+  *out++ = ':';
+  out = WriteDigits(seconds / 60 % 60, 2, out);
+  if (seconds % 60 == 0) return out;
+  *out++ = ':';
+  return WriteDigits(seconds % 60, 2, out);
+}
+
 }  // namespace
 
 IsoLocalTime::IsoLocalTime(const wxDateTime& instant) {
@@ -50,12 +64,7 @@ IsoLocalTime::IsoLocalTime(const wxDateTime& instant) {
   out = WriteDigits(local.minute, 2, out);
   *out++ = ':';
   out = WriteDigits(local.second, 2, out);
-  const int64_t offset = OffsetSeconds(instant, local);
-  *out++ = offset < 0 ? '-' : '+';
-  const int64_t minutes = std::llabs(offset) / 60;
-  out = WriteDigits(minutes / 60, 2, out);
-  *out++ = ':';
-  out = WriteDigits(minutes % 60, 2, out);
+  out = WriteOffset(OffsetSeconds(instant, local), out);
   length_ = static_cast<size_t>(out - text_);
 }
 

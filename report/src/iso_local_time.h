@@ -10,7 +10,8 @@ namespace varnolt::report {
 // A valid instant as ISO 8601 local time with its offset from UTC,
 // "2026-09-15T14:30:00+02:00", and its local date, "2026-09-15". The offset
 // is the one in force at that instant, so a summer and a winter time stamp
-// of one zone carry different offsets.
+// of one zone carry different offsets; one that is not a whole number of
+// minutes is written to the second, "1971-06-01T12:00:00-00:44:30".
 class IsoLocalTime {
  public:
   explicit IsoLocalTime(const wxDateTime& instant);

@@ -6,41 +6,12 @@
 #include "analysis/task_texts.h"
 #include "forecast_json.h"
 #include "iso_local_time.h"
+#include "json_text.h"
 #include "report/output_writer.h"
 #include "value_text.h"
 
 namespace varnolt::report {
 namespace {
-
-const char kHexDigits[] = "0123456789abcdef";
-
-// The escape of a byte that JSON does not allow raw in a string, or an
-// empty text for one that goes as it is.
-std::string_view ShortEscape(char c) {
-  switch (c) {
-    case '"': return "\\\"";
-    case '\\': return "\\\\";
-    case '\b': return "\\b";
-    case '\f': return "\\f";
-    case '\n': return "\\n";
-    case '\r': return "\\r";
-    case '\t': return "\\t";
-    default: return {};
-  }
-}
-
-bool IsRawInString(char c) { return static_cast<uint8_t>(c) >= 0x20 && c != '"' && c != '\\'; }
-
-// The bytes that stand for themselves in a string of any document text:
-// ASCII but control characters, quote and backslash.
-struct PlainBytes {
-  bool plain[256];
-  constexpr PlainBytes() : plain() {
-    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
-  }
-  constexpr bool operator[](uint8_t c) const { return plain[c]; }
-};
-constexpr PlainBytes kPlainInString;
 
 const char* FormName(bool flat) { return flat ? "flat" : "indented"; }
 
@@ -54,6 +25,9 @@ JsonReport::JsonReport(OutputWriter& out, const ReportContext& context, std::opt
     : out_(out), context_(context) {
   resumeAfter(levelBefore);
 }
+
+JsonReport::JsonReport(OutputWriter& out, const ReportContext& context, LineForm /*lines*/)
+    : out_(out), context_(context), lines_(true) {}
 
 // The marks that the tasks written up to one at `level` leave: every list
 // down to that task's holds an item, and its own sub-task list none yet.
@@ -69,7 +43,17 @@ void JsonReport::resumeAfter(std::optional<uint32_t> level) {
 }
 
 void JsonReport::begin(const analysis::ReportedTops& tops) {
+  if (lines_) return;
   out_.append("{");
+  writeHead(tops);
+  out_.append(",");
+  writeKey("tasks");
+  out_.append("[");
+  listStarted_.assign(1, false);
+}
+
+// What the document says of the report before its tasks.
+void JsonReport::writeHead(const analysis::ReportedTops& tops) {
   writeKey("file");
   // The path comes from the command line, not from the document: it is
   // read as UTF-8 whatever table the document took.
@@ -90,10 +74,16 @@ void JsonReport::begin(const analysis::ReportedTops& tops) {
   } else {
     out_.append("null");
   }
-  out_.append(",");
-  writeKey("tasks");
-  out_.append("[");
-  listStarted_.assign(1, false);
+  // The tasks of a period are those completed inside it: their sums.
+  if (tops.done) {
+    out_.append(",");
+    writeKey("period_totals");
+    out_.append("{\"hours\":");
+    writeFigure(tops.done->hours);
+    out_.append(",\"tasks\":");
+    AppendCount(tops.done->tasks, out_);
+    out_.append("}");
+  }
 }
 
 void JsonReport::writePeriod() {
@@ -127,14 +117,32 @@ void JsonReport::writeTotals(const analysis::SubtreeHours& hours) {
 }
 
 void JsonReport::writeTask(const analysis::ShownTask& entry) {
+  if (lines_) {
+    out_.append("{\"type\":\"task\",");
+    writeTaskMembers(entry);
+    writePlace(entry);
+    out_.append("}");
+    return out_.endLine();
+  }
   // Each task entered after another one is at that one's level or above:
   // the tasks between are done, with all their sub-tasks.
   if (!context_.flat) {
     while (listStarted_.size() > size_t{entry.level} + 1) closeTask();
   }
   startItem();
+  out_.append("{");
+  writeTaskMembers(entry);
+  writePlace(entry);
+  if (context_.flat) return out_.append("}");
+  // The object stays open for the sub-tasks that follow.
+  out_.append(",\"sub_tasks\":[");
+  listStarted_.push_back(false);
+}
+
+// What the object of a task holds before its place in the outline.
+void JsonReport::writeTaskMembers(const analysis::ShownTask& entry) {
   const xml::XmlElementView& task = entry.task;
-  out_.append("{\"level\":");
+  out_.append("\"level\":");
   AppendCount(entry.level, out_);
   out_.append(",\"name\":");
   writeString(analysis::TaskName(task), context_.encoding);
@@ -147,10 +155,27 @@ void JsonReport::writeTask(const analysis::ShownTask& entry) {
   });
   out_.append("],");
   writeTaskFigures(entry.figures);
-  if (context_.flat) return out_.append("}");
-  // The object stays open for the sub-tasks that follow.
-  out_.append(",\"sub_tasks\":[");
-  listStarted_.push_back(false);
+}
+
+// The task's id, its parent's (null for a top) and the names from its top
+// down to it.
+void JsonReport::writePlace(const analysis::ShownTask& entry) {
+  out_.append(",\"id\":");
+  AppendCount(entry.number, out_);
+  out_.append(",\"parent\":");
+  if (entry.level > 0) {
+    AppendCount(entry.parent, out_);
+  } else {
+    out_.append("null");
+  }
+  out_.append(",\"path\":[");
+  if (entry.path != nullptr) {
+    out_.append(path_.of(*entry.path, [&](std::string_view name, std::string& into) {
+      AppendJsonString(name, context_.encoding, text_, into);
+      return false;
+    }));
+  }
+  out_.append("]");
 }
 
 // A task's own figures, its completion and the sums of its sub-tree, as
@@ -182,9 +207,33 @@ void JsonReport::writeTaskFigures(const analysis::TaskFigures& figures) {
 }
 
 void JsonReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
+  if (lines_) {
+    out_.append("{\"type\":\"totals\",");
+    writeHead(tops);
+    writeHistory(history);
+    if (tops.forecast) {
+      out_.append(",");
+      WriteForecastMember(*tops.forecast, out_);
+    }
+    out_.append("}");
+    return out_.endLine();
+  }
   while (listStarted_.size() > 1) closeTask();
   if (listStarted_.front()) out_.endLine();
   out_.append("]");
+  writeHistory(history);
+  if (tops.forecast) {
+    out_.append(",");
+    out_.endLine();
+    WriteForecastMember(*tops.forecast, out_);
+  }
+  out_.append("}");
+  out_.endLine();
+}
+
+// The history's members, when one was asked for, each row on a line of its
+// own but in the lines form, where the whole of it is one line.
+void JsonReport::writeHistory(const std::vector<analysis::HistoryRow>& history) {
   if (context_.history != analysis::HistoryUnit::None) {
     out_.append(",");
     writeKey("history_unit");
@@ -195,19 +244,12 @@ void JsonReport::finish(const analysis::ReportedTops& tops, const std::vector<an
     out_.append("[");
     for (size_t index = 0; index < history.size(); ++index) {
       out_.append(index == 0 ? "" : ",");
-      out_.endLine();
+      if (!lines_) out_.endLine();
       writeHistoryRow(history[index]);
     }
-    if (!history.empty()) out_.endLine();
+    if (!history.empty() && !lines_) out_.endLine();
     out_.append("]");
   }
-  if (tops.forecast) {
-    out_.append(",");
-    out_.endLine();
-    WriteForecastMember(*tops.forecast, out_);
-  }
-  out_.append("}");
-  out_.endLine();
 }
 
 void JsonReport::writeHistoryRow(const analysis::HistoryRow& row) {
@@ -243,35 +285,7 @@ void JsonReport::writeKey(std::string_view key) {
 }
 
 void JsonReport::writeString(std::string_view text, TextEncoding encoding) {
-  out_.append("\"");
-  // Most texts are plain ASCII that needs no escape: they go as they are.
-  size_t plain = 0;
-  while (plain < text.size() && kPlainInString[static_cast<uint8_t>(text[plain])]) ++plain;
-  if (plain < text.size()) {
-    text_.clear();
-    AppendUtf8(text, encoding, text_);
-    writeEscaped(text_);
-  } else {
-    out_.append(text);
-  }
-  out_.append("\"");
-}
-
-void JsonReport::writeEscaped(std::string_view text) {
-  while (!text.empty()) {
-    size_t raw = 0;
-    while (raw < text.size() && IsRawInString(text[raw])) ++raw;
-    out_.append(text.substr(0, raw));
-    if (raw == text.size()) break;
-    const char c = text[raw];
-    if (const std::string_view escape = ShortEscape(c); !escape.empty()) {
-      out_.append(escape);
-    } else {
-      const char code[] = {'\\', 'u', '0', '0', kHexDigits[static_cast<uint8_t>(c) >> 4], kHexDigits[c & 0xf]};
-      out_.append(std::string_view(code, sizeof code));
-    }
-    text.remove_prefix(raw + 1);
-  }
+  AppendJsonString(text, encoding, text_, out_);
 }
 
 void JsonReport::writeFigure(double figure) {

@@ -31,8 +31,12 @@ constexpr size_t kTasksPerBlock = 512;
 // there are composers, so that the text waiting to be written is some
 // parts' worth; those of the parts after the one being written also wait
 // while more than this waits, which bounds the text of a skewed outline,
-// whose parts may differ in size by far.
-constexpr size_t kMostBytesWaiting = size_t{64} << 20;
+// whose parts may differ in size by far, and that of tasks whose rows are
+// long: with their paths, the CSV and JSON rows of the generated outline of
+// 1,000,000 tasks (bench/) are some 360 and 540 bytes, whose parts ahead
+// waited 20 and 30 MB under a bound of 64 MiB, and took the peak of a whole
+// run past the text report's. Some parts' worth still waits.
+constexpr size_t kMostBytesWaiting = size_t{16} << 20;
 // The composer of the part being written waits while this many of its
 // blocks do.
 constexpr size_t kBlocksAheadOfWriting = 4;
@@ -319,5 +323,7 @@ template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&,
                                     std::optional<uint32_t>&, ComposerShare);
 template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, JsonReport&,
                                     std::optional<uint32_t>&, ComposerShare);
+template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t,
+                                    JsonLinesReport&, std::optional<uint32_t>&, ComposerShare);
 
 }  // namespace varnolt::report

@@ -7,6 +7,8 @@ std::optional<ReportFormat> ParseReportFormat(std::string_view value) {
   if (value == "csv") return ReportFormat::Csv;
   if (value == "json") return ReportFormat::Json;
   if (value == "html") return ReportFormat::Html;
+  if (value == "xlsx") return ReportFormat::Xlsx;
+  if (value == "jsonl") return ReportFormat::JsonLines;
   return std::nullopt;
 }
 

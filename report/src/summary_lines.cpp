@@ -5,7 +5,7 @@
 
 #include "figure_text.h"
 #include "framed_block.h"
-#include "local_days.h"
+#include "analysis/local_days.h"
 #include "report/format_date.h"
 
 namespace varnolt::report {
@@ -42,7 +42,7 @@ class LineText {
 
 }  // namespace
 
-void BuildSummaryLines(const TaskRecord& task, bool omitNotes, LocalDays& days, FramedBlock& block) {
+void BuildSummaryLines(const TaskRecord& task, bool omitNotes, analysis::LocalDays& days, FramedBlock& block) {
   block.writeName(task.name);
 
   LineText hours;

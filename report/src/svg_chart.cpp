@@ -20,8 +20,12 @@ constexpr double kRight = kWidth - 20;
 constexpr double kTop = 20;
 constexpr double kBottom = kHeight - 52;
 constexpr double kPointRadius = 3.5;
-// Half the width of a date's label, "2026-09-07", at most.
-constexpr double kHalfDateLabel = 34;
+// Half the width of a date's label, "2026-09-07", at most, in the style
+// sheet's font size for the chart.
+constexpr double kHalfDateLabel = 38;
+// Points closer together on average than this many units would make a
+// blur of circles: the line alone is drawn, and the table tells the values.
+constexpr double kLeastPointSpacing = 8;
 // A bar narrower than this has no room for its figure above it.
 constexpr double kLabelledBarWidth = 18;
 
@@ -112,11 +116,16 @@ void WriteHourAxis(const std::vector<double>& ticks, const ChartScale& scale, Ou
 void WriteDateAxis(const TimeChart& chart, const ChartScale& scale, OutputWriter& out) {
   out.append("<g class=\"date-axis\" text-anchor=\"middle\">");
   AppendLine("axis", kLeft, kBottom, kRight, kBottom, out);
+  double labelsEnd = 0;  // the right end of the last label written
   for (const DateTick& tick : DateTicks(chart.from, chart.to)) {
     const double x = scale.x(tick.at);
     AppendLine("axis", x, kBottom, x, kBottom + 5, out);
-    // A label centred on a mark near the right edge would be cut off.
-    out.append(x + kHalfDateLabel > kWidth ? "<text text-anchor=\"end\"" : "<text");
+    // A label centred on a mark near the right edge would be cut off; moved
+    // to end at its mark, it may run into the one before, and goes.
+    const bool atTheEdge = x + kHalfDateLabel > kWidth;
+    if (atTheEdge && x - 2 * kHalfDateLabel < labelsEnd) continue;
+    labelsEnd = atTheEdge ? x : x + kHalfDateLabel;
+    out.append(atTheEdge ? "<text text-anchor=\"end\"" : "<text");
     AppendAttribute("x", x, out);
     AppendAttribute("y", kBottom + 19, out);
     out.append(">");
@@ -194,6 +203,7 @@ void WritePoints(const TimeChart& chart, const ChartScale& scale, OutputWriter& 
   AppendNumber(scale.y(previous), out);
   out.append("\"/>");
   out.endLine();
+  if (static_cast<double>(chart.points.size()) * kLeastPointSpacing > kRight - kLeft) return;
   out.append("<g class=\"points\">");
   out.endLine();
   for (const ChartPoint& point : chart.points) {
@@ -215,7 +225,9 @@ void WritePoints(const TimeChart& chart, const ChartScale& scale, OutputWriter& 
 void WriteTimeChart(const TimeChart& chart, OutputWriter& out) {
   const std::vector<double> ticks = HourTicksOf(chart);
   const ChartScale scale(chart, ticks.front(), ticks.back());
-  out.append("<svg class=\"plot\" viewBox=\"0 0 ");
+  // The frame scrolls sideways where the page is too narrow for the
+  // chart's text to be read at the size the chart would shrink to.
+  out.append("<div class=\"plot-frame\"><svg class=\"plot\" viewBox=\"0 0 ");
   AppendNumber(kWidth, out);
   out.append(" ");
   AppendNumber(kHeight, out);
@@ -230,7 +242,7 @@ void WriteTimeChart(const TimeChart& chart, OutputWriter& out) {
   if (!chart.bars.empty()) WriteBars(chart, scale, out);
   if (chart.total) WriteTotal(*chart.total, scale, out);
   if (!chart.points.empty()) WritePoints(chart, scale, out);
-  out.append("</svg>");
+  out.append("</svg></div>");
   out.endLine();
 }
 

@@ -26,7 +26,8 @@ struct ChartPoint {
 
 // A chart of hours over time, on one time axis and one axis of hours: bars,
 // a line of points that steps up (or down) at each one, and the total hours
-// as a dashed line, each part there when given. Every value is finite.
+// as a dashed line, each part there when given. The points are marked where
+// there is room for each one's mark. Every value is finite.
 struct TimeChart {
   wxDateTime from, to;  // the time axis, from < to
   std::string title;    // escaped, for a screen reader

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "analysis/history.h"
+#include "analysis/local_days.h"
 #include "analysis/reported_outline.h"
 #include "analysis/task_figures.h"
-#include "local_days.h"
 #include "report/report_context.h"
 
 namespace varnolt::report {
@@ -34,7 +34,7 @@ class TextReport {
  private:
   OutputWriter& out_;
   const ReportContext& context_;
-  LocalDays days_;  // of the completion dates shown
+  analysis::LocalDays days_;  // of the completion dates shown
 };
 
 }  // namespace varnolt::report

@@ -183,15 +183,55 @@ TEST_F(CommandLine, ReportChoices) {
   EXPECT_FALSE(none.depth);
   EXPECT_FALSE(none.allTopTasks);
   EXPECT_EQ(none.history, varnolt::analysis::HistoryUnit::None);
+  EXPECT_FALSE(none.summary);
 
-  const RunSettings set = Parse({"-f", "x.xml", "--depth=0", "--all", "--history=month"});
+  const RunSettings set = Parse({"-f", "x.xml", "--depth=0", "--all", "--history=month", "--summary"});
   EXPECT_EQ(set.depth, 0L);
   EXPECT_TRUE(set.allTopTasks);
+  EXPECT_TRUE(set.summary);
   EXPECT_EQ(set.history, varnolt::analysis::HistoryUnit::Month);
 
   const RunSettings apart = Parse({"-f", "x.xml", "--depth", "9223372036854775807", "--history", "week"});
   EXPECT_EQ(apart.depth, 9223372036854775807L);
   EXPECT_EQ(apart.history, varnolt::analysis::HistoryUnit::Week);
+}
+
+TEST_F(CommandLine, CsvTableChoices) {
+  using report::CsvTable;
+  EXPECT_EQ(Parse({"-f", "x", "-o", "csv"}).csvTable, CsvTable::Tasks);
+  EXPECT_EQ(Parse({"-f", "x", "-o", "csv", "--all", "--history=week", "--table=tasks"}).csvTable, CsvTable::Tasks);
+  EXPECT_EQ(Parse({"-f", "x", "--history=month", "--table=history", "-o", "csv"}).csvTable, CsvTable::History);
+  EXPECT_EQ(Parse({"--table", "totals", "-f", "x", "--all", "--format=csv"}).csvTable, CsvTable::Totals);
+}
+
+// A table is the CSV report's, and one that the run makes: any other use
+// rejects the command line, the text report's as well.
+TEST_F(CommandLine, CsvTableOutsideItsRunIsRejected) {
+  const struct {
+    std::vector<std::string> args;
+    const char* explanation;
+  } cases[] = {
+      {{"--table=tasks"}, "Option 'table' is for the CSV report alone (-o csv)."},
+      {{"-o", "text", "--all", "--table=totals"}, "Option 'table' is for the CSV report alone (-o csv)."},
+      {{"-o", "json", "--table=tasks"}, "Option 'table' is for the CSV report alone (-o csv)."},
+      {{"--table=history", "-o", "html", "--history=week"}, "Option 'table' is for the CSV report alone (-o csv)."},
+      {{"-o", "csv", "--all", "--table=history"}, "'history' for option 'table' needs option 'history'."},
+      {{"-o", "csv", "--history=week", "--table=totals"}, "'totals' for option 'table' needs option 'all'."},
+      // A malformed value comes first, the table's own or another's.
+      {{"-o", "csv", "--table=sums"}, "'sums' is not a table for option 'table': use tasks, history or totals."},
+      {{"--table=Tasks"}, "'Tasks' is not a table for option 'table': use tasks, history or totals."},
+      {{"-o", "yaml", "--table=tasks"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
+      {{"-o", "csv", "--history=year", "--table=history"},
+       "'year' is not a correct value for option 'history': week or month."},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-f", "x"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Ending ending = ParseToTheEnd(args);
+    EXPECT_EQ(ending.code, ExitStatus::SyntaxError) << c.explanation;
+    EXPECT_EQ(ending.written.rfind("Usage: varnolt-analyzer ", 0), 0u) << ending.written;
+    EXPECT_EQ(LastLine(ending.written), c.explanation);
+  }
 }
 
 // A whole number is read as the parser reads a number, and one past the
@@ -225,13 +265,13 @@ TEST_F(CommandLine, RejectedValuesNameTheOptionAsWritten) {
     std::vector<std::string> args;
     const char* explanation;
   } cases[] = {
-      {{"-o", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json or html."},
-      {{"-oyaml"}, "'yaml' is not a format for option 'o': use text, csv, json or html."},
-      {{"-vo", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json or html."},
-      {{"--format=yaml"}, "'yaml' is not a format for option 'format': use text, csv, json or html."},
-      {{"--format", "yaml"}, "'yaml' is not a format for option 'format': use text, csv, json or html."},
-      {{"-o", "csv", "--format="}, "'' is not a format for option 'format': use text, csv, json or html."},
-      {{"--format=csv", "-o", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json or html."},
+      {{"-o", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
+      {{"-oyaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
+      {{"-vo", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
+      {{"--format=yaml"}, "'yaml' is not a format for option 'format': use text, csv, json, html, xlsx or jsonl."},
+      {{"--format", "yaml"}, "'yaml' is not a format for option 'format': use text, csv, json, html, xlsx or jsonl."},
+      {{"-o", "csv", "--format="}, "'' is not a format for option 'format': use text, csv, json, html, xlsx or jsonl."},
+      {{"--format=csv", "-o", "yaml"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
       {{"-c", "2147483648"}, "'2147483648' is out of range for option 'c'."},
       {{"--colums=-2147483649"}, "'-2147483649' is out of range for option 'colums'."},
       {{"--depth=-1"}, "'-1' is out of range for option 'depth'."},
@@ -267,7 +307,7 @@ TEST_F(CommandLine, FirstFaultOfSeveral) {
        "'2147483648' is out of range for option 'colums'."},
       {{"-f", "x", "--history=year", "-o", "yaml", "--depth=-1"},
        ExitStatus::SyntaxError,
-       "'yaml' is not a format for option 'o': use text, csv, json or html."},
+       "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
       {{"-f", "x", "--history=year", "--depth=-1"}, ExitStatus::SyntaxError, "'-1' is out of range for option 'depth'."},
       {{"-f", "x", "--period=2026", "-s", "01/01/2026", "--history=year"},
        ExitStatus::SyntaxError,
@@ -277,7 +317,7 @@ TEST_F(CommandLine, FirstFaultOfSeveral) {
        "Option 'period' cannot be given with option 's' or 'e'."},
       {{"-s", "someday", "--period=2026", "-o", "yaml"},
        ExitStatus::SyntaxError,
-       "'yaml' is not a format for option 'o': use text, csv, json or html."},
+       "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
       {{"-s", "someday", "--period=nope"}, ExitStatus::SyntaxError,
        "Option 'period' cannot be given with option 's' or 'e'."},
       {{"--period=nope", "-c", "7"}, ExitStatus::MissingInput,
@@ -307,6 +347,7 @@ TEST_F(CommandLine, ReportFormats) {
   EXPECT_EQ(Parse({"-f", "x", "-o", "csv"}).format, ReportFormat::Csv);
   EXPECT_EQ(Parse({"-f", "x", "--format=json"}).format, ReportFormat::Json);
   EXPECT_EQ(Parse({"-f", "x", "--format", "html"}).format, ReportFormat::Html);
+  EXPECT_EQ(Parse({"-f", "x", "-o", "xlsx"}).format, ReportFormat::Xlsx);
 }
 
 TEST_F(CommandLine, FailuresThrowTheirExitCodes) {

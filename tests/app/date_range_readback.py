@@ -76,15 +76,14 @@ class ReadBack(unittest.TestCase):
         for zone in ZONES:
             for args, _, reported, history in RUNS:
                 with self.subTest(zone=zone, args=args):
-                    sections = run(zone, "-o", "csv", *args).split("\r\n\r\n")
-                    rows = list(csv.DictReader(io.StringIO(sections[0], newline="")))
+                    rows = list(csv.DictReader(io.StringIO(run(zone, "-o", "csv", *args), newline="")))
                     self.assertEqual([local_time(row["completed_at"]) for row in rows], reported)
                     self.assertEqual([date.fromisoformat(row["completed_on"]).isoformat() for row in rows],
                                      [stamp[:10] for stamp in reported])
-                    rows = [(row["period"], row["first_day"]) for section in sections[1:]
-                            if section.startswith("period,first_day,")
-                            for row in csv.DictReader(io.StringIO(section, newline=""))]
-                    self.check_history(rows, history)
+                    if history is None:
+                        continue
+                    rows = csv.DictReader(io.StringIO(run(zone, "-o", "csv", "--table=history", *args), newline=""))
+                    self.check_history([(row["period"], row["first_day"]) for row in rows], history)
 
 
 if __name__ == "__main__":

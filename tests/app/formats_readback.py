@@ -156,8 +156,9 @@ class ReadBack(unittest.TestCase):
                                                              "Agree bench positions with the team"])
 
     def test_csv_sums_over_all_top_tasks(self):
-        tasks, totals = run("-o", "csv", "--all").stdout.decode("utf-8").split("\r\n\r\n")
-        self.assertEqual(tasks + "\r\n", run("-o", "csv").stdout.decode("utf-8"))
+        # The outline has one top task: every one is the first alone.
+        self.assertEqual(run("-o", "csv", "--all").stdout, run("-o", "csv").stdout)
+        totals = run("-o", "csv", "--all", "--table=totals").stdout.decode("utf-8")
         (row,) = list(csv.DictReader(io.StringIO(totals, newline="")))
         document = json.loads(run("-o", "json", "--all").stdout)
         self.assertEqual(int(row["top_level_tasks"]), len(document["tasks"]))
@@ -221,7 +222,7 @@ class ReadBack(unittest.TestCase):
         self.assertEqual(done.stdout, b"")
         lines = done.stderr.decode("utf-8").splitlines()
         self.assertTrue(lines[0].startswith("Usage: "))
-        self.assertEqual(lines[-2], "'yaml' is not a format for option 'format': use text, csv, json or html.")
+        self.assertEqual(lines[-2], "'yaml' is not a format for option 'format': use text, csv, json, html, xlsx or jsonl.")
         self.assertTrue(lines[-1].endswith(": Error: Incorrect command line syntax, aborting"))
 
 

@@ -97,9 +97,12 @@ TEST_F(SmallAddressSpaceRun, StreamLargerThanTheAddressSpaceRunsOutOfMemory) {
   ignore.sa_handler = SIG_IGN;
   struct sigaction saved = {};
   sigaction(SIGPIPE, &ignore, &saved);
-  const ProgramRun run = RunProgram({"-f", "/dev/stdin"}, SmallAddressSpace(Repeated("<a>x</a>\n", size_t{32} << 20)));
+  // "-" is the same standard input.
+  for (const char* input : {"/dev/stdin", "-"}) {
+    const ProgramRun run = RunProgram({"-f", input}, SmallAddressSpace(Repeated("<a>x</a>\n", size_t{32} << 20)));
+    ExpectOutOfMemoryEnd(run);
+  }
   sigaction(SIGPIPE, &saved, nullptr);
-  ExpectOutOfMemoryEnd(run);
 }
 
 // The line is written without the log, but at the same local time as the

@@ -55,17 +55,18 @@ class ReadBack(unittest.TestCase):
         self.assertEqual(json.loads(done.stdout), [21, [1, 0, 2], ["Kitchen", "Garden", "Garage"]])
 
     def test_csv(self):
-        text = run("-o", "csv").decode("utf-8")
-        tasks, totals, history = text.split("\r\n\r\n")
-        rows = list(csv.DictReader(io.StringIO(tasks, newline="")))
+        def table(name):
+            return io.StringIO(run("-o", "csv", "--table=" + name).decode("utf-8"), newline="")
+
+        rows = list(csv.DictReader(table("tasks")))
         self.assertEqual([(int(row["level"]), row["name"]) for row in rows], TASKS)
         self.assertEqual(sum(float(row["total"]) for row in rows if row["level"] == "0"), TOTALS["total"])
-        (sums,) = list(csv.DictReader(io.StringIO(totals, newline="")))
+        (sums,) = list(csv.DictReader(table("totals")))
         self.assertEqual(int(sums["top_level_tasks"]), 3)
         self.assertEqual({key: float(sums[key]) for key in TOTALS}, TOTALS)
         self.assertAlmostEqual(float(sums["percent_completed"]), 100 * 12 / 21)
         self.assertEqual([(row["period"], row["first_day"], int(row["tasks"]), float(row["hours"]),
-                           float(row["cumulative_hours"])) for row in csv.DictReader(io.StringIO(history, newline=""))],
+                           float(row["cumulative_hours"])) for row in csv.DictReader(table("history"))],
                          HISTORY)
 
 

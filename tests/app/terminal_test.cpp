@@ -114,10 +114,12 @@ TEST(Terminal, ShowsTheControlsOfANameInTheTextReport) {
 TEST(Terminal, ShowsTheControlsOfANameInTheCsv) {
   const Shown report = ShownBoth(kUtf8Outline, {"-o", "csv"});
   const std::string head =
-      "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed\r\n";
+      "level,name,notes,hours_needed,importance,completed_at,completed_on,total,spent,remaining,percent_completed,id,"
+      "parent,path\r\n";
   const std::string rows =
-      "0,{top},,2,1,,,6,4,2,66.66666666666666\r\n"
-      "1,\"back{cr}over {del} {csi}2J\",,4,1,2026-03-10T09:30:00+00:00,2026-03-10,4,4,0,100\r\n";
+      "0,{top},,2,1,,,6,4,2,66.66666666666666,0,,{top}\r\n"
+      "1,\"back{cr}over {del} {csi}2J\",,4,1,2026-03-10T09:30:00+00:00,2026-03-10,4,4,0,100,1,0,"
+      "\"{top} / back{cr}over {del} {csi}2J\"\r\n";
   EXPECT_EQ(report.piped,
             head + Replaced(Replaced(Replaced(Replaced(rows, "{top}", "ok\x1b]0;PWNED\x07\x1b[2J"), "{cr}", "\r"),
                                      "{del}", "\x7f"),

@@ -55,18 +55,31 @@ check today yesterday this-week last-week this-month last-month this-year last-y
 check this-week this-month this-year -- --period = this
 check last-week last-month last-year -- --period last
 check -- --period = 2026-
-check csv html json text -- -f x.xml -o ''
-check json -- -f x.xml --format = j
+check csv html json jsonl text xlsx -- -f x.xml -o ''
+check json jsonl -- -f x.xml --format = j
+check jsonl -- -o jsonl
 check --forecast --format -- --fo
 check --depth -- --d
 check --all --as-of -- -f x.xml --a
+check --summary -- -f x.xml --su
 check --help --history -- --h
+check --verbose --version -- --ve
 check -- --depth = ''
 check -- --depth ''
 check month week -- --history = ''
 check week -- -f x.xml --history = w
 check month -- --history m
 check -- --history = year
+check history tasks totals -- -f x.xml -o csv --table = ''
+check totals tasks -- --table t
+check --table --task -- -o csv --t
+check --sort --start --summary -- --s
+check --open -- -f x.xml --o
+check -- --task = ''
+check -- --task Ho
+check completed date hours remaining name -completed -date -hours -remaining -name -- --sort = ''
+check -hours -- --sort = -h
+check remaining -- --sort r
 check --pace-weeks --pause --period -- --forecast --p
 check -- --forecast --pace-weeks = ''
 check -- --forecast --as-of ''

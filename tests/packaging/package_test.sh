@@ -10,7 +10,9 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 package=$(ls "$work"/varnolt-analyzer_*.deb)
 
 depends=$(dpkg-deb -f "$package" Depends)
-grep -q 'libwxbase3.2-1' <<<"$depends" || { echo "Depends: $depends"; exit 1; }
+for library in libwxbase3.2-1 libxlsxwriter4; do
+  grep -q "$library" <<<"$depends" || { echo "Depends: $depends"; exit 1; }
+done
 contents=$(dpkg-deb -c "$package")
 for file in usr/bin/varnolt-analyzer usr/share/man/man1/varnolt-analyzer.1.gz \
     usr/share/bash-completion/completions/varnolt-analyzer \

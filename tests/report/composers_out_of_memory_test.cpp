@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "analysis/reported_outline.h"
 #include "json_report.h"
 #include "memory_output.h"
 #include "parallel_blocks.h"
@@ -74,19 +75,19 @@ std::string OutlineOf(int count) {
 template <typename Report>
 std::string ReportOf(const OutlineFigures& figures, ReportContext context, size_t threads,
                      std::optional<long> failing) {
-  analysis::ReportedTops tops;
-  tops.entries.push_back(*figures.begin());
-  tops.entries.push_back(*figures.begin());
+  analysis::ReportedTops reported;
+  reported.entries.push_back(*figures.begin());
+  reported.entries.push_back(*figures.begin());
   MemoryOutput output;
   Report report(output.writer(), context);
-  report.begin(tops);
+  report.begin(reported);
   std::optional<uint32_t> levelWritten;
   for (int top = 0; top < 2; ++top) {
     allocationsBeforeFailure = failing.value_or(-1);
     WriteBlocksInParallel(figures, context, output.writer(), threads, report, levelWritten, {1, 1});
     allocationsBeforeFailure = -1;
   }
-  report.finish(tops, {});
+  report.finish(reported, {});
   return output.text();
 }
 
@@ -99,7 +100,7 @@ void ExpectTheBytesOfOneThread(const char* format) {
   const std::string xml = OutlineOf(60000);
   const XmlElement top = xml::parseXmlText(xml.c_str(), xml::Utf8Lengths, &result);
   ASSERT_EQ(result.code, xml::XmlError::NoError);
-  const OutlineFigures figures = ComputeTaskFigures(top, TaskDefaults{1.0, 2.0}, analysis::TaskFilter{}, 2);
+  const OutlineFigures figures = ComputeTaskFigures(top, analysis::kTopLevelDefaults, analysis::TaskFilter{}, 2);
   ASSERT_GT(figures.partCount(), size_t{8});
   const ReportContext context;
   const std::string expected = ReportOf<Report>(figures, context, 1, std::nullopt);

@@ -7,12 +7,19 @@ that the built program wrote to files and gives back the document it built
 
 Checks, for the example outline in both report forms and for an outline of
 hostile names: one task node per reported task with its name, share, level
-and completion, as the JSON report of the same run has them; the chart with
-one point per completed task (or one bar per week); no request that leaves
-the page; no script from a name run, with the page's policy and without it.
-A control page shows that the checks see a request and a script when there
-are some. Last, a screenshot of the example's page, which --screenshot also
-copies to PNG (this is how the README's picture is made).
+and completion, as the JSON report of the same run has them, its figures
+apart in its text and its bar named; the chart before the tasks, with one
+point per day that has a completion (or one bar per week), its table's rows
+those of the JSON report's history, its burn-up adding up to the head's
+hours at any depth, a history's bars on an axis of their own; no request
+that leaves the page; no script from a name run, with the page's policy and
+without it. A copy of a page without its policy runs a script of the
+test's own that reads what the browser computed: the contrast of the
+colours drawn, in both colour schemes, and the chart's text size on a
+narrow screen. A control page shows that the checks see a request and a
+script when there are some. Last, a screenshot of the example's page,
+which --screenshot also copies to PNG (this is how the README's picture is
+made).
 """
 
 import html.parser
@@ -124,9 +131,31 @@ class DomReader(html.parser.HTMLParser):
         self.current.children.append(data)
 
 
-def dom_of(page_path, work):
-    dump, requests = chromium("file://" + page_path, work, "--dump-dom")
+def dom_of(page_path, work, *flags):
+    dump, requests = chromium("file://" + page_path, work, "--dump-dom", *flags)
     return DomReader(dump).root, requests
+
+
+POLICY = b"<meta http-equiv=\"Content-Security-Policy\""
+
+
+def without_policy(page):
+    start = page.find(POLICY)
+    return page[:start] + page[page.find(b">", start) + 1:]
+
+
+def measured(work, name, page, script, *flags):
+    """What `script`, the body of a function run at the end of a copy of
+    `page` without its policy, returns, through JSON."""
+    runner = (b"<script>let result; try { result = (function () {" + script.encode() +
+              b"})(); } catch (error) { result = {error: String(error)}; }"
+              b" document.body.setAttribute('data-measured', JSON.stringify(result));</script></body>")
+    root, _ = dom_of(write_page(work, name, without_policy(page).replace(b"</body>", runner)), work, *flags)
+    body = root.find(lambda n: n.tag == "body")
+    result = json.loads(body.attributes["data-measured"])
+    if isinstance(result, dict) and "error" in result:
+        sys.exit("the measuring script failed on %s: %s" % (name, result["error"]))
+    return result
 
 
 def write_page(work, name, content):
@@ -173,6 +202,10 @@ def check_tasks(root, document, form):
               "%s: markup inside the name %r" % (form, task["name"]))
         check(share is not None and share.text() == share_text(task["percent_completed"]),
               "%s: share of %r is %r" % (form, task["name"], share and share.text()))
+        # The row's text as a screen reader reads it: each figure apart.
+        row_text = row.text() if row is not node else ""
+        check(row_text.startswith(task["name"] + " ") and share_text(task["percent_completed"]) + " total " in row_text,
+              "%s: the figures of %r run together: %r" % (form, task["name"], row_text[:120]))
         check(task_level(node) == (0 if document["form"] == "flat" else task["level"]),
               "%s: level of %r" % (form, task["name"]))
         time = row.find(lambda n: n.tag == "time")
@@ -183,24 +216,98 @@ def check_tasks(root, document, form):
     return nodes
 
 
+def chart_table(root):
+    """The rows of the table under the charts: name, tasks, hours, done in all."""
+    table = root.find(lambda n: n.tag == "table")
+    rows = [n for n in table.walk() if n.tag == "tr"][1:] if table else []
+    return [[cell.text() for cell in row.children if isinstance(cell, Node)] for row in rows]
+
+
+def check_page_order(root, form):
+    sections = [n for n in root.walk() if n.tag == "section"]
+    kinds = [section.classes()[0] for section in sections]
+    check(kinds == ["chart", "tasks"], "%s: sections in the order %s" % (form, kinds))
+    progresses = [n for n in root.walk() if n.tag == "progress"]
+    check(progresses and all(n.attributes.get("aria-label") for n in progresses),
+          "%s: a bar without a name" % form)
+
+
+def head_spent(root):
+    hours = root.find(lambda n: "totals" in n.classes()).find(lambda n: "hours" in n.classes())
+    return hours.text().split(", spent ")[1].split(" h")[0]
+
+
 def check_example_indented(work):
     document = json.loads(run_program("-f", EXAMPLE, "-o", "json"))
     page = write_page(work, "indented.html", run_program("-f", EXAMPLE, "-o", "html"))
     root, requests = dom_of(page, work)
     check(requests == [], "indented: requests %s" % requests)
     check_tasks(root, document, "indented")
+    check_page_order(root, "indented")
     charts = [node for node in root.walk() if node.tag == "svg"]
     check(len(charts) == 1, "indented: %d charts" % len(charts))
     if charts:
         points = [node for node in charts[0].walk() if node.tag == "circle"]
-        completed = [task for task in tasks_of(document) if task["completed_at"]]
-        check(len(points) == len(completed), "indented: %d points for %d completions" % (len(points), len(completed)))
-        titles = sorted(point.text().split(": ")[0] for point in points)
-        check(titles == sorted(task["name"] for task in completed), "indented: the points' names")
+        days = sorted({task["completed_at"][:10] for task in tasks_of(document) if task["completed_at"]})
+        check(len(points) == len(days), "indented: %d points for %d days" % (len(points), len(days)))
+        check([row[0] for row in chart_table(root)] == days, "indented: the table's days")
         labels = [node.text() for node in charts[0].walk() if node.tag == "text"]
         check("Hours" in labels and "Completed on" in labels, "indented: axis titles")
         check(any(label.startswith("2026-") for label in labels), "indented: dates on the axis")
     return page
+
+
+def check_burn_up_at_depth(work):
+    """The head counts the whole trees whatever the depth; so must the
+    burn-up."""
+    for depth in ("0", "1", "2"):
+        root, _ = dom_of(write_page(work, "depth.html", run_program("-f", EXAMPLE, "-o", "html", "--depth", depth)),
+                         work)
+        table = chart_table(root)
+        check(table and table[-1][3] == head_spent(root),
+              "depth %s: the burn-up's %s h for the head's %s h" % (depth, table and table[-1][3], head_spent(root)))
+
+
+def check_many_completions(work):
+    """5,000 completions over 50 days draw one point a day at most."""
+    tasks = "".join('<task effort="0.5" completed="2026-%02d-%02dT%02d:%02d:00"><name>t%d</name></task>'
+                    % (3 + n % 50 // 25, 1 + n % 25, n % 24, n % 60, n) for n in range(5000))
+    outline = ('<?xml version="1.0" encoding="utf-8"?>\n<varnolt-exchange version="1.2"><outline>'
+               '<task effort="1"><name>many</name>%s</task></outline></varnolt-exchange>\n' % tasks)
+    path = write_page(work, "many.xml", outline.encode())
+    root, _ = dom_of(write_page(work, "many.html", run_program("-f", path, "-o", "html")), work)
+    chart = root.find(lambda n: n.tag == "svg")
+    line = chart.find(lambda n: n.tag == "polyline").attributes["points"].split()
+    circles = [n for n in chart.walk() if n.tag == "circle"]
+    # Two corners a point, and the line's two ends.
+    check(len(line) == 2 + 2 * 50 and len(circles) <= 50, "many: %d corners, %d circles" % (len(line), len(circles)))
+    check(len(chart_table(root)) == 50, "many: %d rows" % len(chart_table(root)))
+
+
+def rect_heights(chart):
+    return [float(n.attributes["height"]) for n in chart.walk() if n.tag == "rect"]
+
+
+def plot_height(chart):
+    grid = [float(n.attributes[end]) for n in chart.find(lambda n: "grid" in n.classes()).walk()
+            if n.tag == "line" for end in ("y1",)]
+    return max(grid) - min(grid)
+
+
+def check_history(work):
+    for form, period in (("indented", ()), ("flat", ("-s", "09/01/2026", "-e", "10/15/2026"))):
+        args = ("-f", EXAMPLE, "--history", "week", *period)
+        history = json.loads(run_program(*args, "-o", "json"))["history"]
+        root, _ = dom_of(write_page(work, "history.html", run_program(*args, "-o", "html")), work)
+        charts = [node for node in root.walk() if node.tag == "svg"]
+        check(len(charts) == 2, "history %s: %d charts" % (form, len(charts)))
+        heights = rect_heights(charts[0]) if charts else []
+        check(len(heights) == len(history), "history %s: %d bars for %d rows" % (form, len(heights), len(history)))
+        check(heights and max(heights) >= plot_height(charts[0]) / 2,
+              "history %s: the tallest bar %s of %s" % (form, heights and max(heights), plot_height(charts[0])))
+        rows = [[row["period"], str(row["tasks"]), "%.6g" % row["hours"], "%.6g" % row["cumulative_hours"]]
+                for row in history]
+        check(chart_table(root) == rows, "history %s: the table %s for %s" % (form, chart_table(root), rows))
 
 
 def check_example_flat(work):
@@ -209,23 +316,90 @@ def check_example_flat(work):
     root, requests = dom_of(write_page(work, "flat.html", run_program("-f", EXAMPLE, "-o", "html", *period)), work)
     check(requests == [], "flat: requests %s" % requests)
     nodes = check_tasks(root, document, "flat")
+    check_page_order(root, "flat")
     for node, task in zip(nodes, tasks_of(document)):
         notes = next((n for n in node.children if isinstance(n, Node) and "notes" in n.classes()), None)
         check((notes.text().split("\n") if notes else []) == task["notes"], "flat: notes of %r" % task["name"])
-    # The weeks from Monday 31 August to the one of 12 October.
+    # The weeks are the rows of the history of the same tasks, named alike.
+    history = json.loads(run_program("-f", EXAMPLE, "-o", "json", "--history", "week", *period))["history"]
     bars = [node for node in root.walk() if node.tag == "rect"]
-    check(len(bars) == 7, "flat: %d bars for 7 weeks" % len(bars))
+    check(len(bars) == len(history), "flat: %d bars for %d weeks" % (len(bars), len(history)))
+    check([row[0] for row in chart_table(root)] == [row["period"] for row in history], "flat: the weeks' names")
+    titles = [bar.text().split(":")[0] for bar in bars]
+    check(titles == [row["period"] for row in history], "flat: the bars' names %s" % titles)
+
+
+def contrast(one, other):
+    def luminance(colour):
+        channels = [c / 255 for c in colour]
+        channels = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+        return 0.2126 * channels[0] + 0.7152 * channels[1] + 0.0722 * channels[2]
+    high, low = sorted((luminance(one), luminance(other)), reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
+def rgb(text):
+    text = text.strip()
+    if text.startswith("#"):
+        return tuple(int(text[i:i + 2], 16) for i in (1, 3, 5))
+    return tuple(int(float(part)) for part in text[text.find("(") + 1:text.find(")")].split(",")[:3])
+
+
+# Each graphic part of the page, how the script finds its colour, and what
+# it must stand out from: the page, or the bar's track.
+COLOURS_SCRIPT = """
+const style = (selector) => getComputedStyle(document.querySelector(selector));
+const root = getComputedStyle(document.documentElement);
+return {
+  page: getComputedStyle(document.body).backgroundColor,
+  track: style('progress').backgroundColor,
+  'track edge': style('progress').borderTopColor,
+  done: root.getPropertyValue('--done'),
+  'sub-tree rule': style('.sub').borderLeftColor,
+  bars: style('.bars rect').fill,
+  line: style('.steps').stroke,
+  points: style('.points circle').fill,
+  goal: style('.goal').stroke,
+  grid: style('.grid line').stroke,
+  axis: style('.axis').stroke,
+  labels: style('.plot text').fill,
+};
+"""
+
+
+def check_contrast(work):
+    page = run_program("-f", EXAMPLE, "-o", "html", "--history", "week")
+    for scheme, setting in (("light", "1"), ("dark", "0")):
+        colours = measured(work, "colours.html", page, COLOURS_SCRIPT, "--blink-settings=preferredColorScheme=" + setting)
+        background = rgb(colours.pop("page"))
+        check((sum(background) > 384) == (scheme == "light"), "%s: the page is %s" % (scheme, background))
+        for part, colour in colours.items():
+            against = rgb(colours["track"]) if part == "done" else background
+            ratio = contrast(rgb(colour), against)
+            check(ratio >= 3, "%s: %s %s at %.2f:1" % (scheme, part, colour, ratio))
+
+
+def check_narrow_chart(work):
+    """On a phone's width the chart's text keeps 11 px or more. Headless
+    chromium's window is 500 px wide at the least: the page's body is held
+    to a phone's 390 px instead, which is what the chart's width follows."""
+    page = run_program("-f", EXAMPLE, "-o", "html")
+    sizes = measured(work, "narrow.html", page, """
+      document.body.style.maxWidth = '390px';
+      return [...document.querySelectorAll('svg.plot text')].map((text) => {
+        const scale = text.getScreenCTM();
+        return parseFloat(getComputedStyle(text).fontSize) * Math.hypot(scale.a, scale.b);
+      });
+    """, "--window-size=500,800")
+    check(sizes and min(sizes) >= 11, "narrow: the chart's text at %.1f px" % min(sizes or [0]))
 
 
 def check_hostile(work):
     document = json.loads(run_program("-f", HOSTILE, "-o", "json"))
     page = run_program("-f", HOSTILE, "-o", "html")
-    policy = b"<meta http-equiv=\"Content-Security-Policy\""
-    check(page.count(policy) == 1, "hostile: one policy")
-    start = page.find(policy)
+    check(page.count(POLICY) == 1, "hostile: one policy")
     # Without its policy the page must be as safe: only the escaping is left.
-    without_policy = page[:start] + page[page.find(b">", start) + 1:]
-    for name, content in (("hostile.html", page), ("hostile-without-policy.html", without_policy)):
+    for name, content in (("hostile.html", page), ("hostile-without-policy.html", without_policy(page))):
         root, requests = dom_of(write_page(work, name, content), work)
         body = root.find(lambda n: n.tag == "body")
         check(body is not None and "data-ran" not in body.attributes,
@@ -275,6 +449,11 @@ def main():
         check_control(work)
         page = check_example_indented(work)
         check_example_flat(work)
+        check_burn_up_at_depth(work)
+        check_many_completions(work)
+        check_history(work)
+        check_contrast(work)
+        check_narrow_chart(work)
         check_hostile(work)
         check_screenshot(page, work)
     if FAILURES:

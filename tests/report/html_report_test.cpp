@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,7 @@
 namespace varnolt::report {
 namespace {
 
-using analysis::HistoryRow;
 using analysis::HistoryUnit;
-using analysis::OutlineEntry;
 
 // Six tasks, four levels; every name and note tries to leave its element.
 const char kHostile[] =
@@ -51,23 +51,6 @@ struct Outline {
 
 std::string Page(const Outline& outline) {
   return ReportOfOutline(outline.tasks, ReportFormat::Html, outline.context, outline.allTopTasks);
-}
-
-// The page with a history, through the writer itself. Every completion of
-// the trees it is given falls inside their period, if they have one.
-std::string PageWithHistory(const Outline& outline, const std::vector<HistoryRow>& history) {
-  MemoryOutput output;
-  HtmlReport report(output.writer(), outline.context);
-  analysis::ReportedOutline reported = ReadOutline(OutlineOf(outline.tasks), outline.context, outline.allTopTasks);
-  report.begin(reported.tops());
-  while (reported.topsToCome()) {
-    for (const OutlineEntry& entry : reported.takeTop()) {
-      if (!outline.context.flat || entry.figures.completedOn.IsValid())
-        report.writeTask({xml::XmlElementView(entry.task), entry.level, entry.figures});
-    }
-  }
-  report.finish(reported.tops(), history);
-  return output.text();
 }
 
 size_t Count(const std::string& text, const std::string& piece) {
@@ -127,9 +110,6 @@ TEST(HtmlReport, ShowsHostileNamesAndNotesAsText) {
            "<span class=\"name\">R&amp;D ]]&gt;</span>",
            // A note's lines, split at carriage returns, each on a line.
            "<div class=\"notes\">&quot;&gt;&lt;img src=x onerror=alert(1)&gt;\na &amp; b ]]&gt; &#39;q&#39;</div>",
-           // The chart's titles carry the names as well.
-           "<title>&quot;&gt;&lt;img src=x onerror=alert(1)&gt;: 2 h, completed 2026-03-10 09:30; 2 h done in all"
-           "</title>",
        }) {
     EXPECT_TRUE(Has(page, piece)) << piece;
   }
@@ -149,7 +129,8 @@ TEST(HtmlReport, CarriesTheSharedHostileOutlineWhole) {
            "<span class=\"pct\">no hours</span>",
            "spent <data value=\"0.30000000000000004\">0.3</data> h",
            "<span class=\"pct\"><data value=\"75.00000000000001\">75</data>%</span>",
-           "importance <data value=\"2.5\">2.5</data>",
+           // A figure that its text gives exactly needs no value besides.
+           "importance 2.5 \xc2\xb7",
        }) {
     EXPECT_TRUE(Has(page, piece)) << piece;
   }
@@ -173,29 +154,63 @@ TEST(HtmlReport, ConvertsTheDocumentsTextToUtf8) {
 TEST(HtmlReport, NestsTheIndentedTasksAsTheOutlineDoes) {
   const std::string page = Page(Outline(kHostile));
   EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "1", "2", "3", "1", "2"}));
-  EXPECT_EQ(Count(page, "<details class=\"task\" open>"), 3u);
-  EXPECT_EQ(Count(page, "<details class=\"task\">"), 1u);
-  EXPECT_TRUE(Has(page, "<details class=\"task\"><summary class=\"row\"><span class=\"name\"></span>"));
-  EXPECT_TRUE(Has(page, "<details class=\"task\" open><summary class=\"row\"><span class=\"name\">R&amp;D"));
-  EXPECT_TRUE(Has(page, "<div class=\"task\"><div class=\"row\"><span class=\"name\">Late</span>"));
+  EXPECT_EQ(Count(page, "\" open><summary"), 3u);
+  EXPECT_EQ(Count(page, "\"><summary class=\"row\""), 1u);
+  EXPECT_TRUE(Has(page, "\"><summary class=\"row\"><span class=\"name\"></span>"));
+  EXPECT_TRUE(Has(page, "\" open><summary class=\"row\"><span class=\"name\">R&amp;D"));
+  EXPECT_TRUE(Has(page, "\"><div class=\"row\"><span class=\"name\">Late</span>"));
+}
+
+// Each task's element tells its id, its parent's and its path, the names
+// escaped as everywhere; in the flat list too, whose tasks' parents are not
+// on it.
+TEST(HtmlReport, CarriesEachTasksPlaceInTheOutline) {
+  const std::string top = "&lt;script&gt;document.body.dataset.ran=1&lt;/script&gt;";
+  const std::string page = Page(Outline(kHostile));
+  EXPECT_TRUE(Has(page, "<details class=\"task\" data-id=\"0\" title=\"" + top + "\" open>"));
+  EXPECT_TRUE(Has(page, "<div class=\"task\" data-id=\"3\" data-parent=\"2\" title=\"" + top +
+                            " / &quot;&gt;&lt;img src=x onerror=alert(1)&gt; /  / deep, &quot;quoted&quot;\">"));
+  const std::string list = Page(Outline(kHostile, Day(21), Day(31)));
+  EXPECT_EQ(Count(list, "<li class=\"task\""), 1u);
+  EXPECT_TRUE(Has(list, "<li class=\"task\" data-id=\"5\" data-parent=\"4\" title=\"" + top +
+                            " / R&amp;D ]]&gt; / Late\">"));
+}
+
+// Below the fourth level a sub-tree is no disclosure of its own: it opens
+// with the one around it.
+TEST(HtmlReport, NestsSubTreesBelowTheFourthLevelInTheirClosedAncestor) {
+  std::string xml;
+  for (int level = 0; level <= 6; ++level) xml += "<task effort='1'><name>L" + std::to_string(level) + "</name>";
+  for (int level = 0; level <= 6; ++level) xml += "</task>";
+  const std::string page = Page(Outline(xml));
+  EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(Count(page, "<details class=\"task\""), 4u);
+  EXPECT_TRUE(Has(page, "<details class=\"task\" data-id=\"3\" data-parent=\"2\" title=\"L0 / L1 / L2 / L3\">"
+                        "<summary class=\"row\"><span class=\"name\">L3</span>"));
+  EXPECT_TRUE(Has(page, "<div class=\"task\" data-id=\"4\" data-parent=\"3\" title=\"L0 / L1 / L2 / L3 / L4\">"
+                        "<div class=\"row\"><span class=\"name\">L4</span>"));
+  EXPECT_TRUE(Has(page, "<div class=\"task\" data-id=\"6\" data-parent=\"5\" title=\"L0 / L1 / L2 / L3 / L4 / L5 / L6\">"
+                        "<div class=\"row\"><span class=\"name\">L6</span>"));
 }
 
 TEST(HtmlReport, GivesEachTaskItsFiguresAsText) {
   const std::string page = Page(Outline(kHostile));
   // The root: 4 h of its own and 10 below it, 5 of them done.
+  // Each figure apart from the next in the row's text, the bar named.
   EXPECT_TRUE(Has(page,
-                  "<progress max=\"100\" value=\"35.7143\"></progress> <span class=\"pct\"><data "
-                  "value=\"35.714285714285715\">35.7143</data>%</span></span><span class=\"figures\"><span "
-                  "class=\"hours\">total <data value=\"14\">14</data> h, spent <data value=\"5\">5</data> h, "
-                  "remaining <data value=\"9\">9</data> h</span> "
-                  "\xc2\xb7 own <data value=\"4\">4</data> h \xc2\xb7 importance <data value=\"1\">1</data></span>"));
+                  "</span> <span class=\"share\"><progress aria-label=\"completed\" max=\"100\" value=\"35.7143\">"
+                  "</progress> <span class=\"pct\"><data "
+                  "value=\"35.714285714285715\">35.7143</data>%</span></span> <span class=\"figures\"><span "
+                  "class=\"hours\">total 14 h, spent 5 h, "
+                  "remaining 9 h</span> "
+                  "\xc2\xb7 own 4 h \xc2\xb7 importance 1</span>"));
   EXPECT_TRUE(Has(page, "\xc2\xb7 completed <time datetime=\"2026-03-25T18:45:10+00:00\">2026-03-25 18:45</time>"));
   // A figure that needs all 17 digits keeps them in its value.
   const std::string exact = Page(Outline("<task effort='0.1'><name>a</name><task effort='0.05'/></task>"));
   EXPECT_TRUE(Has(exact, "total <data value=\"0.30000000000000004\">0.3</data> h"));
   // Without hours the share is none.
   const std::string none = Page(Outline("<task effort='0'><name>nothing</name></task>"));
-  EXPECT_TRUE(Has(none, "<progress max=\"100\" value=\"0\"></progress> <span class=\"pct\">no hours</span>"));
+  EXPECT_TRUE(Has(none, "value=\"0\"></progress> <span class=\"pct\">no hours</span>"));
 }
 
 TEST(HtmlReport, HeadsThePageWithTheTopTaskAndItsTotals) {
@@ -203,7 +218,8 @@ TEST(HtmlReport, HeadsThePageWithTheTopTaskAndItsTotals) {
   outline.context.inputPath = "plans/<q>.xml";
   const std::string page = Page(outline);
   EXPECT_TRUE(Has(page, "<p class=\"source\">plans/&lt;q&gt;.xml: every task</p>\n<div class=\"totals\">"
-                        "<span class=\"share\"><progress max=\"100\" value=\"35.7143\">"));
+                        "<span class=\"share\"><progress aria-label=\"completed\" max=\"100\" value=\"35.7143\">"));
+  EXPECT_TRUE(Has(page, "%</span></span> <span class=\"hours\">total"));
   EXPECT_EQ(Count(page, "<header>"), 1u);
 }
 
@@ -213,7 +229,8 @@ TEST(HtmlReport, HeadsThePageWithEveryTopTaskAndTheirSums) {
   outline.allTopTasks = true;
   const std::string page = Page(outline);
   EXPECT_TRUE(Has(page, "<h1>Every top-level task</h1>"));
-  EXPECT_TRUE(Has(page, "<div class=\"totals\"><span class=\"share\"><progress max=\"100\" value=\"25\">"));
+  EXPECT_TRUE(Has(page, "<div class=\"totals\"><span class=\"share\"><progress aria-label=\"completed\" "
+                        "max=\"100\" value=\"25\">"));
   EXPECT_TRUE(Has(page, "<li class=\"row\"><span class=\"name\">first</span>"));
   EXPECT_TRUE(Has(page, "<li class=\"row\"><span class=\"name\">second &amp; last</span>"));
   EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "0"}));
@@ -229,13 +246,34 @@ TEST(HtmlReport, SaysSoWhenTheOutlineHasNoTask) {
   EXPECT_EQ(TaskDepths(page), std::vector<std::string>());
 }
 
-// One point a completed task, in the order of their completion, adding up
-// their own hours.
+// The values of the first chart's attribute `name` (" height=\""), in order.
+std::vector<double> ValuesInFirstChart(const std::string& page, const std::string& name) {
+  const size_t start = page.find("<svg");
+  const std::string svg = page.substr(start, page.find("</svg>", start) - start);
+  std::vector<double> values;
+  for (size_t at = svg.find(name); at != std::string::npos; at = svg.find(name, at + 1))
+    values.push_back(std::stod(svg.substr(at + name.size())));
+  return values;
+}
+
+// The chart section comes before the tasks, as a screen reader goes.
+TEST(HtmlReport, PutsTheChartBeforeTheTasks) {
+  for (const Outline& outline : {Outline(kHostile), Outline(kHostile, Day(1), Day(31))}) {
+    const std::string page = Page(outline);
+    const size_t chart = page.find("<section class=\"chart\">");
+    ASSERT_NE(chart, std::string::npos);
+    EXPECT_LT(page.find("</header>"), chart);
+    EXPECT_LT(chart, page.find("<section class=\"tasks\">"));
+  }
+}
+
+// One point a day that has a completion, in the order of the days, adding
+// up their own hours; a table of the same figures under the chart.
 TEST(HtmlReport, DrawsABurnUpOfTheIndentedReport) {
   const std::string page = Page(Outline(kHostile));
   EXPECT_EQ(Count(page, "<circle"), 3u);
-  EXPECT_TRUE(Has(page, "<title>: 1 h, completed 2026-03-20 00:00; 3 h done in all</title>"));
-  EXPECT_TRUE(Has(page, "<title>Late: 2 h, completed 2026-03-25 18:45; 5 h done in all</title>"));
+  EXPECT_TRUE(Has(page, "<title>2026-03-20: 1 h in 1 task; 3 h done in all</title>"));
+  EXPECT_TRUE(Has(page, "<title>2026-03-25: 2 h in 1 task; 5 h done in all</title>"));
   const size_t points = page.find("points=\"");
   ASSERT_NE(points, std::string::npos);
   const std::string line = page.substr(points, page.find("\"/>", points) - points);
@@ -243,6 +281,8 @@ TEST(HtmlReport, DrawsABurnUpOfTheIndentedReport) {
   EXPECT_TRUE(Has(page, ">total 14 h</text>"));
   EXPECT_TRUE(Has(page, ">2026-03-16</text>"));
   EXPECT_TRUE(Has(page, "5 h in 3 tasks, of 14 h in all"));
+  EXPECT_TRUE(Has(page, "<tr><th scope=\"row\">2026-03-20</th><td>1</td><td>1</td>"
+                        "<td>3</td></tr>"));
 
   const std::string undone = Page(Outline("<task><name>a</name></task>"));
   EXPECT_TRUE(Has(undone, "No task is completed yet."));
@@ -253,12 +293,47 @@ TEST(HtmlReport, DrawsABurnUpOfTheIndentedReport) {
   EXPECT_FALSE(Has(huge, "<svg"));
 }
 
+// However many tasks are completed, a day is one point: 5,000 completions
+// over 40 days, 125 a day at different hours, in no order of time.
+TEST(HtmlReport, DrawsABurnUpPointADay) {
+  std::string xml = "<task effort='0'><name>many</name>";
+  for (int task = 0; task < 5000; ++task) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "2026-04-%02dT%02d:%02d:00", 1 + (task * 7) % 30, (task / 30) % 24,
+                  task % 60);
+    if (task >= 3750) std::snprintf(stamp, sizeof stamp, "2026-05-%02dT12:00:00", 1 + task % 10);
+    xml += std::string("<task effort='0.5' completed='") + stamp + "'/>";
+  }
+  const std::string page = Page(Outline(xml + "</task>"));
+  EXPECT_EQ(Count(page, "<tr><th scope=\"row\">"), 40u);
+  EXPECT_EQ(Count(page, "<tr><th scope=\"row\">2026-04-07</th><td>125</td>"), 1u);
+  const size_t points = page.find("points=\"");
+  ASSERT_NE(points, std::string::npos);
+  const std::string line = page.substr(points, page.find("\"/>", points) - points);
+  EXPECT_EQ(Count(line, ","), 1u + 2 * 40 + 1);
+  EXPECT_EQ(Count(page, "<circle"), 40u);
+  EXPECT_TRUE(Has(page, "5000 h in 5000 tasks"));
+}
+
+// The head's figures count every task of the tree, whatever the depth; so
+// does the burn-up.
+TEST(HtmlReport, CountsTheWholeTreesInTheBurnUpAtAnyDepth) {
+  for (const uint32_t depth : {0u, 1u, 2u}) {
+    Outline outline(kHostile);
+    outline.context.depth = depth;
+    const std::string page = Page(outline);
+    EXPECT_TRUE(Has(page, "spent 5 h")) << depth;
+    EXPECT_TRUE(Has(page, "5 h in 3 tasks, of 14 h in all")) << depth;
+    EXPECT_EQ(Count(page, "<circle"), 3u) << depth;
+  }
+}
+
 TEST(HtmlReport, ListsTheFlatReportsTasksWithTheirNotes) {
   const std::string page = Page(Outline(kHostile, Day(1), Day(31)));
   EXPECT_TRUE(Has(page, "<ol class=\"list\">"));
-  EXPECT_EQ(Count(page, "<li class=\"task\">"), 3u);
+  EXPECT_EQ(Count(page, "<li class=\"task\" data-id="), 3u);
   EXPECT_EQ(TaskDepths(page), (std::vector<std::string>{"0", "0", "0"}));
-  EXPECT_FALSE(Has(page, "<details"));
+  EXPECT_FALSE(Has(page, "<details class=\"task"));
   EXPECT_TRUE(Has(page, "the tasks completed after 2026-03-01 00:00 and before 2026-03-31 00:00"));
 
   const std::string empty = Page(Outline(kHostile, Day(1, wxDateTime::Apr)));
@@ -266,71 +341,85 @@ TEST(HtmlReport, ListsTheFlatReportsTasksWithTheirNotes) {
   EXPECT_FALSE(Has(empty, "class=\"list\""));
 }
 
-// The weeks of the period run from the Monday of its first day's week; a
-// period of more than 183 days has months, of more than ten years years,
-// each with its bar even when nothing was done in it. A bar holds the
-// instant it starts at, not the one it ends at.
+// The weeks (or months, when the completions are more than 183 days apart)
+// from the first to the last that has a completion, named as a history's
+// rows are, each with its bar even when nothing was done in it, and the
+// time axis spanning them alone. A bar holds the instant it starts at, not
+// the one it ends at.
 TEST(HtmlReport, DrawsTheHoursOfEachWeekOrMonthOfTheFlatReport) {
   const char kAtAWeeksStart[] =
       "<task><task effort='2' completed='2026-03-16T00:00:00'><name>Monday</name></task></task>";
+  const char kFarApart[] =
+      "<task><task effort='1' completed='2025-01-15T08:00:00'/><task effort='1' completed='2026-03-10T08:00:00'/>"
+      "</task>";
   const struct {
     const char* what;
     wxDateTime start, end;
-    bool inclusive;
+    const char* xml;
     size_t bars;
-    const char* piece;
-    const char* xml = kHostile;
+    std::vector<const char*> pieces;
   } cases[] = {
-      {"weeks", Day(1), Day(31), false, 6, "<title>week of 2026-02-23: 0 h in 0 tasks</title>"},
-      {"weeks to the end of an inclusive last day", Day(1), Day(29), true, 5,
-       "<title>week of 2026-03-23: 2 h in 1 task</title>"},
-      {"weeks from the first completion", wxDefaultDateTime, Day(1, wxDateTime::Apr), false, 4,
-       "<title>week of 2026-03-09: 2 h in 1 task</title>"},
-      {"weeks for 183 days, one done as its week starts", Day(1, wxDateTime::Jan), Day(3, wxDateTime::Jul), false, 27,
-       "<title>week of 2026-03-16: 4 h in 1 task</title>", kAtAWeeksStart},
-      {"months", Day(1, wxDateTime::Jan, 2025), Day(31, wxDateTime::Dec, 2026), false, 24,
-       "<title>2026-03: 5 h in 3 tasks</title>"},
-      {"years", Day(1, wxDateTime::Jan, 1990), wxDefaultDateTime, false, 37, "<title>2026: 5 h in 3 tasks</title>"},
+      {"weeks", Day(1), Day(31), kHostile, 3,
+       {"<title>2026-W11: 2 h in 1 task</title>", "<title>2026-W12: 1 h in 1 task</title>",
+        "<tr><th scope=\"row\">2026-W13</th><td>1</td>", ">2026-03-09</text>"}},
+      {"one done as its week starts", Day(1, wxDateTime::Jan), Day(3, wxDateTime::Jul), kAtAWeeksStart, 1,
+       {"<title>2026-W12: 4 h in 1 task</title>"}},
+      {"months, the empty ones between", Day(1, wxDateTime::Jan, 2020), wxDefaultDateTime, kFarApart, 15,
+       {"<title>2025-01: 2 h in 1 task</title>", "<title>2025-06: 0 h in 0 tasks</title>",
+        "<title>2026-03: 2 h in 1 task</title>"}},
   };
   for (const auto& c : cases) {
-    Outline outline(c.xml, c.start, c.end);
-    outline.context.boundsInclusive = c.inclusive;
-    const std::string page = Page(outline);
+    const std::string page = Page(Outline(c.xml, c.start, c.end));
     EXPECT_EQ(Count(page, "<rect"), c.bars) << c.what;
-    EXPECT_TRUE(Has(page, c.piece)) << c.what;
+    for (const char* piece : c.pieces) EXPECT_TRUE(Has(page, piece)) << c.what << ": " << piece;
+    EXPECT_FALSE(Has(page, "week of")) << c.what;
     EXPECT_FALSE(Has(page, "<circle")) << c.what;
     EXPECT_FALSE(Has(page, "class=\"goal\"")) << c.what;
+    // The first bar starts where the axis does, the last ends where it ends.
+    const std::vector<double> x = ValuesInFirstChart(page, "<rect x=\"");
+    const std::vector<double> width = ValuesInFirstChart(page, " width=\"");
+    ASSERT_FALSE(x.empty()) << c.what;
+    EXPECT_DOUBLE_EQ(x.front(), 64.5) << c.what;
+    EXPECT_NEAR(x.back() + width.back(), 879.5, 0.11) << c.what;
   }
   Outline inclusive(kHostile, Day(1), Day(29));
   inclusive.context.boundsInclusive = true;
   EXPECT_TRUE(Has(Page(inclusive), "the tasks completed from 2026-03-01 through 2026-03-29"));
 }
 
+// A history's rows as the tables have them: bars on an axis of their own,
+// the tallest one reaching the top of it, and their running sum in a chart
+// of its own, against the total in the indented report.
 TEST(HtmlReport, DrawsAHistoryRowByRow) {
-  const std::vector<HistoryRow> rows = {
-      {"2026-W11", Day(9), 1, 2, 2},
-      {"2026-W12", Day(16), 1, 1, 3},
-      {"2026-W13", Day(23), 1, 2, 5},
-  };
   Outline indented(kHostile);
   indented.context.history = HistoryUnit::Week;
-  std::string page = PageWithHistory(indented, rows);
+  std::string page = Page(indented);
+  EXPECT_EQ(Count(page, "<svg"), 2u);
   EXPECT_EQ(Count(page, "<rect"), 3u);
   EXPECT_EQ(Count(page, "<circle"), 3u);
   EXPECT_TRUE(Has(page, "<title>2026-W12: 1 h in 1 task</title>"));
-  EXPECT_TRUE(Has(page, "<title>2026-W13: 5 h done in all</title>"));
+  EXPECT_TRUE(Has(page, "<title>2026-W13: 2 h in 1 task; 5 h done in all</title>"));
   EXPECT_TRUE(Has(page, ">total 14 h</text>"));
   EXPECT_TRUE(Has(page, "<h2>Hours completed each week</h2>"));
+  EXPECT_TRUE(Has(page, "<tr><th scope=\"row\">2026-W11</th><td>1</td><td>2</td>"
+                        "<td>2</td></tr>"));
+  // The plot is 268 units high.
+  const std::vector<double> heights = ValuesInFirstChart(page, " height=\"");
+  ASSERT_EQ(heights.size(), 3u);
+  EXPECT_GE(*std::max_element(heights.begin(), heights.end()), 134.0);
 
   Outline flat(kHostile, Day(1), Day(31));
   flat.context.history = HistoryUnit::Month;
-  page = PageWithHistory(flat, {{"2026-03", Day(1), 3, 5, 5}});
+  page = Page(flat);
   EXPECT_EQ(Count(page, "<rect"), 1u);
   EXPECT_TRUE(Has(page, "<title>2026-03: 5 h in 3 tasks</title>"));
   EXPECT_FALSE(Has(page, "class=\"goal\""));
   EXPECT_TRUE(Has(page, "<h2>Hours completed each month</h2>"));
 
-  EXPECT_TRUE(Has(PageWithHistory(flat, {}), "No task was completed."));
+  EXPECT_TRUE(Has(Page(Outline(kHostile, Day(1, wxDateTime::Apr))), "No task was completed in the period."));
+  Outline none(kHostile, Day(1, wxDateTime::Apr));
+  none.context.history = HistoryUnit::Week;
+  EXPECT_TRUE(Has(Page(none), "No task was completed."));
 }
 
 }  // namespace

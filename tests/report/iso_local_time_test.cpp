@@ -54,7 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Summer time outside 1970 to 2037, where the dependency's own
         // conversion would show the winter offset and the day before.
         Instant{"NewYorkSummer1969", "America/New_York", -15881400, "1969-07-01T00:30:00-04:00", "1969-07-01"},
-        Instant{"NewYorkSummer2040", "America/New_York", 2224729800, "2040-07-01T00:30:00-04:00", "2040-07-01"}),
+        Instant{"NewYorkSummer2040", "America/New_York", 2224729800, "2040-07-01T00:30:00-04:00", "2040-07-01"},
+        // Offsets of local mean time, not whole minutes, keep their seconds:
+        // either sign, under an hour and beyond it.
+        Instant{"MonroviaBefore1972", "Africa/Monrovia", 44628270, "1971-06-01T12:00:00-00:44:30", "1971-06-01"},
+        Instant{"BerlinBefore1893", "Europe/Berlin", -2511435208, "1890-06-01T12:00:00+00:53:28", "1890-06-01"},
+        Instant{"DublinSummer1916", "Europe/Dublin", -1690979679, "1916-06-01T12:00:00+00:34:39", "1916-06-01"},
+        Instant{"StJohnsBefore1935", "America/St_Johns", -1257150548, "1930-03-01T12:00:00-03:30:52", "1930-03-01"},
+        Instant{"KolkataIn1900", "Asia/Kolkata", -2195918470, "1900-06-01T12:00:00+05:21:10", "1900-06-01"},
+        Instant{"ApiaIn1900", "Pacific/Apia", -2195857984, "1900-06-01T12:00:00-11:26:56", "1900-06-01"}),
     [](const ::testing::TestParamInfo<Instant>& info) { return std::string(info.param.name); });
 
 TEST(IsoLocalTime, YearsOfFewerDigitsArePadded) {

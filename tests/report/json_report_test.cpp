@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,10 @@ TEST(JsonReport, IndentedFormOfTheHostileOutline) {
       ReportOf(kHostileOutline, ReportFormat::Json, ContextFor("in.xml")),
       kIndentedHead +
           R"("totals":{"total":0.4,"spent":0.30000000000000004,"remaining":0.1,"percent_completed":75.00000000000001},"tasks":[
-{"level":0,"name":"Say \"hi\", then <b> & ]]>","notes":["one, \"two\"","three\nfour","second note"],"hours_needed":0.1,"importance":2.5,"completed_at":null,"completed_on":null,"total":0.4,"spent":0.30000000000000004,"remaining":0.1,"percent_completed":75.00000000000001,"sub_tasks":[
-{"level":1,"name":"","notes":["caf)" "\xc3\xa9 \xef\xbf\xbd bad \xef\xbf\xbd" R"( cut"],"hours_needed":0.1,"importance":2.5,"completed_at":"2026-03-10T09:30:00+00:00","completed_on":"2026-03-10","total":0.1,"spent":0.1,"remaining":0,"percent_completed":100,"sub_tasks":[]},
-{"level":1,"name":"CR\rLF\ntab\tend","notes":[],"hours_needed":0.2,"importance":2.5,"completed_at":"2026-03-20T18:45:10+00:00","completed_on":"2026-03-20","total":0.2,"spent":0.2,"remaining":0,"percent_completed":100,"sub_tasks":[]},
-{"level":1,"name":"no hours","notes":[],"hours_needed":0,"importance":2.5,"completed_at":null,"completed_on":null,"total":0,"spent":0,"remaining":0,"percent_completed":null,"sub_tasks":[]}]}
+{"level":0,"name":"Say \"hi\", then <b> & ]]>","notes":["one, \"two\"","three\nfour","second note"],"hours_needed":0.1,"importance":2.5,"completed_at":null,"completed_on":null,"total":0.4,"spent":0.30000000000000004,"remaining":0.1,"percent_completed":75.00000000000001,"id":0,"parent":null,"path":["Say \"hi\", then <b> & ]]>"],"sub_tasks":[
+{"level":1,"name":"","notes":["caf)" "\xc3\xa9 \xef\xbf\xbd bad \xef\xbf\xbd" R"( cut"],"hours_needed":0.1,"importance":2.5,"completed_at":"2026-03-10T09:30:00+00:00","completed_on":"2026-03-10","total":0.1,"spent":0.1,"remaining":0,"percent_completed":100,"id":1,"parent":0,"path":["Say \"hi\", then <b> & ]]>",""],"sub_tasks":[]},
+{"level":1,"name":"CR\rLF\ntab\tend","notes":[],"hours_needed":0.2,"importance":2.5,"completed_at":"2026-03-20T18:45:10+00:00","completed_on":"2026-03-20","total":0.2,"spent":0.2,"remaining":0,"percent_completed":100,"id":2,"parent":0,"path":["Say \"hi\", then <b> & ]]>","CR\rLF\ntab\tend"],"sub_tasks":[]},
+{"level":1,"name":"no hours","notes":[],"hours_needed":0,"importance":2.5,"completed_at":null,"completed_on":null,"total":0,"spent":0,"remaining":0,"percent_completed":null,"id":3,"parent":0,"path":["Say \"hi\", then <b> & ]]>","no hours"],"sub_tasks":[]}]}
 ]}
 )");
 }
@@ -35,6 +36,9 @@ TEST(JsonReport, SubTaskListsCloseAsLevelsEnd) {
                ReportFormat::Json, ContextFor("in.xml"));
   for (size_t notes = json.find("\"notes\":[]"); notes != std::string::npos; notes = json.find("\"notes\":[]"))
     json.erase(notes, 10);
+  // The paths are lists too, which none of these names' brackets end.
+  for (size_t path = json.find("\"path\":["); path != std::string::npos; path = json.find("\"path\":["))
+    json.erase(path, json.find(']', path) + 1 - path);
   std::string shape;  // the names and brackets of the task list alone
   for (size_t at = json.find("\"tasks\":") + 8; at < json.size(); ++at) {
     const char c = json[at];
@@ -49,9 +53,40 @@ TEST(JsonReport, FlatFormIsOneListWithThePeriod) {
   EXPECT_EQ(ReportOf(kHostileOutline, ReportFormat::Json, ContextFor("in.xml", start)),
             R"({"file":"in.xml","form":"flat","period":{"start":"2026-03-15T00:00:00+00:00","end":null,"inclusive":false},)"
             R"("totals":{"total":0.4,"spent":0.30000000000000004,"remaining":0.1,"percent_completed":75.00000000000001},"tasks":[
-{"level":1,"name":"CR\rLF\ntab\tend","notes":[],"hours_needed":0.2,"importance":2.5,"completed_at":"2026-03-20T18:45:10+00:00","completed_on":"2026-03-20","total":0.2,"spent":0.2,"remaining":0,"percent_completed":100}
+{"level":1,"name":"CR\rLF\ntab\tend","notes":[],"hours_needed":0.2,"importance":2.5,"completed_at":"2026-03-20T18:45:10+00:00","completed_on":"2026-03-20","total":0.2,"spent":0.2,"remaining":0,"percent_completed":100,"id":2,"parent":0,"path":["Say \"hi\", then <b> & ]]>","CR\rLF\ntab\tend"]}
 ]}
 )");
+}
+
+// A line for each task with its place in the outline, whatever the form, and
+// one for the rest of the document last, the history in it.
+TEST(JsonReport, LinesHoldOneTaskEachAndTheTotalsLast) {
+  const std::string outline =
+      "<task effort='1'><name>a</name><task><name>b</name><task completed='2026-03-10T09:30:00'><name>c</name>"
+      "</task></task></task>";
+  ReportContext context = ContextFor("in.xml", wxDateTime(1, wxDateTime::Mar, 2026));
+  context.history = analysis::HistoryUnit::Month;
+  EXPECT_EQ(ReportOfOutline(outline, ReportFormat::JsonLines, context),
+            R"({"type":"task","level":2,"name":"c","notes":[],"hours_needed":2,"importance":1,)"
+            R"("completed_at":"2026-03-10T09:30:00+00:00","completed_on":"2026-03-10","total":2,"spent":2,)"
+            R"("remaining":0,"percent_completed":100,"id":2,"parent":1,"path":["a","b","c"]})"
+            "\n"
+            R"({"type":"totals","file":"in.xml","form":"flat","period":{"start":"2026-03-01T00:00:00+00:00",)"
+            R"("end":null,"inclusive":false},"totals":{"total":6,"spent":2,"remaining":4,"percent_completed":)"
+            R"(33.33333333333333},"history_unit":"month","history":[{"period":"2026-03","first_day":"2026-03-01",)"
+            R"("tasks":1,"hours":2,"cumulative_hours":2}]})"
+            "\n");
+  const std::string indented = ReportOfOutline(outline, ReportFormat::JsonLines, ContextFor("in.xml"));
+  EXPECT_EQ(indented.substr(0, indented.find('\n') + 1),
+            R"({"type":"task","level":0,"name":"a","notes":[],"hours_needed":2,"importance":1,)"
+            R"("completed_at":null,"completed_on":null,"total":6,"spent":2,"remaining":4,)"
+            R"("percent_completed":33.33333333333333,)"
+            R"("id":0,"parent":null,"path":["a"]})"
+            "\n");
+  EXPECT_EQ(std::count(indented.begin(), indented.end(), '\n'), 4);
+  const std::string last = indented.substr(indented.rfind('\n', indented.size() - 2) + 1);
+  EXPECT_EQ(last.rfind(R"({"type":"totals","file":"in.xml","form":"indented",)", 0), 0u);
+  EXPECT_EQ(last.find("\"tasks\""), std::string::npos);
 }
 
 TEST(JsonReport, EmptyListsStayValid) {

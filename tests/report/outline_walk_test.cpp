@@ -169,7 +169,8 @@ TEST(WalkOutline, UnreadableTimeStampWritesNothing) {
     bool allTopTasks;
   };
   for (const Case& run : {Case{bad, false}, Case{good + bad, true}}) {
-    for (const ReportFormat format : {ReportFormat::Text, ReportFormat::Csv, ReportFormat::Json, ReportFormat::Html}) {
+    for (const ReportFormat format : {ReportFormat::Text, ReportFormat::Csv, ReportFormat::Json, ReportFormat::Html,
+                                      ReportFormat::JsonLines}) {
       MemoryOutput output;
       try {
         const ReportContext context;

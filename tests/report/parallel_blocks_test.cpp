@@ -1,7 +1,7 @@
 // Reports read and composed in parts by several threads: the bytes of one
-// task after another on one thread, in the text, CSV and JSON forms under
-// every kind of filter, and a failed write that ends the report without a
-// hang.
+// task after another on one thread, in the text, CSV, JSON and JSON lines
+// forms under every kind of filter, and a failed write that ends the report
+// without a hang.
 #include "parallel_blocks.h"
 #include "support/xml_error_print.h"
 
@@ -24,10 +24,8 @@
 namespace varnolt::report {
 
 using analysis::ComputeTaskFigures;
-using analysis::OutlineEntry;
 using analysis::OutlineFigures;
 using analysis::TaskDefaults;
-using analysis::TaskFilter;
 using xml::parseXmlText;
 using xml::Utf8Lengths;
 using xml::XmlElement;
@@ -86,13 +84,12 @@ ReportContext ContextOf(const Shape& shape) {
 }
 
 // The whole report of `tops` tops of the same figures, the tasks handed out
-// one by one through handles and written by the report itself, or through
+// one by one on this thread and written by the report itself, or through
 // WriteBlocksInParallel on `threads` threads, all but the writing one
 // composing: a composer for every task, however few the outline holds.
 template <typename Report>
 std::string ReportOf(const OutlineFigures& figures, const ReportContext& context, int tops, size_t threads) {
   MemoryOutput output;
-  const TaskFilter shown = ShownTasks(context);
   Report report(output.writer(), context);
   analysis::ReportedTops reported;
   reported.entries.push_back(*figures.begin());
@@ -100,10 +97,7 @@ std::string ReportOf(const OutlineFigures& figures, const ReportContext& context
   std::optional<uint32_t> levelWritten;
   for (int top = 0; top < tops; ++top) {
     if (threads == 0) {
-      for (const OutlineEntry& entry : figures) {
-        if (shown.shows(entry.level, entry.figures.completedOn))
-          report.writeTask({xml::XmlElementView(entry.task), entry.level, entry.figures});
-      }
+      analysis::ForEachShownTask(figures, [&](const analysis::ShownTask& task) { report.writeTask(task); });
     } else {
       WriteBlocksInParallel(figures, context, output.writer(), threads, report, levelWritten, {1, 1});
     }
@@ -142,6 +136,7 @@ TEST(WriteBlocksInParallel, WritesTheBytesOfOneThreadInEveryFormat) {
   ExpectTheBytesOfOneByOne<TextReport>(top, "text");
   ExpectTheBytesOfOneByOne<CsvReport>(top, "csv");
   ExpectTheBytesOfOneByOne<JsonReport>(top, "json");
+  ExpectTheBytesOfOneByOne<JsonLinesReport>(top, "jsonl");
 }
 
 TEST(WriteBlocksInParallel, AFailedWriteEndsTheReport) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framed_block.h"
-#include "local_days.h"
+#include "analysis/local_days.h"
 #include "memory_output.h"
 
 namespace varnolt::report {
@@ -24,7 +24,7 @@ using Lines = std::vector<std::string>;
 Lines SummaryLines(const TaskRecord& task, bool omitNotes) {
   MemoryOutput output;
   FramedBlock block(output.writer(), 0, 1000);
-  LocalDays days;
+  analysis::LocalDays days;
   BuildSummaryLines(task, omitNotes, days, block);
   block.close();
   const std::string text = output.text();

@@ -63,6 +63,18 @@ TEST(TimeChart, LabelsTheAxes) {
   EXPECT_EQ(svg.find("class=\"goal\""), std::string::npos);
 }
 
+// A last label that would run into the one before it is left out; its mark
+// stays.
+TEST(TimeChart, LeavesOutALastDateThatWouldOverlap) {
+  TimeChart chart = TenDays();
+  chart.to = Day(17);
+  const std::string svg = Svg(chart);
+  EXPECT_NE(svg.find(">2026-09-15</text>"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find(">2026-09-17</text>"), std::string::npos);
+  EXPECT_NE(svg.find("<line class=\"axis\" x1=\"880.0\" y1=\"288.0\" x2=\"880.0\" y2=\"293.0\"/>"),
+            std::string::npos);
+}
+
 // Hours below 0 hang from the zero line, which moves up to make room.
 TEST(TimeChart, DrawsHoursBelowZeroDownwards) {
   TimeChart chart = TenDays();

@@ -7,6 +7,9 @@
 
 #include <wx/datetime.h>
 
+#include "analysis/calendar_day.h"
+#include "analysis/local_time.h"
+
 namespace varnolt::analysis {
 
 // The length of the periods that a history adds up hours over: ISO weeks
@@ -22,6 +25,12 @@ struct HistoryRow {
   double cumulativeHours = 0;  // the sum of `hours` up to and including this row
 };
 
+// The day number of the first local day of the period that holds
+// `instant`, a valid one; its label; the first day of the period after it.
+int64_t PeriodOf(HistoryUnit unit, const wxDateTime& instant);
+std::string PeriodLabel(HistoryUnit unit, int64_t firstDay);
+int64_t PeriodAfter(HistoryUnit unit, int64_t firstDay);
+
 // Adds up the own hours of completed tasks by the period in which each was
 // completed. The tasks may come in any order; the hours of one period are
 // added in the order they come.
@@ -33,7 +42,8 @@ class HistoryTally {
   void add(const wxDateTime& completedOn, double hours) { addToPeriod(periodOf(completedOn), hours); }
   // The same in two steps, so that readings on several threads can find
   // the periods of their tasks at once and add them up later in order.
-  int64_t periodOf(const wxDateTime& completedOn) const;
+  int64_t periodOf(const wxDateTime& completedOn) const { return periodOfDay(LocalTimeAt(completedOn).date); }
+  int64_t periodOfDay(const CalendarDay& localDay) const;
   void addToPeriod(int64_t period, double hours);
 
   // One row a period from the first to the last that has a task, in order,

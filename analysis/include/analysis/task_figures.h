@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -42,12 +43,32 @@ struct OutlineEntry {
 };
 
 // A task that a report shows, with its figures, as a reading that counts
-// no handles found it.
+// no handles found it, and where it stands in the outline: its number among
+// all the tasks of the outline in document pre-order, shown or not, from 0
+// for the first top; its parent's number (a top's, at level 0, has none and
+// means nothing); and the tasks from its top down to itself. A reader of the
+// outline hands the path out with the task: it holds while the reader
+// hands out no other, and none is kept with a task put aside.
 struct ShownTask {
   xml::XmlElementView task;
   uint32_t level;
   TaskFigures figures;
+  size_t number = 0;
+  size_t parent = 0;
+  const std::vector<xml::XmlElementView>* path = nullptr;
 };
+
+// A task above some task shown, as the first reading keeps it beside the
+// tasks shown where it keeps those whole: what a path needs of a task that
+// may not be shown itself. `parent` is the index of the parent's among the
+// same part's, or kNoKeptAncestor where the parent is the top.
+struct KeptAncestor {
+  xml::XmlElementView task;
+  size_t number;
+  size_t parent;
+  uint32_t level;
+};
+inline constexpr size_t kNoKeptAncestor = SIZE_MAX;
 
 // The hours of a task's sub-trees, spent and remaining.
 struct SubTaskSums {
@@ -128,8 +149,12 @@ class OutlineFigures {
     // first with the top's values ahead of its own.
     std::vector<std::deque<KeptValue>> kept;
     // The top and the tasks shown, when they were kept whole, in one
-    // sequence for each part; the marks and values are then gone.
+    // sequence for each part, with the tasks above them in pre-order; the
+    // marks and values are then gone.
     std::vector<std::deque<ShownTask>> shown;
+    std::vector<std::deque<KeptAncestor>> ancestors;
+    // The number of the top among the tasks of the whole outline.
+    size_t firstNumber = 0;
     bool entriesKept = false;
   };
 
@@ -155,6 +180,9 @@ class OutlineFigures {
   const TaskFilter& filter() const { return read_.filter; }
   // The top task's own figures and its sums.
   const TaskFigures& topFigures() const { return read_.topFigures; }
+  // Numbers the tasks from `first` on, the top's being `first`: where tasks
+  // of other tops come before this one.
+  void numberFrom(size_t first) { read_.firstNumber = first; }
 
  private:
   FirstReading read_;
@@ -176,6 +204,9 @@ class OutlineFigures::PartReader {
 
  private:
   const ShownTask* readTask();
+  const ShownTask* placeKept(const ShownTask& kept);
+  size_t keptAncestorNumbered(size_t number) const;
+  const ShownTask* handOut();
   const KeptValue& takeKept();
   void checkAllTaken() const;
 
@@ -191,6 +222,13 @@ class OutlineFigures::PartReader {
   std::vector<TaskDefaults> valuesByLevel_;  // the own values of the top and of each open level's task
   size_t nextTask_ = 0;
   std::deque<KeptValue>::const_iterator nextKept_;
+  // The path of the entry handed out last, and the numbers of its tasks;
+  // where the entries were kept whole, the tasks above them, and those of
+  // them that the last step up took.
+  std::vector<xml::XmlElementView> path_;
+  std::vector<size_t> pathNumbers_;
+  const std::deque<KeptAncestor>* ancestors_ = nullptr;
+  std::vector<size_t> climbed_;
   ShownTask entry_;
 };
 
@@ -231,10 +269,14 @@ void ForEachShownTask(const OutlineFigures& outline, Visit&& visit) {
 // shown go to when a history is asked for, and the one that every
 // completed task goes to when a forecast is. A reading for the top's own
 // figures alone keeps none of the tasks shown whole.
+class SummaryTally;
+
+// A table of hours by project takes the rows it asks for in `summary`.
 struct ReadingTools {
   ConverterPool& converters;
   HistoryTally* history = nullptr;
   bool keepShown = true;
+  SummaryTally* summary = nullptr;
   PaceTally* pace = nullptr;
 };
 

@@ -8,6 +8,9 @@
 #include "analysis/calendar_period.h"
 #include "analysis/forecast.h"
 #include "analysis/history.h"
+#include "analysis/task_path.h"
+#include "analysis/task_selection.h"
+#include "report/csv_table.h"
 #include "report/report_format.h"
 
 namespace varnolt::app {
@@ -29,6 +32,12 @@ struct RunSettings {
   std::optional<long> depth;  // the deepest level reported below each top task; every level when unset
   bool allTopTasks = false;   // every top-level task rather than the first alone
   analysis::HistoryUnit history = analysis::HistoryUnit::None;
+  report::CsvTable csvTable = report::CsvTable::Tasks;  // with -o csv alone
+  std::optional<analysis::TaskPath> task;  // the task whose sub-tree is reported; the top tasks when unset
+  bool openOnly = false;                   // the tasks not completed, with the completed ones above them
+  analysis::TaskOrder order;               // of the tasks, or of each task's sub-tasks in the outline
+  bool summary = false;  // a table of hours by project in place of the tasks
+  bool showVersion = false;  // the name and version alone, nothing else read or done
   // When the remaining hours are done, seen from the run's day or the one given.
   std::optional<analysis::ForecastRequest> forecast;
 };

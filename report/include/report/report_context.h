@@ -9,7 +9,9 @@
 
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
+#include "analysis/summary_table.h"
 #include "analysis/task_figures.h"
+#include "report/csv_table.h"
 #include "report/text_encoding.h"
 
 namespace varnolt::report {
@@ -25,11 +27,25 @@ struct ReportContext {
   int32_t columns = 75;                        // the text form only
   std::optional<uint32_t> depth;               // the deepest level reported below each top; every level when unset
   analysis::HistoryUnit history = analysis::HistoryUnit::None;
+  CsvTable csvTable = CsvTable::Tasks;  // the CSV form only
+  bool summary = false;  // a table of hours by project in place of the tasks
 };
 
-// The tasks that the report shows.
+// The tasks that the report shows. A table of hours by project shows
+// none but the top tasks: its rows are tallied apart.
 inline analysis::TaskFilter ShownTasks(const ReportContext& context) {
+  if (context.summary) return {wxDefaultDateTime, wxDefaultDateTime, false, 0};
   return {context.startDate, context.endDate, context.boundsInclusive, context.depth};
+}
+
+// What the first reading tallies beside the tasks shown: with --summary
+// the table's rows, down to the depth (one level without it); with a
+// period alone the work done inside it, over the tops.
+inline std::optional<analysis::SummaryRequest> SummaryRequestOf(const ReportContext& context) {
+  const analysis::TaskFilter period{context.startDate, context.endDate, context.boundsInclusive, std::nullopt};
+  if (context.summary) return analysis::SummaryRequest{context.depth.value_or(1), period, context.history};
+  if (context.flat) return analysis::SummaryRequest{0, period, analysis::HistoryUnit::None};
+  return std::nullopt;
 }
 
 }  // namespace varnolt::report

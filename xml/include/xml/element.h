@@ -77,6 +77,8 @@ class XmlElementView {
   // A handle of the element, which counts again: on the thread that holds
   // the document's handles only.
   XmlElement handle() const;
+  // Whether both look at the same element.
+  bool operator==(const XmlElementView& other) const { return data_ == other.data_; }
 
  private:
   friend struct XmlElementAccess;

@@ -1,8 +1,8 @@
-#include "local_days.h"
+#include "analysis/local_days.h"
 
 #include "analysis/local_time.h"
 
-namespace varnolt::report {
+namespace varnolt::analysis {
 
 namespace {
 
@@ -14,7 +14,7 @@ int64_t FloorDivide(int64_t value, int64_t divisor) {
 
 wxDateTime InstantAt(int64_t seconds) { return wxDateTime(wxLongLong(seconds) * 1000); }
 
-bool ShowsAt(const analysis::LocalTime& time, const analysis::CalendarDay& date, int32_t hour, int32_t minute,
+bool ShowsAt(const LocalTime& time, const CalendarDay& date, int32_t hour, int32_t minute,
              int32_t second) {
   return time.date.year == date.year && time.date.month == date.month && time.date.day == date.day &&
          time.hour == hour && time.minute == minute && time.second == second;
@@ -22,22 +22,22 @@ bool ShowsAt(const analysis::LocalTime& time, const analysis::CalendarDay& date,
 
 }  // namespace
 
-analysis::CalendarDay LocalDays::dayOf(const wxDateTime& instant) {
+CalendarDay LocalDays::dayOf(const wxDateTime& instant) {
   const int64_t seconds = FloorDivide(instant.GetValue().GetValue(), 1000);
   Day& kept = days_[static_cast<uint64_t>(FloorDivide(seconds, kSecondsPerDay)) % kPlaces];
   if (seconds >= kept.first && seconds <= kept.last) return kept.date;
-  const analysis::LocalTime local = analysis::LocalTimeAt(instant);
+  const LocalTime local = LocalTimeAt(instant);
   // Where the day kept one offset, it began that many seconds before and
   // ends a day after. A change of offset within it shows at its first or
   // its last second: no two changes in the zone data come closer than 95
   // hours, so none can go and come back within one day.
   const int64_t first = seconds - (int64_t{local.hour} * 3600 + int64_t{local.minute} * 60 + local.second);
   const int64_t last = first + kSecondsPerDay - 1;
-  if (ShowsAt(analysis::LocalTimeAt(InstantAt(first)), local.date, 0, 0, 0) &&
-      ShowsAt(analysis::LocalTimeAt(InstantAt(last)), local.date, 23, 59, 59)) {
+  if (ShowsAt(LocalTimeAt(InstantAt(first)), local.date, 0, 0, 0) &&
+      ShowsAt(LocalTimeAt(InstantAt(last)), local.date, 23, 59, 59)) {
     kept = {first, last, local.date};
   }
   return local.date;
 }
 
-}  // namespace varnolt::report
+}  // namespace varnolt::analysis

@@ -8,16 +8,16 @@
 
 #include "analysis/calendar_day.h"
 
-namespace varnolt::report {
+namespace varnolt::analysis {
 
-// The local calendar days of instants, as analysis::LocalTimeAt reads them,
+// The local calendar days of instants, as LocalTimeAt reads them,
 // each kept for the whole day that it was found in: a report shows the
 // completion dates of few days over and over, and a day found costs three
 // readings of the zone data where each date would cost one. The zone must
 // not change while the days are in use.
 class LocalDays {
  public:
-  analysis::CalendarDay dayOf(const wxDateTime& instant);
+  CalendarDay dayOf(const wxDateTime& instant);
 
  private:
   // The instants of one local day, in whole seconds since 1970 UTC, both
@@ -25,7 +25,7 @@ class LocalDays {
   struct Day {
     int64_t first = 1;
     int64_t last = 0;
-    analysis::CalendarDay date{};
+    CalendarDay date{};
   };
   // Each day found stands at the place of the UTC day of the instant that
   // found it: the days of almost three years, each in a place of its own.
@@ -33,4 +33,4 @@ class LocalDays {
   std::array<Day, kPlaces> days_;
 };
 
-}  // namespace varnolt::report
+}  // namespace varnolt::analysis

@@ -2,7 +2,7 @@
 // alone, under zones with changes of offset at every hour of the day, a
 // skipped day and a leap second: on the seconds around each day's ends and
 // each change, and on random instants of a few days, asked again and again.
-#include "local_days.h"
+#include "analysis/local_days.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "analysis/local_time.h"
 #include "support/scoped_time_zone.h"
 
-namespace varnolt::report {
+namespace varnolt::analysis {
 
 namespace {
 
@@ -22,7 +22,7 @@ wxDateTime InstantAt(int64_t seconds, int64_t milliseconds = 0) {
   return wxDateTime(wxLongLong(seconds) * 1000 + milliseconds);
 }
 
-std::string DayText(const analysis::CalendarDay& day) {
+std::string DayText(const CalendarDay& day) {
   return std::to_string(day.year) + "-" + std::to_string(day.month) + "-" + std::to_string(day.day);
 }
 
@@ -30,7 +30,7 @@ std::string DayText(const analysis::CalendarDay& day) {
 void ExpectTheDaysOfEachInstant(const std::vector<wxDateTime>& instants) {
   LocalDays days;
   for (const wxDateTime& instant : instants) {
-    ASSERT_EQ(DayText(days.dayOf(instant)), DayText(analysis::LocalTimeAt(instant).date))
+    ASSERT_EQ(DayText(days.dayOf(instant)), DayText(LocalTimeAt(instant).date))
         << instant.GetValue().GetValue() << " ms";
   }
 }
@@ -101,4 +101,4 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
-}  // namespace varnolt::report
+}  // namespace varnolt::analysis

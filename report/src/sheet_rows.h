@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/history.h"
+#include "analysis/local_time.h"
+#include "analysis/subtree_hours.h"
+#include "analysis/task_figures.h"
+#include "report/report_context.h"
+
+namespace varnolt::report {
+
+// One cell of a workbook's sheet, as the workbook is to hold it.
+struct SheetCell {
+  enum class Kind {
+    Empty,     // no value: a figure that is not finite, an open task's completion, an empty text
+    Number,    // `number`
+    Text,      // `text`, UTF-8 as the cell holds it (see CellText), never read as a formula
+    DateTime,  // `time`, a local time to the second
+    Date,      // the day of `time`
+  };
+  Kind kind = Kind::Empty;
+  double number = 0;
+  std::string text;
+  analysis::LocalTime time;
+};
+
+// A row of cells, with the level that the sheet's outline groups it at.
+struct SheetRow {
+  uint8_t outlineLevel = 0;
+  std::vector<SheetCell> cells;
+};
+
+// The deepest level of a sheet's outline.
+constexpr uint32_t kDeepestOutlineLevel = 7;
+
+// The columns of the three tables, named as the CSV report's.
+extern const std::vector<std::string_view> kTaskColumns;
+extern const std::vector<std::string_view> kTotalsColumns;
+extern const std::vector<std::string_view> kHistoryColumns;
+
+// One task in kTaskColumns: its level, whole name, notes in one text (the
+// lines joined by line feeds), own figures, completion and sub-tree's sums.
+// The indented form groups it at its level in the outline, one below the
+// deepest at the deepest; the flat form groups nothing.
+SheetRow TaskSheetRow(const analysis::ShownTask& entry, const ReportContext& context);
+// The sums over `tops` top tasks, in kTotalsColumns.
+SheetRow TotalsSheetRow(size_t tops, const analysis::SubtreeHours& sums);
+// One period of the history, in kHistoryColumns.
+SheetRow HistorySheetRow(const analysis::HistoryRow& row);
+
+// About how many characters wide `cell` shows: its longest line of text,
+// its figure as a sheet shows it in full, or its date.
+size_t ShownWidth(const SheetCell& cell);
+
+}  // namespace varnolt::report

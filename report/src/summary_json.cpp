@@ -1,0 +1,146 @@
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/task_texts.h"
+#include "iso_local_time.h"
+#include "json_text.h"
+#include "report/output_writer.h"
+#include "summary_columns.h"
+#include "summary_data.h"
+#include "value_text.h"
+
+namespace varnolt::report {
+
+using analysis::DoneWork;
+using analysis::SubtreeHours;
+using analysis::SummaryTable;
+
+namespace {
+
+class SummaryJson {
+ public:
+  SummaryJson(const SummaryTable& table, const ReportContext& context, OutputWriter& out)
+      : table_(table), context_(context), out_(out) {}
+
+  void write() {
+    out_.append("{\"file\":");
+    AppendJsonString(context_.inputPath, TextEncoding::Utf8, scratch_, out_);
+    out_.append(",\"form\":\"summary\",\"period\":");
+    writePeriod();
+    out_.append(",\"depth\":");
+    AppendCount(context_.depth.value_or(1), out_);
+    out_.append(",\"history_unit\":");
+    out_.append(table_.unit == analysis::HistoryUnit::None   ? "null"
+                : table_.unit == analysis::HistoryUnit::Week ? "\"week\""
+                                                             : "\"month\"");
+    out_.append(",\"rows\":[");
+    writeRows();
+    out_.append("],\"totals\":{\"top_level_tasks\":");
+    AppendCount(table_.tops, out_);
+    out_.append(",");
+    writeFigures(table_.totalDone, table_.totalFigures);
+    out_.append("}}");
+    out_.endLine();
+  }
+
+ private:
+  void writePeriod() {
+    if (!context_.startDate.IsValid() && !context_.endDate.IsValid()) return out_.append("null");
+    out_.append("{\"start\":");
+    writeInstant(context_.startDate);
+    out_.append(",\"end\":");
+    writeInstant(context_.endDate);
+    out_.append(context_.boundsInclusive ? ",\"inclusive\":true}" : ",\"inclusive\":false}");
+  }
+
+  void writeInstant(const wxDateTime& instant) {
+    if (!instant.IsValid()) return out_.append("null");
+    out_.append("\"");
+    out_.append(IsoLocalTime(instant).instant());
+    out_.append("\"");
+  }
+
+  void writeFigure(double figure) {
+    if (std::isfinite(figure)) return AppendExactFigure(figure, out_);
+    out_.append("null");
+  }
+
+  // The path of each row is the names of the rows open above it, kept by
+  // level: the rows come in pre-order, each row's parent shown before it.
+  void writeRows() {
+    std::vector<std::string_view> path;
+    for (size_t index = 0; index < table_.rows.size(); ++index) {
+      const analysis::SummaryRow& row = table_.rows[index];
+      path.resize(row.level);
+      path.push_back(analysis::TaskName(row.task));
+      out_.append(index == 0 ? "" : ",");
+      out_.endLine();
+      out_.append("{\"level\":");
+      AppendCount(row.level, out_);
+      out_.append(",\"name\":");
+      AppendJsonString(path.back(), context_.encoding, scratch_, out_);
+      out_.append(",\"path\":[");
+      for (size_t step = 0; step < path.size(); ++step) {
+        if (step > 0) out_.append(",");
+        AppendJsonString(path[step], context_.encoding, scratch_, out_);
+      }
+      out_.append("],");
+      writeFigures(row.done, analysis::SubtreeHoursOf(row.figures));
+      out_.append("}");
+    }
+    if (!table_.rows.empty()) out_.endLine();
+  }
+
+  void writeFigures(const DoneWork& done, const SubtreeHours& hours) {
+    out_.append("\"done_hours\":");
+    writeFigure(done.hours);
+    out_.append(",\"done_tasks\":");
+    AppendCount(done.tasks, out_);
+    out_.append(",\"total\":");
+    writeFigure(hours.total);
+    out_.append(",\"spent\":");
+    writeFigure(hours.spent);
+    out_.append(",\"remaining\":");
+    writeFigure(hours.remaining);
+    out_.append(",\"percent_completed\":");
+    writeFigure(hours.percentCompleted);
+    if (table_.unit == analysis::HistoryUnit::None) return;
+    out_.append(",\"periods\":[");
+    const std::vector<analysis::PeriodWork> cells = WorkByColumn(done, table_.columns);
+    for (size_t index = 0; index < cells.size(); ++index) {
+      const analysis::SummaryColumn& column = table_.columns[index];
+      out_.append(index == 0 ? "{\"period\":" : ",{\"period\":");
+      AppendJsonString(column.label, TextEncoding::Utf8, scratch_, out_);
+      out_.append(",\"first_day\":");
+      if (column.firstDay.IsValid()) {
+        out_.append("\"");
+        out_.append(IsoLocalTime(column.firstDay).date());
+        out_.append("\"");
+      } else {
+        out_.append("null");
+      }
+      out_.append(",\"hours\":");
+      writeFigure(cells[index].hours);
+      out_.append(",\"tasks\":");
+      AppendCount(cells[index].tasks, out_);
+      out_.append("}");
+    }
+    out_.append("],\"average_hours\":");
+    writeFigure(AverageHours(done, table_.columns.size()));
+  }
+
+  const SummaryTable& table_;
+  const ReportContext& context_;
+  OutputWriter& out_;
+  std::string scratch_;
+};
+
+}  // namespace
+
+void WriteSummaryJson(const SummaryTable& table, const ReportContext& context, OutputWriter& out) {
+  SummaryJson(table, context, out).write();
+}
+
+}  // namespace varnolt::report

@@ -30,38 +30,56 @@ void ForEachTopTask(const xml::XmlElement& outline, bool all, Visit&& visit) {
 
 ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks,
                                  HistoryUnit history, size_t threads, const ReportChoice& choice,
-                                 const std::optional<SummaryRequest>& summary)
+                                 const std::optional<SummaryRequest>& summary,
+                                 const std::optional<ForecastRequest>& forecast)
     : shown_(shown), historyUnit_(history), topDefaults_(choice.top ? choice.top->inherited : kTopLevelDefaults),
-      selection_(choice.selection), converters_(std::max<size_t>(threads, 1)), history_(history),
-      tasksTaken_(choice.top ? choice.top->number : 0) {
+      selection_(choice.selection), converters_(std::max<size_t>(threads, 1)), history_(history) {
   HistoryTally* tally = history != HistoryUnit::None ? &history_ : nullptr;
   std::optional<SummaryTally> rows;
   if (summary) rows.emplace(*summary);
   SummaryTally* rowTally = rows ? &*rows : nullptr;
+  if (forecast) pace_.emplace(PaceWindow{forecast->asOfDay, forecast->paceWeeks}, converters_[0].converter);
+  PaceTally* pace = pace_ ? &*pace_ : nullptr;
   if (choice.top) {
-    takeIn(choice.top->task, tally, rowTally);
+    takeIn(choice.top->task, tally, rowTally, pace);
   } else {
-    ForEachTopTask(outline, allTopTasks, [&](const xml::XmlElement& top) { takeIn(top, tally, rowTally); });
+    ForEachTopTask(outline, allTopTasks, [&](const xml::XmlElement& top) { takeIn(top, tally, rowTally, pace); });
   }
   if (allTopTasks) tops_.totals = SumOverTops(tops_.entries);
+  if (forecast) tops_.forecast = forecastOf(*forecast);
   if (!rows) return;
   summary_ = rows->takeTable();
   tops_.done = summary_->totalDone;
 }
 
 // The first top is kept whole; of the others, their entries alone.
-void ReportedOutline::takeIn(const xml::XmlElement& top, HistoryTally* history, SummaryTally* summary) {
+void ReportedOutline::takeIn(const xml::XmlElement& top, HistoryTally* history, SummaryTally* summary,
+                             PaceTally* pace) {
   const bool first = tops_.entries.empty();
-  OutlineFigures figures = readTop(top, first, history, summary);
+  OutlineFigures figures = readTop(top, first, history, summary, pace);
   tops_.entries.push_back(*figures.begin());
   if (first) first_.emplace(std::move(figures));
+}
+
+// The hours open on the as-of day: the tops' remaining ones, and those of
+// the tasks completed after it.
+Forecast ReportedOutline::forecastOf(const ForecastRequest& request) const {
+  double remaining = 0;
+  if (tops_.totals) {
+    remaining = tops_.totals->remaining;
+  } else if (!tops_.entries.empty()) {
+    remaining = SubtreeHoursOf(tops_.entries.front().figures).remaining;
+  }
+  remaining += pace_->hoursAfterAsOf();
+  return MakeForecast({request.asOfDay, pace_->paceWeeks(), remaining, pace_->lastCompletionDay(),
+                       request.argumentsHash, pace_->hoursOfAsOfWeek()});
 }
 
 OutlineFigures ReportedOutline::takeTop() {
   const size_t index = nextTop_++;
   // The history took the other tops' tasks when they were first read.
   OutlineFigures figures =
-      index == 0 ? std::move(*first_) : readTop(tops_.entries[index].task, true, nullptr, nullptr);
+      index == 0 ? std::move(*first_) : readTop(tops_.entries[index].task, true, nullptr, nullptr, nullptr);
   first_.reset();
   // Each top's tasks are numbered after those of the tops before it.
   figures.numberFrom(tasksTaken_);
@@ -85,19 +103,21 @@ std::vector<HistoryRow> ReportedOutline::historyRows() const {
 // again on this thread alone, as on one CPU, its tallies as they were
 // before; the tops after it are read on this thread too.
 OutlineFigures ReportedOutline::readTop(const xml::XmlElement& top, bool whole, HistoryTally* history,
-                                        SummaryTally* summary) {
+                                        SummaryTally* summary, PaceTally* pace) {
   if (converters_.size() > 1) {
     const std::optional<HistoryTally> historyBefore = history != nullptr ? std::optional(*history) : std::nullopt;
     const std::optional<SummaryTally> summaryBefore = summary != nullptr ? std::optional(*summary) : std::nullopt;
+    const std::optional<PaceTally> paceBefore = pace != nullptr ? std::optional(*pace) : std::nullopt;
     try {
-      return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole, summary});
+      return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole, summary, pace});
     } catch (const std::bad_alloc&) {
       if (history != nullptr) *history = *historyBefore;
       if (summary != nullptr) *summary = *summaryBefore;
+      if (pace != nullptr) *pace = *paceBefore;
       converters_.keepOne();
     }
   }
-  return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole, summary});
+  return ComputeTaskFigures(top, topDefaults_, shown_, ReadingTools{converters_, history, whole, summary, pace});
 }
 
 }  // namespace varnolt::analysis

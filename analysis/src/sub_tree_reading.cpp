@@ -63,6 +63,7 @@ class RunReading {
     into_.marks->push_back(completed);
     into_.marks->push_back(false);
     if (completed) into_.kept->emplace_back().instant = own.completedOn.GetValue().GetValue();
+    if (completed && into_.pace != nullptr) into_.pace->note(own.completedOn, own.values.hoursNeeded, into_.paceFound);
   }
 
   void leave() {

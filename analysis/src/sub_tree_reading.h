@@ -10,6 +10,7 @@
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
 #include "analysis/local_time.h"
+#include "analysis/pace_tally.h"
 #include "analysis/summary_table.h"
 #include "analysis/task_attributes.h"
 #include "analysis/task_figures.h"
@@ -82,6 +83,8 @@ struct SubTreesRead {
   std::vector<PeriodHours> periods;
   const SummaryRequest* summary = nullptr;  // when a table of hours by project is asked for
   SummaryRunRows summaryRows;
+  const PaceTally* pace = nullptr;  // places every completed task, shown or not, when a forecast is asked for
+  PaceFindings paceFound;
 };
 
 // Reads the sub-trees of `tops`, each a sub-task at `level` of a task whose

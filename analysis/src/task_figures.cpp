@@ -55,6 +55,7 @@ struct RunStorage {
   bool keepingShown;
   const HistoryTally* history;
   const SummaryRequest* summary;
+  const PaceTally* pace;
 };
 
 // One run of sub-trees and where its reading goes: the first run's marks
@@ -86,6 +87,7 @@ std::vector<Run> RunsOf(size_t subTasks, size_t threads, RunStorage storage) {
     run.read.shownAlwaysKept = std::max<size_t>(kShownAlwaysKept / runs, 64);
     run.read.history = storage.history;
     run.read.summary = storage.summary;
+    run.read.pace = storage.pace;
   }
   return split;
 }
@@ -123,12 +125,19 @@ TopReading ReadTop(const XmlElementView& view, const TaskDefaults& defaults, con
   const bool topShown = shown.shows(0, completedOn);
   read.lastShown.push_back(topShown ? std::optional<uint32_t>(0) : std::nullopt);
   if (tools.history != nullptr && topShown && completed) tools.history->add(completedOn, top.own.values.hoursNeeded);
+  if (tools.pace != nullptr && completed) {
+    PaceFindings found;
+    tools.pace->note(completedOn, top.own.values.hoursNeeded, found);
+    tools.pace->takeIn(found);
+  }
   return top;
 }
 
 // Takes in the runs in their order: their marks after the top's, their
-// outcomes into the top's sums, their periods into the history.
-void TakeRuns(std::vector<Run>& runs, TopReading& top, HistoryTally* history, FirstReading& read) {
+// outcomes into the top's sums, their periods into the history, their
+// completions into the pace.
+void TakeRuns(std::vector<Run>& runs, TopReading& top, const ReadingTools& tools, FirstReading& read) {
+  HistoryTally* history = tools.history;
   for (Run& run : runs) {
     const size_t firstTask = read.marks.size() / 2;
     // The marks of the runs after the first follow on; their values stay
@@ -143,6 +152,7 @@ void TakeRuns(std::vector<Run>& runs, TopReading& top, HistoryTally* history, Fi
     }
     read.lastShown.push_back(run.read.lastShownLevel);
     for (const SubTaskOutcome& outcome : run.read.outcomes) top.sums.add(outcome);
+    if (tools.pace != nullptr) tools.pace->takeIn(run.read.paceFound);
     if (history == nullptr) continue;
     for (const PeriodHours& period : run.read.periods) history->addToPeriod(period.period, period.hours);
   }
@@ -233,10 +243,10 @@ OutlineFigures ComputeTaskFigures(const XmlElement& top, const TaskDefaults& def
   // Without a filter every task is shown: their entries could not be few.
   const bool keepingShown = tools.keepShown && !shown.showsEveryTask();
   const SummaryRequest* summary = tools.summary != nullptr ? &tools.summary->request() : nullptr;
-  const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history, summary};
+  const RunStorage storage{&read.marks, &read.kept.front(), keepingShown, tools.history, summary, tools.pace};
   std::vector<Run> runs = RunsOf(read.subTasks.size(), tools.converters.size(), storage);
   ReadRuns(runs, read.subTasks, topReading.own.values, shown, tools.converters);
-  TakeRuns(runs, topReading, tools.history, read);
+  TakeRuns(runs, topReading, tools, read);
   read.topFigures = FiguresOf(topReading);
   if (tools.summary != nullptr) {
     tools.summary->addTop(view, read.topFigures);

@@ -58,7 +58,6 @@ class PathMatch {
     onPath_.resize(level);
     const std::string_view name = TaskName(task);
     names_.push_back(name);
-    const size_t number = visited_++;
     tasks_.push_back(task);
     const std::vector<std::string>& wanted = path_.names;
     const bool fromTop = path_.fromTop || wanted.size() > 1;
@@ -68,7 +67,6 @@ class PathMatch {
       if (matched_.count == 0) {
         ancestors_.assign(tasks_.begin(), tasks_.end() - 1);
         found_ = task;
-        foundNumber_ = number;
       }
       matched_.add(names_);
       return;
@@ -89,7 +87,7 @@ class PathMatch {
       TaskAttributeReader attributes;
       TaskDefaults inherited = topLevelDefaults;
       for (const XmlElementView& ancestor : ancestors_) inherited = ReadOwnValues(attributes.read(ancestor), inherited);
-      search.found = ChosenTask{found_.handle(), inherited, foundNumber_};
+      search.found = ChosenTask{found_.handle(), inherited};
       return search;
     }
     const std::string quoted = "'" + path_.written + "'";
@@ -111,8 +109,6 @@ class PathMatch {
   std::vector<bool> onPath_;
   PathList matched_, sameName_, likeName_;
   XmlElementView found_;
-  size_t foundNumber_ = 0;  // in the outline's pre-order over every top
-  size_t visited_ = 0;
   std::vector<XmlElementView> ancestors_;  // of the first task matched, outermost first
 };
 

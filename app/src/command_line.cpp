@@ -14,6 +14,9 @@
 #include <wx/msgout.h>
 
 #include "analysis/calendar_period.h"
+#include "analysis/carried_days.h"
+#include "analysis/forecast.h"
+#include "analysis/forecast_generator.h"
 #include "analysis/local_time.h"
 #include "app/exit_code.h"
 #include "app/exit_status.h"
@@ -63,6 +66,9 @@ struct Reading {
   // The value of every row, the rows' order, for the options that depend on
   // others.
   const std::vector<std::optional<GivenValue>>& given;
+  // What a forecast asks for, set once every row is read.
+  uint32_t paceWeeks = analysis::kDefaultPaceWeeks;
+  std::optional<analysis::CalendarDay> asOf;
 };
 
 // Checks the value of a given option and stores it in the settings, or
@@ -178,13 +184,20 @@ std::optional<Refusal> ReadHistory(const GivenValue& value, Reading& reading) {
 // run, but half a day later is always on the date it read. That date's
 // midnight is taken to an instant by the rule of the completion stamps, so
 // that a bound and a stamp of the same local time are the same instant.
-std::optional<wxDateTime> ParseDateOption(const wxString& text, analysis::LocalTimeConverter& converter) {
+std::optional<analysis::CalendarDay> ParseDayOption(const wxString& text) {
   wxString::const_iterator end;
   wxDateTime parsed;
   if (!parsed.ParseDate(text, &end)) return std::nullopt;
+  const analysis::CalendarDay day = analysis::LocalTimeOfParsed(parsed + wxTimeSpan::Hours(12)).date;
+  if (!IsDateReadAsWritten(text, end, day)) return std::nullopt;
+  return day;
+}
+
+std::optional<wxDateTime> ParseDateOption(const wxString& text, analysis::LocalTimeConverter& converter) {
+  const std::optional<analysis::CalendarDay> day = ParseDayOption(text);
+  if (!day) return std::nullopt;
   analysis::LocalTime midnight;
-  midnight.date = analysis::LocalTimeOfParsed(parsed + wxTimeSpan::Hours(12)).date;
-  if (!IsDateReadAsWritten(text, end, midnight.date)) return std::nullopt;
+  midnight.date = *day;
   return converter.instantOf(midnight);
 }
 
@@ -296,6 +309,30 @@ std::optional<Refusal> ReadOrder(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
+// The pace and the day of a forecast mean nothing without one.
+std::optional<Refusal> RefuseWithoutForecast(const GivenValue& value, const Reading& reading) {
+  if (IsGiven(reading, "forecast")) return Accepted();
+  return Refused(Fault::Combination,
+                 wxString::Format("Option '%s' cannot be given without option 'forecast'.\n", value.name));
+}
+
+std::optional<Refusal> ReadPaceWeeks(const GivenValue& value, Reading& reading) {
+  if (std::optional<Refusal> refusal = RefuseWithoutForecast(value, reading)) return refusal;
+  if (value.number < 1 || value.number > long{analysis::kMostPaceWeeks})
+    return Refused(Fault::Form, wxString::Format("'%ld' is out of range for option '%s': 1 to %u weeks.\n",
+                                                 value.number, value.name, analysis::kMostPaceWeeks));
+  reading.paceWeeks = static_cast<uint32_t>(value.number);
+  return Accepted();
+}
+
+std::optional<Refusal> ReadAsOf(const GivenValue& value, Reading& reading) {
+  if (std::optional<Refusal> refusal = RefuseWithoutForecast(value, reading)) return refusal;
+  const std::optional<analysis::CalendarDay> day = ParseDayOption(value.text);
+  if (!day) return Refused(Fault::Meaning, "Can't parse as-of date, terminating");
+  reading.asOf = day;
+  return Accepted();
+}
+
 std::optional<Refusal> ReadFilePath(const GivenValue& value, Reading& reading) {
   reading.settings.filePath = BytesFromText(value.text);
   return Accepted();
@@ -343,6 +380,12 @@ const OptionRow kOptions[] = {
            ReadSummary),
     Switch(nullptr, "version", "show the program's name and version, and do nothing else",
            SetSwitch<&RunSettings::showVersion>),
+    Switch(nullptr, "forecast", "add when the remaining hours are done at the pace of the last weeks, with its odds",
+           nullptr),
+    Option(nullptr, "pace-weeks", "the whole weeks before today that give the forecast's pace (1 to 520, default 12)",
+           wxCMD_LINE_VAL_NUMBER, ReadPaceWeeks),
+    Option(nullptr, "as-of", "make the forecast as on this day (mm/dd/yyyy), not today", wxCMD_LINE_VAL_STRING,
+           ReadAsOf),
 };
 
 bool IsGiven(const Reading& reading, const char* longName) {
@@ -501,6 +544,15 @@ bool GivenByShortName(const std::vector<std::optional<GivenValue>>& given, const
   return false;
 }
 
+// The seed of a forecast's runs depends on the arguments as given, the
+// program's own path left out: the same command gives the same dates
+// wherever the program is installed.
+uint64_t ArgumentsHash(int argc, char** argv) {
+  uint64_t hash = analysis::kFnvOffset;
+  for (int i = 1; i < argc; ++i) hash = analysis::HashBytes(hash, argv[i], std::strlen(argv[i]) + 1);
+  return hash;
+}
+
 }  // namespace
 
 RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay& today) {
@@ -526,7 +578,8 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
 
   const std::vector<std::optional<GivenValue>> given = GivenValues(arguments);
   Reading reading{RunSettings(), today, analysis::LocalTimeConverter(),
-                  GivenByShortName(given, "s") || GivenByShortName(given, "e"), given};
+                  GivenByShortName(given, "s") || GivenByShortName(given, "e"), given,
+                  analysis::kDefaultPaceWeeks, std::nullopt};
   std::optional<Refusal> first;
   for (size_t row = 0; row < given.size(); ++row) {
     const OptionRow& option = kOptions[row];
@@ -536,6 +589,15 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
     if (refusal && (!first || refusal->fault < first->fault)) first = std::move(refusal);
   }
   if (first) Refuse(program, *first);
+  if (IsGiven(reading, "forecast")) {
+    const analysis::ForecastRequest request{analysis::DayNumberOf(reading.asOf.value_or(today)), reading.paceWeeks,
+                                            ArgumentsHash(argc, argv)};
+    // The reports write no day before the first carried one, a pace week's
+    // Monday included.
+    if (analysis::FirstPaceDay(request) < analysis::DayNumberOf(analysis::kFirstCarriedDay))
+      Fail("The forecast's weeks would begin before 0001-01-01, terminating", ExitStatus::MissingInput);
+    reading.settings.forecast = request;
+  }
   return reading.settings;
 }
 

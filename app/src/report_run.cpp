@@ -141,7 +141,8 @@ void RunReport(const RunSettings& settings) {
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
   analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks,
-                                     context.history, ThreadsPerStage(), choice, report::SummaryRequestOf(context));
+                                     context.history, ThreadsPerStage(), choice, report::SummaryRequestOf(context),
+                                     settings.forecast);
   WalkOutline(reported, context, settings.format, report);
   report.flush();
 }

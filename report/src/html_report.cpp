@@ -6,6 +6,7 @@
 #include "analysis/subtree_hours.h"
 #include "analysis/task_texts.h"
 #include "completion_charts.h"
+#include "forecast_chart.h"
 #include "html_figures.h"
 #include "html_page.h"
 #include "iso_local_time.h"
@@ -71,6 +72,7 @@ void HtmlReport::begin(const analysis::ReportedTops& tops) {
   out_.append("</header>");
   out_.endLine();
   WriteCompletionCharts(context_, tops, out_);
+  if (tops.forecast) WriteForecastChart(*tops.forecast, tops, out_);
   out_.append("<section class=\"tasks\">\n<h2>");
   out_.append(context_.flat ? "Tasks completed in the period" : "Tasks");
   out_.append("</h2>");

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "analysis/task_texts.h"
+#include "forecast_json.h"
 #include "iso_local_time.h"
 #include "json_text.h"
 #include "report/output_writer.h"
@@ -210,6 +211,10 @@ void JsonReport::finish(const analysis::ReportedTops& tops, const std::vector<an
     out_.append("{\"type\":\"totals\",");
     writeHead(tops);
     writeHistory(history);
+    if (tops.forecast) {
+      out_.append(",");
+      WriteForecastMember(*tops.forecast, out_);
+    }
     out_.append("}");
     return out_.endLine();
   }
@@ -217,6 +222,11 @@ void JsonReport::finish(const analysis::ReportedTops& tops, const std::vector<an
   if (listStarted_.front()) out_.endLine();
   out_.append("]");
   writeHistory(history);
+  if (tops.forecast) {
+    out_.append(",");
+    out_.endLine();
+    WriteForecastMember(*tops.forecast, out_);
+  }
   out_.append("}");
   out_.endLine();
 }

@@ -1,6 +1,7 @@
 #include "text_report.h"
 
 #include "analysis/task_record.h"
+#include "forecast_text.h"
 #include "framed_block.h"
 #include "history_table.h"
 #include "summary_lines.h"
@@ -29,6 +30,7 @@ void TextReport::writeTask(const analysis::ShownTask& entry) {
 void TextReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
   if (tops.totals) WriteTotalsLine(tops.entries.size(), *tops.totals, out_);
   if (context_.history != analysis::HistoryUnit::None) WriteHistoryTable(history, context_.history, context_.columns, out_);
+  if (tops.forecast) WriteForecastLine(*tops.forecast, out_);
 }
 
 }  // namespace varnolt::report

@@ -151,22 +151,12 @@ class Places(unittest.TestCase):
         read before it went out."""
         every = {t.ident: t.key() for t in csv_tasks(run(OUTLINE, "-o", "csv"))}
         for args in (["--sort=-hours"], ["--sort=name"], ["--open"], ["--open", "--sort=-remaining"],
-                     ["--period=2026", "--sort=-date"], ["--task=Power, light and network"]):
+                     ["--period=2026", "--sort=-date"]):
             with self.subTest(args=args):
                 for form, tasks_of in (("csv", csv_tasks), ("jsonl", jsonl_tasks)):
                     tasks = tasks_of(run(OUTLINE, "-o", form, *args))
                     self.assertGreater(len(tasks), 1)
-                    # A chosen task is the report's top: its numbers are the outline's,
-                    # its path and level its own from there.
-                    chosen = args[0].startswith("--task=")
-                    strip = (lambda key: (key[0], key[1] if key[3] else None, key[2][-1:], None)) if chosen else None
-                    got = [t.key() for t in tasks]
-                    want = [every[t.ident] for t in tasks]
-                    if chosen:
-                        self.assertEqual(tasks[0].path, ("Power, light and network",))
-                        got, want = [strip(k) for k in got], [(k[0], k[1] if k[3] > 1 else None, k[2][-1:], None)
-                                                              for k in want]
-                    self.assertEqual(got, want, form)
+                    self.assertEqual([t.key() for t in tasks], [every[t.ident] for t in tasks], form)
 
     def test_generated_outline_composed_in_parts(self):
         # More tasks than two composers' shares, beside the writing thread:

@@ -42,7 +42,7 @@ check() {  # expected words... -- command line words...
 }
 
 check --colums -- --co
-check --file --format -- --f
+check --file --forecast --format -- --f
 check example.xml examples exports 'ex tra.xml' -- -f ex
 check example.xml examples exports 'ex tra.xml' -- --file = ex
 check '-?' -- -f x.xml '-?'
@@ -50,7 +50,7 @@ check -- -c ''
 check -- --colums = ''
 check -- -s ''
 check -c -- -f x.xml -c
-check --pause --period -- -s 01/01/2026 --p
+check --pace-weeks --pause --period -- -s 01/01/2026 --p
 check today yesterday this-week last-week this-month last-month this-year last-year -- --period = ''
 check this-week this-month this-year -- --period = this
 check last-week last-month last-year -- --period last
@@ -58,9 +58,9 @@ check -- --period = 2026-
 check csv html json jsonl text xlsx -- -f x.xml -o ''
 check json jsonl -- -f x.xml --format = j
 check jsonl -- -o jsonl
-check --format -- --fo
+check --forecast --format -- --fo
 check --depth -- --d
-check --all -- -f x.xml --a
+check --all --as-of -- -f x.xml --a
 check --summary -- -f x.xml --su
 check --help --history -- --h
 check --verbose --version -- --ve
@@ -80,4 +80,7 @@ check -- --task Ho
 check completed date hours remaining name -completed -date -hours -remaining -name -- --sort = ''
 check -hours -- --sort = -h
 check remaining -- --sort r
+check --pace-weeks --pause --period -- --forecast --p
+check -- --forecast --pace-weeks = ''
+check -- --forecast --as-of ''
 exit $failed

@@ -6,7 +6,9 @@
 
 #include "analysis/converter_pool.h"
 #include "analysis/date_filter.h"
+#include "analysis/forecast.h"
 #include "analysis/history.h"
+#include "analysis/pace_tally.h"
 #include "analysis/summary_table.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
@@ -20,13 +22,15 @@ namespace varnolt::analysis {
 inline constexpr TaskDefaults kTopLevelDefaults{1.0, 2.0};
 
 // The top tasks of a report, each with its own figures at level 0, in
-// document order, and the sums over them when every top task is reported.
+// document order, the sums over them when every top task is reported, and
+// when their remaining hours are done when a forecast is asked for.
 struct ReportedTops {
   std::vector<OutlineEntry> entries;
   std::optional<SubtreeHours> totals;
   // The work of the tops' tasks that a table of hours by project counts,
   // when one was asked for.
   std::optional<DoneWork> done;
+  std::optional<Forecast> forecast;
 };
 
 // What a report takes of an outline beyond its filter: the sub-tree of one
@@ -52,11 +56,14 @@ class ReportedOutline {
   // history by `history`; read on up to `threads` threads at once; or the
   // task that `choice` chose alone, as a top with the values it inherits.
   // With `summary`, the rows of a table of hours by project are tallied in
-  // the same reading. Throws the FatalMessage "Can't parse completion date,
+  // the same reading; with `forecast`, every completed task of the tops
+  // counts towards its pace, whatever `shown` takes, as the remaining hours
+  // are the tops' own. Throws the FatalMessage "Can't parse completion date,
   // terminating" for a time stamp that cannot be read.
   ReportedOutline(const xml::XmlElement& outline, const TaskFilter& shown, bool allTopTasks, HistoryUnit history,
                   size_t threads, const ReportChoice& choice = {},
-                  const std::optional<SummaryRequest>& summary = std::nullopt);
+                  const std::optional<SummaryRequest>& summary = std::nullopt,
+                  const std::optional<ForecastRequest>& forecast = std::nullopt);
   ReportedOutline(const ReportedOutline&) = delete;
   ReportedOutline& operator=(const ReportedOutline&) = delete;
 
@@ -79,8 +86,10 @@ class ReportedOutline {
   SummaryTable takeSummary();
 
  private:
-  OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history, SummaryTally* summary);
-  void takeIn(const xml::XmlElement& top, HistoryTally* history, SummaryTally* summary);
+  OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history, SummaryTally* summary,
+                         PaceTally* pace);
+  void takeIn(const xml::XmlElement& top, HistoryTally* history, SummaryTally* summary, PaceTally* pace);
+  Forecast forecastOf(const ForecastRequest& request) const;
 
   const TaskFilter shown_;
   const HistoryUnit historyUnit_;
@@ -89,6 +98,7 @@ class ReportedOutline {
   ConverterPool converters_;
   ReportedTops tops_;  // whose entries hold the top tasks
   HistoryTally history_;
+  std::optional<PaceTally> pace_;
   std::optional<OutlineFigures> first_;  // until taken
   size_t nextTop_ = 0;
   std::optional<SummaryTable> summary_;

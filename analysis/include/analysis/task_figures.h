@@ -12,6 +12,7 @@
 #include "analysis/converter_pool.h"
 #include "analysis/date_filter.h"
 #include "analysis/history.h"
+#include "analysis/pace_tally.h"
 #include "analysis/task_attributes.h"
 #include "analysis/task_tree.h"
 #include "xml/element.h"
@@ -264,8 +265,9 @@ void ForEachShownTask(const OutlineFigures& outline, Visit&& visit) {
 }
 
 // What a reading of the figures takes besides the task: a converter for
-// each thread it may read on, and the tally that the periods of the tasks
-// shown go to when a history is asked for. A reading for the top's own
+// each thread it may read on, the tally that the periods of the tasks
+// shown go to when a history is asked for, and the one that every
+// completed task goes to when a forecast is. A reading for the top's own
 // figures alone keeps none of the tasks shown whole.
 class SummaryTally;
 
@@ -275,6 +277,7 @@ struct ReadingTools {
   HistoryTally* history = nullptr;
   bool keepShown = true;
   SummaryTally* summary = nullptr;
+  PaceTally* pace = nullptr;
 };
 
 // `top` and every task below it, in pre-order, with their figures: each

@@ -34,7 +34,6 @@ std::string WrittenPath(const std::vector<std::string_view>& names);
 struct ChosenTask {
   xml::XmlElement task;
   TaskDefaults inherited;
-  size_t number = 0;  // among every task of the outline in pre-order, as a report numbers them
 };
 
 // The one task of `outline` that `path` names, or why there is none: no

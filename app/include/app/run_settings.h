@@ -6,6 +6,7 @@
 #include <wx/datetime.h>
 
 #include "analysis/calendar_period.h"
+#include "analysis/forecast.h"
 #include "analysis/history.h"
 #include "analysis/task_path.h"
 #include "analysis/task_selection.h"
@@ -37,6 +38,8 @@ struct RunSettings {
   analysis::TaskOrder order;               // of the tasks, or of each task's sub-tasks in the outline
   bool summary = false;  // a table of hours by project in place of the tasks
   bool showVersion = false;  // the name and version alone, nothing else read or done
+  // When the remaining hours are done, seen from the run's day or the one given.
+  std::optional<analysis::ForecastRequest> forecast;
 };
 
 }  // namespace varnolt::app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "analysis/forecast.h"
+
+namespace varnolt::report {
+
+class OutputWriter;
+
+// A day as YYYY-MM-DD, or "not done by 9999-12-31" for one beyond the
+// carried days.
+std::string ForecastDayText(const std::optional<int64_t>& day);
+
+// What a forecast says, in one sentence without an end mark: the remaining
+// hours, the pace and its weeks, the day of the straight line and those of
+// the odds, or why there are none. Figures are written as in the task
+// blocks.
+std::string ForecastSentence(const analysis::Forecast& forecast);
+
+// The sentence on a line of its own after a blank one, behind "Forecast: ".
+void WriteForecastLine(const analysis::Forecast& forecast, OutputWriter& out);
+
+}  // namespace varnolt::report

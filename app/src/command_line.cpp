@@ -232,15 +232,18 @@ std::optional<Refusal> ReadPeriod(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
+bool IsGiven(const Reading& reading, const char* longName);
+
 // A table is one of the CSV form's, and only one that the run makes: the
-// history needs its unit, and the sums are those over every top task. The
-// format and the options that make the tables come earlier in the rows,
-// so they are read by now.
+// history needs its unit, the sums are those over every top task and the
+// forecast needs its switch. The format and the options that make the
+// history and the sums come earlier in the rows, so they are read by now;
+// the switch is known to be given before any row is read.
 std::optional<Refusal> ReadCsvTable(const GivenValue& value, Reading& reading) {
   const std::optional<report::CsvTable> table = report::ParseCsvTable(BytesFromText(value.text));
   if (!table)
     return Refused(Fault::Form,
-                   wxString::Format("'%s' is not a table for option '%s': use tasks, history or totals.\n",
+                   wxString::Format("'%s' is not a table for option '%s': use tasks, history, totals or forecast.\n",
                                     value.text, value.name));
   const RunSettings& settings = reading.settings;
   if (settings.format != report::ReportFormat::Csv)
@@ -251,11 +254,12 @@ std::optional<Refusal> ReadCsvTable(const GivenValue& value, Reading& reading) {
                    wxString::Format("'history' for option '%s' needs option 'history'.\n", value.name));
   if (*table == report::CsvTable::Totals && !settings.allTopTasks)
     return Refused(Fault::Combination, wxString::Format("'totals' for option '%s' needs option 'all'.\n", value.name));
+  if (*table == report::CsvTable::Forecast && !IsGiven(reading, "forecast"))
+    return Refused(Fault::Combination,
+                   wxString::Format("'forecast' for option '%s' needs option 'forecast'.\n", value.name));
   reading.settings.csvTable = *table;
   return Accepted();
 }
-
-bool IsGiven(const Reading& reading, const char* longName);
 
 // The chosen task is the only top: no others to report beside it.
 std::optional<Refusal> ReadTask(const GivenValue& value, Reading& reading) {
@@ -363,7 +367,8 @@ const OptionRow kOptions[] = {
     Option(nullptr, "history", "add the hours done in each week or month (week or month)", wxCMD_LINE_VAL_STRING,
            ReadHistory),
     Option(nullptr, "table",
-           "the one table that -o csv writes: tasks (the default), history (with --history) or totals (with --all)",
+           "the one table that -o csv writes: tasks (the default), history (with --history), totals (with --all) or "
+           "forecast (with --forecast)",
            wxCMD_LINE_VAL_STRING, ReadCsvTable),
     Option(nullptr, "task",
            "report the sub-tree of one task: its name, or the names from a top-level task down joined by /",

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/forecast.h"
 #include "analysis/history.h"
 #include "analysis/reported_outline.h"
 #include "analysis/subtree_hours.h"
@@ -22,8 +23,9 @@ class OutputWriter;
 // rows ended in CR LF: the tasks, one row each with its whole name, its
 // notes in one field, its exact figures and where it stands: its id, its
 // parent's and the names from its top down to it; the history, a row a
-// period; or the sums over every top task, one row (none for an outline
-// without tasks).
+// period; the sums over every top task, one row (none for an outline
+// without tasks); or the forecast, one row of its figures and its days
+// (none without a forecast).
 class CsvReport {
  public:
   CsvReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {}
@@ -46,6 +48,8 @@ class CsvReport {
   void writePlace(const analysis::ShownTask& entry);
   void writeTotalsRow(size_t tops, const analysis::SubtreeHours& sums);
   void writeHistoryRow(const analysis::HistoryRow& row);
+  void writeDay(const std::optional<int64_t>& day);
+  void writeForecastRow(const analysis::Forecast& forecast);
   void endRow();
 
   OutputWriter& out_;

@@ -13,18 +13,6 @@ namespace varnolt::report {
 namespace {
 
 using analysis::Forecast;
-using analysis::ForecastState;
-
-const char* StateName(ForecastState state) {
-  switch (state) {
-    case ForecastState::Dated: return "dated";
-    case ForecastState::NothingRemaining: return "nothing_remaining";
-    case ForecastState::NoPace: return "no_pace";
-    case ForecastState::RemainingNotFinite: return "remaining_not_finite";
-    case ForecastState::PaceNotFinite: return "pace_not_finite";
-  }
-  return "";
-}
 
 // Keys and texts are ours and ASCII: none needs an escape.
 void AppendKey(std::string_view key, OutputWriter& out) {
@@ -90,7 +78,7 @@ void WriteForecastMember(const Forecast& forecast, OutputWriter& out) {
   AppendDay(forecast.asOfDay, out);
   out.append(",");
   AppendKey("state", out);
-  AppendText(StateName(forecast.state), out);
+  AppendText(ForecastStateName(forecast.state), out);
   out.append(",");
   AppendKey("remaining_hours", out);
   AppendFigure(forecast.remaining, out);

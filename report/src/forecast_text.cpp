@@ -52,6 +52,17 @@ std::string ForecastDayText(const std::optional<int64_t>& day) {
   return DayText(*day);
 }
 
+const char* ForecastStateName(ForecastState state) {
+  switch (state) {
+    case ForecastState::Dated: return "dated";
+    case ForecastState::NothingRemaining: return "nothing_remaining";
+    case ForecastState::NoPace: return "no_pace";
+    case ForecastState::RemainingNotFinite: return "remaining_not_finite";
+    case ForecastState::PaceNotFinite: return "pace_not_finite";
+  }
+  return "";
+}
+
 std::string ForecastSentence(const Forecast& forecast) {
   switch (forecast.state) {
     case ForecastState::Dated: return DatedSentence(forecast);

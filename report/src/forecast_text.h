@@ -14,6 +14,10 @@ class OutputWriter;
 // carried days.
 std::string ForecastDayText(const std::optional<int64_t>& day);
 
+// What came of a forecast, as the tables and the JSON name it: "dated",
+// "nothing_remaining", "no_pace", "remaining_not_finite" or "pace_not_finite".
+const char* ForecastStateName(analysis::ForecastState state);
+
 // What a forecast says, in one sentence without an end mark: the remaining
 // hours, the pace and its weeks, the day of the straight line and those of
 // the odds, or why there are none. Figures are written as in the task

@@ -7,6 +7,7 @@
 #include "analysis/calendar_day.h"
 #include "analysis/task_texts.h"
 #include "cell_text.h"
+#include "forecast_text.h"
 #include "iso_local_time.h"
 #include "summary_columns.h"
 #include "report/text_encoding.h"
@@ -19,6 +20,9 @@ const std::vector<std::string_view> kTaskColumns = {
 const std::vector<std::string_view> kTotalsColumns = {"top_level_tasks", "total", "spent", "remaining",
                                                       "percent_completed"};
 const std::vector<std::string_view> kHistoryColumns = {"period", "first_day", "tasks", "hours", "cumulative_hours"};
+const std::vector<std::string_view> kForecastColumns = {
+    "as_of",        "state",   "remaining_hours", "last_completion", "pace_weeks", "pace_hours_a_week",
+    "runs",         "date_at_pace", "done_50",    "done_85",         "done_95"};
 
 namespace {
 
@@ -57,6 +61,17 @@ SheetCell TimeCell(const wxDateTime& instant, Kind kind) {
   }
   cell.kind = kind;
   if (kind == Kind::Date) cell.time.hour = cell.time.minute = cell.time.second = 0;
+  return cell;
+}
+
+// A day as a date cell, under the same rule as TimeCell; none past the
+// carried days.
+SheetCell DayCell(const std::optional<int64_t>& day) {
+  if (!day) return SheetCell();
+  if (*day < kFirstDayReadAlike) return TextCell(ForecastDayText(day));
+  SheetCell cell;
+  cell.kind = Kind::Date;
+  cell.time.date = analysis::CalendarDayOf(*day);
   return cell;
 }
 
@@ -135,6 +150,20 @@ SheetRow HistorySheetRow(const analysis::HistoryRow& history) {
   SheetRow row;
   row.cells = {TextCell(history.period), TimeCell(history.firstDay, Kind::Date), NumberCell(history.tasks),
                NumberCell(history.hours), NumberCell(history.cumulativeHours)};
+  return row;
+}
+
+SheetRow ForecastSheetRow(const analysis::Forecast& forecast) {
+  SheetRow row;
+  row.cells = {DayCell(forecast.asOfDay),
+               TextCell(ForecastStateName(forecast.state)),
+               NumberCell(forecast.remaining),
+               DayCell(forecast.lastCompletionDay),
+               NumberCell(static_cast<double>(forecast.weeks.size())),
+               NumberCell(forecast.pace),
+               NumberCell(analysis::kForecastRuns),
+               DayCell(forecast.paceDay)};
+  for (const std::optional<int64_t>& day : forecast.oddsDays) row.cells.push_back(DayCell(day));
   return row;
 }
 

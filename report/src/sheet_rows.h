@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/forecast.h"
 #include "analysis/history.h"
 #include "analysis/local_time.h"
 #include "analysis/subtree_hours.h"
@@ -39,10 +41,11 @@ struct SheetRow {
 // The deepest level of a sheet's outline.
 constexpr uint32_t kDeepestOutlineLevel = 7;
 
-// The columns of the three tables, named as the CSV report's.
+// The columns of the four tables, named as the CSV report's.
 extern const std::vector<std::string_view> kTaskColumns;
 extern const std::vector<std::string_view> kTotalsColumns;
 extern const std::vector<std::string_view> kHistoryColumns;
+extern const std::vector<std::string_view> kForecastColumns;
 
 // One task in kTaskColumns: its level, whole name, notes in one text (the
 // lines joined by line feeds), own figures, completion, sub-tree's sums,
@@ -55,6 +58,9 @@ SheetRow TaskSheetRow(const analysis::ShownTask& entry, const ReportContext& con
 SheetRow TotalsSheetRow(size_t tops, const analysis::SubtreeHours& sums);
 // One period of the history, in kHistoryColumns.
 SheetRow HistorySheetRow(const analysis::HistoryRow& row);
+// The forecast's figures and days in kForecastColumns; a day past the
+// carried ones, and a figure that is not finite, leave their cells empty.
+SheetRow ForecastSheetRow(const analysis::Forecast& forecast);
 
 // The columns of the table of hours by project, named as its CSV's: with a
 // history, after the figures, one column a week or month named by its label,

@@ -32,6 +32,11 @@ void XlsxReport::finish(const analysis::ReportedTops& tops, const std::vector<an
     for (const analysis::HistoryRow& row : history) book_.writeRow(periods, HistorySheetRow(row));
     book_.endSheet(periods);
   }
+  if (tops.forecast) {
+    XlsxWorkbook::Sheet forecast = book_.addSheet("Forecast", kForecastColumns);
+    book_.writeRow(forecast, ForecastSheetRow(*tops.forecast));
+    book_.endSheet(forecast);
+  }
   book_.finish(out_);
 }
 

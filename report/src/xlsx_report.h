@@ -16,8 +16,9 @@ class OutputWriter;
 // The report as a workbook for spreadsheets: a sheet "Tasks" of one row a
 // task in the CSV report's columns, figures as numbers, completions as
 // dates and every text as text, the indented form's levels as the sheet's
-// outline; with every top task a sheet "Totals" of their sums, and with a
-// history a sheet "History".
+// outline; with every top task a sheet "Totals" of their sums, with a
+// history a sheet "History", and with a forecast a sheet "Forecast" of the
+// CSV report's one row of it.
 class XlsxReport {
  public:
   XlsxReport(OutputWriter& out, const ReportContext& context) : out_(out), context_(context) {}
@@ -25,8 +26,8 @@ class XlsxReport {
   // Starts the sheet of the tasks with its header row.
   void begin(const analysis::ReportedTops& tops);
   void writeTask(const analysis::ShownTask& entry);
-  // Adds the sheets of the sums and of the history, then closes the
-  // workbook and copies it to the output.
+  // Adds the sheets of the sums, the history and the forecast, then closes
+  // the workbook and copies it to the output.
   void finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history);
 
  private:

@@ -202,6 +202,8 @@ TEST_F(CommandLine, CsvTableChoices) {
   EXPECT_EQ(Parse({"-f", "x", "-o", "csv", "--all", "--history=week", "--table=tasks"}).csvTable, CsvTable::Tasks);
   EXPECT_EQ(Parse({"-f", "x", "--history=month", "--table=history", "-o", "csv"}).csvTable, CsvTable::History);
   EXPECT_EQ(Parse({"--table", "totals", "-f", "x", "--all", "--format=csv"}).csvTable, CsvTable::Totals);
+  // The switch comes after the table in the rows, and before it here.
+  EXPECT_EQ(Parse({"-f", "x", "--forecast", "-o", "csv", "--table=forecast"}).csvTable, CsvTable::Forecast);
 }
 
 // A table is the CSV report's, and one that the run makes: any other use
@@ -217,9 +219,11 @@ TEST_F(CommandLine, CsvTableOutsideItsRunIsRejected) {
       {{"--table=history", "-o", "html", "--history=week"}, "Option 'table' is for the CSV report alone (-o csv)."},
       {{"-o", "csv", "--all", "--table=history"}, "'history' for option 'table' needs option 'history'."},
       {{"-o", "csv", "--history=week", "--table=totals"}, "'totals' for option 'table' needs option 'all'."},
+      {{"-o", "csv", "--all", "--table=forecast"}, "'forecast' for option 'table' needs option 'forecast'."},
+      {{"--table=forecast", "-o", "json", "--forecast"}, "Option 'table' is for the CSV report alone (-o csv)."},
       // A malformed value comes first, the table's own or another's.
-      {{"-o", "csv", "--table=sums"}, "'sums' is not a table for option 'table': use tasks, history or totals."},
-      {{"--table=Tasks"}, "'Tasks' is not a table for option 'table': use tasks, history or totals."},
+      {{"-o", "csv", "--table=sums"}, "'sums' is not a table for option 'table': use tasks, history, totals or forecast."},
+      {{"--table=Tasks"}, "'Tasks' is not a table for option 'table': use tasks, history, totals or forecast."},
       {{"-o", "yaml", "--table=tasks"}, "'yaml' is not a format for option 'o': use text, csv, json, html, xlsx or jsonl."},
       {{"-o", "csv", "--history=year", "--table=history"},
        "'year' is not a correct value for option 'history': week or month."},

@@ -40,6 +40,14 @@ TOTALS_RUNS = [
     (THREE_TOPS, ["--all", "--table=totals"]),
     (OUTLINE, ["--all", "--history=week", "--depth=0", "--table=totals"]),
 ]
+# A forecast with its dates, and one before any week with hours done: no
+# pace, so its columns of dates hold gaps alone.
+FORECAST_RUNS = [
+    (OUTLINE, ["--forecast", "--as-of=11/20/2026", "--history=week", "--table=forecast"]),
+    (OUTLINE, ["--forecast", "--as-of=01/05/2026", "--pace-weeks=2", "--table=forecast"]),
+]
+FORECAST_HEADER = ("as_of,state,remaining_hours,last_completion,pace_weeks,pace_hours_a_week,runs,date_at_pace,"
+                   "done_50,done_85,done_95")
 FIGURES = ["total", "spent", "remaining", "percent_completed"]
 
 
@@ -149,6 +157,31 @@ class CsvTables(unittest.TestCase):
                 self.assert_numbers(frame, FIGURES)
                 self.assertEqual(frame.to_dict("records"),
                                  [{"top_level_tasks": len(document["tasks"]), **document["totals"]}])
+
+    def test_forecast(self):
+        states = set()
+        for outline, args in FORECAST_RUNS:
+            with self.subTest(args=args):
+                frame = self.read(outline, args, FORECAST_HEADER)
+                forecast = json_of(outline, args)["forecast"]
+                self.assertEqual(len(frame), 1)
+                self.assertEqual(frame["state"].dtype, object)
+                self.assertEqual(frame["pace_weeks"].dtype, "int64")
+                self.assertEqual(frame["runs"].dtype, "int64")
+                self.assert_numbers(frame, ["remaining_hours", "pace_hours_a_week"])
+                row = frame.iloc[0]
+                for key in ("state", "remaining_hours", "pace_weeks", "pace_hours_a_week", "runs"):
+                    self.assertEqual(row[key], forecast[key], key)
+                days = {key: forecast[key] for key in ("as_of", "last_completion", "date_at_pace")}
+                days.update(("done_%d" % odds["percent"], odds["date"]) for odds in forecast["done_by"])
+                self.assertEqual(set(days), set(FORECAST_HEADER.split(",")) - {
+                    "state", "remaining_hours", "pace_weeks", "pace_hours_a_week", "runs"})
+                for key, expected in days.items():
+                    column = pandas.to_datetime(frame[key], format="%Y-%m-%d")
+                    self.assertTrue(types.is_datetime64_dtype(column), key)
+                    self.assertEqual(None if pandas.isna(column[0]) else column[0].date().isoformat(), expected, key)
+                states.add(forecast["state"])
+        self.assertEqual(states, {"dated", "no_pace"})
 
     def test_tasks_table_is_the_default(self):
         for outline, args in TASK_RUNS:

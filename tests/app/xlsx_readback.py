@@ -170,6 +170,32 @@ class Workbook(Sheets):
                     for key in ("tasks", "hours", "cumulative_hours"):
                         self.check_figure(cells[key], period[key])
 
+    def test_forecast(self):
+        """The sheet holds the CSV's one row of the forecast: days as date
+        cells, or none where the JSON has none."""
+        runs = (["--forecast", "--as-of=11/20/2026"], ["--forecast", "--as-of=01/05/2026", "--pace-weeks=2"])
+        states = set()
+        for args in runs:
+            with self.subTest(args=args):
+                book, document = self.check_tasks(*args)
+                self.assertEqual(book.sheetnames, ["Tasks", "Forecast"])
+                forecast = document["forecast"]
+                sheet = book["Forecast"]
+                header = csv_header(*args, "--table=forecast")
+                self.check_header(sheet, header)
+                self.assertEqual(sheet.max_row, 2)
+                cells = dict(zip(header.split(","), sheet[2]))
+                self.check_text(cells["state"], forecast["state"])
+                for key in ("remaining_hours", "pace_weeks", "pace_hours_a_week", "runs"):
+                    self.check_figure(cells[key], forecast[key])
+                days = {key: forecast[key] for key in ("as_of", "last_completion", "date_at_pace")}
+                days.update(("done_%d" % odds["percent"], odds["date"]) for odds in forecast["done_by"])
+                self.assertEqual(len(days) + 5, len(cells))
+                for key, day in days.items():
+                    self.check_time(cells[key], day and datetime.datetime.fromisoformat(day), "yyyy-mm-dd")
+                states.add(forecast["state"])
+        self.assertEqual(states, {"dated", "no_pace"})
+
     def test_period(self):
         for period in (PERIOD, ["--period=2026-09"]):
             with self.subTest(period=period):

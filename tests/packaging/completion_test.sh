@@ -70,7 +70,8 @@ check month week -- --history = ''
 check week -- -f x.xml --history = w
 check month -- --history m
 check -- --history = year
-check history tasks totals -- -f x.xml -o csv --table = ''
+check forecast history tasks totals -- -f x.xml -o csv --table = ''
+check forecast -- --table f
 check totals tasks -- --table t
 check --table --task -- -o csv --t
 check --sort --start --summary -- --s

@@ -30,8 +30,7 @@ uint64_t HashValue(uint64_t hash, const Value& value) {
 // Doubles by their bits, so that the seed is the same on every machine of
 // one byte order; the program is built for little-endian ones alone.
 uint64_t SeedOf(const ForecastInput& input) {
-  uint64_t hash = HashValue(kFnvOffset, input.argumentsHash);
-  hash = HashValue(hash, input.asOfDay);
+  uint64_t hash = HashValue(kFnvOffset, input.asOfDay);
   uint64_t bits = 0;
   std::memcpy(&bits, &input.remaining, sizeof bits);
   hash = HashValue(hash, bits);

@@ -71,8 +71,8 @@ Forecast ReportedOutline::forecastOf(const ForecastRequest& request) const {
     remaining = SubtreeHoursOf(tops_.entries.front().figures).remaining;
   }
   remaining += pace_->hoursAfterAsOf();
-  return MakeForecast({request.asOfDay, pace_->paceWeeks(), remaining, pace_->lastCompletionDay(),
-                       request.argumentsHash, pace_->hoursOfAsOfWeek()});
+  return MakeForecast(
+      {request.asOfDay, pace_->paceWeeks(), remaining, pace_->lastCompletionDay(), pace_->hoursOfAsOfWeek()});
 }
 
 OutlineFigures ReportedOutline::takeTop() {

@@ -549,15 +549,6 @@ bool GivenByShortName(const std::vector<std::optional<GivenValue>>& given, const
   return false;
 }
 
-// The seed of a forecast's runs depends on the arguments as given, the
-// program's own path left out: the same command gives the same dates
-// wherever the program is installed.
-uint64_t ArgumentsHash(int argc, char** argv) {
-  uint64_t hash = analysis::kFnvOffset;
-  for (int i = 1; i < argc; ++i) hash = analysis::HashBytes(hash, argv[i], std::strlen(argv[i]) + 1);
-  return hash;
-}
-
 }  // namespace
 
 RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay& today) {
@@ -595,8 +586,7 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
   }
   if (first) Refuse(program, *first);
   if (IsGiven(reading, "forecast")) {
-    const analysis::ForecastRequest request{analysis::DayNumberOf(reading.asOf.value_or(today)), reading.paceWeeks,
-                                            ArgumentsHash(argc, argv)};
+    const analysis::ForecastRequest request{analysis::DayNumberOf(reading.asOf.value_or(today)), reading.paceWeeks};
     // The reports write no day before the first carried one, a pace week's
     // Monday included.
     if (analysis::FirstPaceDay(request) < analysis::DayNumberOf(analysis::kFirstCarriedDay))

@@ -86,7 +86,7 @@ std::vector<PaceWeek> WeeksOf(const std::vector<double>& hours) {
 
 ForecastInput InputOf(const std::vector<double>& hours, double remaining,
                       std::optional<int64_t> lastCompletion = std::nullopt, int64_t asOf = kAsOf) {
-  return {asOf, WeeksOf(hours), remaining, lastCompletion, 77, 0};
+  return {asOf, WeeksOf(hours), remaining, lastCompletion, 0};
 }
 
 TEST(ForecastDays, ARunOfKWeeksEndsOnTheKthSundayAfterTheAsOfWeek) {

@@ -87,7 +87,7 @@ TEST(PaceTally, PlacesEveryCompletionByItsLocalDayOnAnyCountOfThreads) {
     for (const size_t threads : {size_t{1}, size_t{4}}) {
       SCOPED_TRACE(std::to_string(asOf) + " on " + std::to_string(threads));
       const ReportedOutline reported(outline, TaskFilter{}, false, HistoryUnit::None, threads,
-                                     {}, std::nullopt, ForecastRequest{asOf, 12, 5});
+                                     {}, std::nullopt, ForecastRequest{asOf, 12});
       const Forecast& forecast = *reported.tops().forecast;
       EXPECT_EQ(HoursOf(forecast), expected.weeks);
       EXPECT_EQ(forecast.remaining, expected.remaining);
@@ -100,7 +100,7 @@ TEST(PaceTally, PlacesEveryCompletionByItsLocalDayOnAnyCountOfThreads) {
 
 TEST(PaceTally, LabelsTheWeeksAsTheHistoryDoes) {
   const ReportedOutline reported(Parse(OutlineOf(10)), TaskFilter{}, false, HistoryUnit::None, 1,
-                                 {}, std::nullopt, ForecastRequest{DayNumberOf({2027, 1, 6}), 3, 5});
+                                 {}, std::nullopt, ForecastRequest{DayNumberOf({2027, 1, 6}), 3});
   std::vector<std::string> labels;
   for (const PaceWeek& week : reported.tops().forecast->weeks) labels.push_back(week.label);
   EXPECT_EQ(labels, (std::vector<std::string>{"2026-W51", "2026-W52", "2026-W53"}));
@@ -110,7 +110,7 @@ TEST(PaceTally, LabelsTheWeeksAsTheHistoryDoes) {
 // shows only some tasks has the same forecast.
 TEST(PaceTally, CountsTheTasksThatTheReportDoesNotShow) {
   const xml::XmlElement outline = Parse(OutlineOf(300));
-  const ForecastRequest request{DayNumberOf({2026, 11, 4}), 8, 5};
+  const ForecastRequest request{DayNumberOf({2026, 11, 4}), 8};
   const ReportedOutline all(outline, TaskFilter{}, false, HistoryUnit::None, 2, {}, std::nullopt, request);
   TaskFilter topOnly;
   topOnly.depth = 0;
@@ -123,7 +123,7 @@ TEST(PaceTally, CountsTheTasksThatTheReportDoesNotShow) {
 TEST(PaceTally, AsOfBeforeTheFirstCompletion) {
   const xml::XmlElement outline = Parse(OutlineOf(300));
   const ReportedOutline reported(outline, TaskFilter{}, false, HistoryUnit::None, 2,
-                                 {}, std::nullopt, ForecastRequest{DayNumberOf({2026, 7, 31}), 12, 5});
+                                 {}, std::nullopt, ForecastRequest{DayNumberOf({2026, 7, 31}), 12});
   const Forecast& forecast = *reported.tops().forecast;
   EXPECT_EQ(forecast.state, ForecastState::NoPace);
   EXPECT_EQ(forecast.lastCompletionDay, std::nullopt);
@@ -139,10 +139,10 @@ TEST(PaceTally, EveryTopsRemainingHoursAndNoForecastUnasked) {
       Parse("<outline><task effort='1'/><task effort='2' completed='2026-11-10T10:00:00'/><task effort='0.5'/>"
             "</outline>");
   const ReportedOutline every(outline, TaskFilter{}, true, HistoryUnit::None, 1,
-                              {}, std::nullopt, ForecastRequest{DayNumberOf({2026, 11, 4}), 12, 5});
+                              {}, std::nullopt, ForecastRequest{DayNumberOf({2026, 11, 4}), 12});
   EXPECT_EQ(every.tops().forecast->remaining, 2.0 + 4.0 + 1.0);
   const ReportedOutline first(outline, TaskFilter{}, false, HistoryUnit::None, 1,
-                              {}, std::nullopt, ForecastRequest{DayNumberOf({2026, 11, 12}), 12, 5});
+                              {}, std::nullopt, ForecastRequest{DayNumberOf({2026, 11, 12}), 12});
   EXPECT_EQ(first.tops().forecast->remaining, 2.0);
   EXPECT_EQ(first.tops().forecast->state, ForecastState::NoPace);
   const ReportedOutline unasked(outline, TaskFilter{}, true, HistoryUnit::None, 1);

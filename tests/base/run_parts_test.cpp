@@ -36,8 +36,8 @@ TEST(RunParts, RunsNothingForNoParts) {
   EXPECT_FALSE(ran);
 }
 
-// Part 2 fails only once part 6 has failed on another thread: the failure
-// of part 2 is the one thrown, and every part before it has run.
+// The part at index 2 fails only once the one at 6 has failed on another
+// thread: the failure at 2 is the one thrown, and every part before it has run.
 TEST(RunParts, ThrowsTheFailureOfTheFirstPartInOrder) {
   std::mutex mutex;
   std::condition_variable changed;

@@ -19,7 +19,6 @@ inline constexpr std::array<uint32_t, 3> kForecastOdds{50, 85, 95};
 struct ForecastRequest {
   int64_t asOfDay;          // day number of "today": the run's local day, or the one given
   uint32_t paceWeeks;       // 1 to kMostPaceWeeks
-  uint64_t argumentsHash;   // of the command line's arguments, for the seed
 };
 
 // The Monday of the first pace week.
@@ -63,7 +62,6 @@ struct ForecastInput {
   std::vector<PaceWeek> weeks;
   double remaining;
   std::optional<int64_t> lastCompletionDay;
-  uint64_t argumentsHash;
   double hoursOfAsOfWeek = 0;
 };
 
@@ -71,8 +69,9 @@ struct ForecastInput {
 // runs a week drawn at random from the pace weeks, with replacement, until
 // the remaining hours are covered; a run that needs k weeks is done on the
 // Sunday that ends the k-th week after the as-of day's week. The runs draw
-// from a generator seeded by the arguments' hash, the as-of day and the
-// figures' bits: the same input on the same day gives the same dates.
+// from a generator seeded by the as-of day and the figures' bits: the same
+// figures on the same day give the same dates, in every format and from
+// wherever the file is read.
 Forecast MakeForecast(const ForecastInput& input);
 
 // The Sunday that ends the `weeks`-th week after the week of `asOfDay`, or

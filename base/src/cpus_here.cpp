@@ -1,8 +1,6 @@
 #include "base/cpus_here.h"
 
-#include <fcntl.h>
 #include <sched.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,25 +8,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/cgroup_files.h"
+
 namespace varnolt {
 
 namespace {
-
-// The few bytes of a small file of the kernel's; empty when it cannot be read.
-std::string SmallFileText(const std::string& path) {
-  std::string text;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return text;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(chunk, static_cast<size_t>(got));
-  }
-  ::close(descriptor);
-  return text;
-}
 
 // A whole number of digits alone from `at` up to `end`; false for any other text.
 bool ReadCount(const char* at, const char* end, unsigned long long& value) {
@@ -71,18 +55,7 @@ size_t CgroupCpuLimit(const std::string& membership, const std::string& root) {
     const std::string line = membership.substr(start, end - start);
     start = end + 1;
     if (line.compare(0, 3, "0::") != 0 || line.size() < 4 || line[3] != '/') continue;
-    // A group that the mount does not show, as inside a container whose
-    // own group is the mount's root, has its quota on the way up.
-    size_t smallest = SIZE_MAX;
-    std::string path = line.substr(3);
-    for (;;) {
-      while (path.size() > 1 && path.back() == '/') path.pop_back();
-      const std::string folder = path == "/" ? root : root + path;
-      smallest = std::min(smallest, CpusInQuota(SmallFileText(folder + "/cpu.max")));
-      if (path == "/") return smallest;
-      const size_t slash = path.rfind('/');
-      path = slash == 0 ? "/" : path.substr(0, slash);
-    }
+    return SmallestLimitUpward(root, line.substr(3), "cpu.max", CpusInQuota);
   }
   return SIZE_MAX;
 }

@@ -1,6 +1,5 @@
 #include "xml/memory_limit.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,25 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/cgroup_files.h"
+
 namespace varnolt::xml {
 
 namespace {
-
-// The few bytes of a small file of the kernel's; empty when it cannot be read.
-std::string SmallFileText(const std::string& path) {
-  std::string text;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return text;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(chunk, static_cast<size_t>(got));
-  }
-  ::close(descriptor);
-  return text;
-}
 
 // A limit file's number; SIZE_MAX for "max", an unreadable file or any
 // other text.
@@ -37,21 +22,6 @@ size_t LimitIn(const std::string& text) {
   const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
   if (errno != 0 || (*end != '\n' && *end != 0) || value > SIZE_MAX) return SIZE_MAX;
   return static_cast<size_t>(value);
-}
-
-// The smallest limit of the group at `path` below `mount` and of the groups
-// above it. A group that the mount does not show, as inside a container
-// whose own group is the mount's root, has its limit on the way up.
-size_t SmallestLimitUpward(const std::string& mount, std::string path, const std::string& file) {
-  size_t smallest = SIZE_MAX;
-  for (;;) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    const std::string folder = path == "/" ? mount : mount + path;
-    smallest = std::min(smallest, LimitIn(SmallFileText(folder + "/" + file)));
-    if (path == "/" || path.empty()) return smallest;
-    const size_t slash = path.rfind('/');
-    path = slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
-  }
 }
 
 // Whether a comma-separated list of controllers names the memory controller.
@@ -92,9 +62,9 @@ size_t cgroupMemoryLimit(const std::string& membership, const std::string& root)
     const std::string path = line.substr(second + 1);
     if (path.empty() || path[0] != '/') continue;
     if (line.compare(0, first, "0") == 0 && controllers.empty()) {
-      smallest = std::min(smallest, SmallestLimitUpward(root, path, "memory.max"));
+      smallest = std::min(smallest, SmallestLimitUpward(root, path, "memory.max", LimitIn));
     } else if (NamesMemoryController(controllers)) {
-      smallest = std::min(smallest, SmallestLimitUpward(root + "/memory", path, "memory.limit_in_bytes"));
+      smallest = std::min(smallest, SmallestLimitUpward(root + "/memory", path, "memory.limit_in_bytes", LimitIn));
     }
   }
   return smallest;

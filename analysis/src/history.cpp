@@ -29,12 +29,14 @@ std::string PeriodLabel(HistoryUnit unit, int64_t firstDay) {
   return label;
 }
 
-int64_t HistoryTally::periodOfDay(const CalendarDay& localDay) const {
-  return FirstDayOf(DayNumberOf(localDay), CalendarUnitOf(unit_));
-}
+int64_t HistoryTally::periodOfDay(const CalendarDay& localDay) const { return PeriodOfDay(unit_, localDay); }
 
 int64_t PeriodOf(HistoryUnit unit, const wxDateTime& instant) {
   return FirstDayOf(LocalDayNumberAt(instant), CalendarUnitOf(unit));
+}
+
+int64_t PeriodOfDay(HistoryUnit unit, const CalendarDay& localDay) {
+  return FirstDayOf(DayNumberOf(localDay), CalendarUnitOf(unit));
 }
 
 int64_t PeriodAfter(HistoryUnit unit, int64_t firstDay) { return DaysOn(firstDay, CalendarUnitOf(unit), 1); }

@@ -132,7 +132,7 @@ class RunReading {
     }
     DoneWork& work = row == kNoRow ? into_.summaryRows.intoTop[subTreeWork_] : into_.summaryRows.rows[row].done;
     if (summary.columns == HistoryUnit::None) return work.add(own.values.hoursNeeded);
-    work.add(PeriodOf(summary.columns, own.completedOn), own.values.hoursNeeded);
+    work.add(PeriodOfDay(summary.columns, zone_.days.dayOf(own.completedOn)), own.values.hoursNeeded);
   }
 
   // Keeps the open tasks that no task shown before kept: those entered

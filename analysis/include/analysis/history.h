@@ -26,8 +26,10 @@ struct HistoryRow {
 };
 
 // The day number of the first local day of the period that holds
-// `instant`, a valid one; its label; the first day of the period after it.
+// `instant`, a valid one, or the local day `localDay`; its label; the first
+// day of the period after it.
 int64_t PeriodOf(HistoryUnit unit, const wxDateTime& instant);
+int64_t PeriodOfDay(HistoryUnit unit, const CalendarDay& localDay);
 std::string PeriodLabel(HistoryUnit unit, int64_t firstDay);
 int64_t PeriodAfter(HistoryUnit unit, int64_t firstDay);
 

@@ -22,10 +22,15 @@ bool ShowsAt(const LocalTime& time, const CalendarDay& date, int32_t hour, int32
 
 }  // namespace
 
-CalendarDay LocalDays::dayOf(const wxDateTime& instant) {
+CalendarDay LocalDays::dayOf(const wxDateTime& instant) { return timeOf(instant).date; }
+
+LocalTime LocalDays::timeOf(const wxDateTime& instant) {
   const int64_t seconds = FloorDivide(instant.GetValue().GetValue(), 1000);
   Day& kept = days_[static_cast<uint64_t>(FloorDivide(seconds, kSecondsPerDay)) % kPlaces];
-  if (seconds >= kept.first && seconds <= kept.last) return kept.date;
+  if (seconds >= kept.first && seconds <= kept.last) {
+    const auto intoDay = static_cast<int32_t>(seconds - kept.first);
+    return {kept.date, intoDay / 3600, intoDay / 60 % 60, intoDay % 60};
+  }
   const LocalTime local = LocalTimeAt(instant);
   // Where the day kept one offset, it began that many seconds before and
   // ends a day after. A change of offset within it shows at its first or
@@ -37,7 +42,7 @@ CalendarDay LocalDays::dayOf(const wxDateTime& instant) {
       ShowsAt(LocalTimeAt(InstantAt(last)), local.date, 23, 59, 59)) {
     kept = {first, last, local.date};
   }
-  return local.date;
+  return local;
 }
 
 }  // namespace varnolt::analysis

@@ -151,7 +151,7 @@ void CsvReport::writeFigure(double figure) {
 
 void CsvReport::writeCompletion(const wxDateTime& completedOn) {
   if (!completedOn.IsValid()) return out_.append(",");
-  const IsoLocalTime time(completedOn);
+  const IsoLocalTime time(completedOn, days_);
   out_.append(time.instant());
   out_.append(",");
   out_.append(time.date());

@@ -8,6 +8,7 @@
 
 #include "analysis/forecast.h"
 #include "analysis/history.h"
+#include "analysis/local_days.h"
 #include "analysis/reported_outline.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
@@ -55,6 +56,7 @@ class CsvReport {
   OutputWriter& out_;
   const ReportContext& context_;
   std::string text_;  // the field being composed, kept to reuse its memory
+  analysis::LocalDays days_;  // of the completion times written
   // Between the names of a path: the names may hold it too, so that only
   // the ids tell a task's parent for certain.
   PathText path_{" / "};

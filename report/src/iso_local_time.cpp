@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/calendar_day.h"
+#include "analysis/local_days.h"
 #include "analysis/local_time.h"
 
 namespace varnolt::report {
@@ -47,11 +48,15 @@ char* WriteOffset(int64_t offset, char* out) {
 
 }  // namespace
 
-IsoLocalTime::IsoLocalTime(const wxDateTime& instant) {
-  // The zone data that the completion stamps were read by, as the text
-  // report's dates show it: the dependency's own conversion knows no summer
-  // time before 1970 or after 2037.
-  const analysis::LocalTime local = analysis::LocalTimeAt(instant);
+// The zone data that the completion stamps were read by, as the text
+// report's dates show it: the dependency's own conversion knows no summer
+// time before 1970 or after 2037.
+IsoLocalTime::IsoLocalTime(const wxDateTime& instant) : IsoLocalTime(instant, analysis::LocalTimeAt(instant)) {}
+
+IsoLocalTime::IsoLocalTime(const wxDateTime& instant, analysis::LocalDays& days)
+    : IsoLocalTime(instant, days.timeOf(instant)) {}
+
+IsoLocalTime::IsoLocalTime(const wxDateTime& instant, const analysis::LocalTime& local) {
   char* out = WriteYear(local.date.year, text_);
   *out++ = '-';
   out = WriteDigits(local.date.month, 2, out);

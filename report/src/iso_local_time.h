@@ -5,6 +5,9 @@
 
 #include <wx/datetime.h>
 
+#include "analysis/local_days.h"
+#include "analysis/local_time.h"
+
 namespace varnolt::report {
 
 // A valid instant as ISO 8601 local time with its offset from UTC,
@@ -15,11 +18,15 @@ namespace varnolt::report {
 class IsoLocalTime {
  public:
   explicit IsoLocalTime(const wxDateTime& instant);
+  // The same, with the local days that one composer keeps.
+  IsoLocalTime(const wxDateTime& instant, analysis::LocalDays& days);
 
   std::string_view instant() const { return std::string_view(text_, length_); }
   std::string_view date() const { return std::string_view(text_, dateLength_); }
 
  private:
+  IsoLocalTime(const wxDateTime& instant, const analysis::LocalTime& local);
+
   // A year beyond four digits keeps its sign and all of its digits.
   char text_[48];
   size_t length_ = 0;

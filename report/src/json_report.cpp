@@ -186,7 +186,7 @@ void JsonReport::writeTaskFigures(const analysis::TaskFigures& figures) {
   out_.append(",\"importance\":");
   writeFigure(figures.importance);
   if (figures.completedOn.IsValid()) {
-    const IsoLocalTime time(figures.completedOn);
+    const IsoLocalTime time(figures.completedOn, days_);
     out_.append(",\"completed_at\":\"");
     out_.append(time.instant());
     out_.append("\",\"completed_on\":\"");

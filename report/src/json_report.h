@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/history.h"
+#include "analysis/local_days.h"
 #include "analysis/reported_outline.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
@@ -71,6 +72,7 @@ class JsonReport {
   // whether an item was written into it, so that the next one needs a comma.
   std::vector<bool> listStarted_;
   std::string text_;  // the string being composed, kept to reuse its memory
+  analysis::LocalDays days_;  // of the completion times written
   PathText path_{","};  // the strings of the names of a path, as members of its list
   bool lines_ = false;
 };

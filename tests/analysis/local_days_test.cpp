@@ -1,5 +1,5 @@
-// The kept days of instants against the local time read for each instant
-// alone, under zones with changes of offset at every hour of the day, a
+// The kept days and local times of instants against the local time read
+// for each instant alone, under zones with changes of offset at every hour of the day, a
 // skipped day and a leap second: on the seconds around each day's ends and
 // each change, and on random instants of a few days, asked again and again.
 #include "analysis/local_days.h"
@@ -26,12 +26,20 @@ std::string DayText(const CalendarDay& day) {
   return std::to_string(day.year) + "-" + std::to_string(day.month) + "-" + std::to_string(day.day);
 }
 
-// Each instant asked of one set of days, in the order given.
+std::string TimeText(const LocalTime& time) {
+  return DayText(time.date) + " " + std::to_string(time.hour) + ":" + std::to_string(time.minute) + ":" +
+         std::to_string(time.second);
+}
+
+// Each instant asked of one set of days for its day, and of another for its
+// time, in the order given.
 void ExpectTheDaysOfEachInstant(const std::vector<wxDateTime>& instants) {
   LocalDays days;
+  LocalDays times;
   for (const wxDateTime& instant : instants) {
-    ASSERT_EQ(DayText(days.dayOf(instant)), DayText(LocalTimeAt(instant).date))
-        << instant.GetValue().GetValue() << " ms";
+    const LocalTime expected = LocalTimeAt(instant);
+    ASSERT_EQ(DayText(days.dayOf(instant)), DayText(expected.date)) << instant.GetValue().GetValue() << " ms";
+    ASSERT_EQ(TimeText(times.timeOf(instant)), TimeText(expected)) << instant.GetValue().GetValue() << " ms";
   }
 }
 

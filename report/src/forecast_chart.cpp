@@ -1,7 +1,6 @@
 #include "forecast_chart.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "forecast_text.h"
 #include "html_figures.h"
 #include "report/output_writer.h"
+#include "svg_markup.h"
 
 namespace varnolt::report {
 namespace {
@@ -28,19 +28,10 @@ constexpr double kBottom = kHeight - 40;
 // days a week apart do not write over each other.
 constexpr double kLabelRow = 13;
 
-void AppendNumber(double value, OutputWriter& out) {
-  char text[32];
-  out.append(std::string_view(
-      text,
-      static_cast<size_t>(std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr - text)));
-}
+void AppendNumber(double value, OutputWriter& out) { AppendSvgNumber(value, 1, out); }
 
 void AppendAttribute(std::string_view name, double value, OutputWriter& out) {
-  out.append(" ");
-  out.append(name);
-  out.append("=\"");
-  AppendNumber(value, out);
-  out.append("\"");
+  AppendSvgAttribute(name, value, 1, out);
 }
 
 void AppendLine(std::string_view style, double x1, double y1, double x2, double y2, OutputWriter& out) {

@@ -1,12 +1,12 @@
 #include "summary_chart.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 
 #include "chart_axes.h"
 #include "html_figures.h"
 #include "report/output_writer.h"
+#include "svg_markup.h"
 #include "value_text.h"
 
 namespace varnolt::report {
@@ -27,19 +27,10 @@ constexpr double kLabelRoom = 64;
 // colour that reads on light and dark screens and in print.
 constexpr size_t kSeriesClasses = 8;
 
-void AppendNumber(double value, OutputWriter& out) {
-  char text[32];
-  out.append(std::string_view(
-      text,
-      static_cast<size_t>(std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr - text)));
-}
+void AppendNumber(double value, OutputWriter& out) { AppendSvgNumber(value, 2, out); }
 
 void AppendAttribute(std::string_view name, double value, OutputWriter& out) {
-  out.append(" ");
-  out.append(name);
-  out.append("=\"");
-  AppendNumber(value, out);
-  out.append("\"");
+  AppendSvgAttribute(name, value, 2, out);
 }
 
 double HighestColumn(const std::vector<StackedSeries>& series, size_t columns) {

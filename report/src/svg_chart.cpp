@@ -1,13 +1,13 @@
 #include "svg_chart.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
 #include "chart_axes.h"
 #include "html_figures.h"
 #include "report/output_writer.h"
+#include "svg_markup.h"
 
 namespace varnolt::report {
 namespace {
@@ -29,20 +29,10 @@ constexpr double kLeastPointSpacing = 8;
 // A bar narrower than this has no room for its figure above it.
 constexpr double kLabelledBarWidth = 18;
 
-void AppendNumber(double value, OutputWriter& out) {
-  char text[32];
-  out.append(std::string_view(
-      text,
-      static_cast<size_t>(std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1).ptr - text)));
-}
+void AppendNumber(double value, OutputWriter& out) { AppendSvgNumber(value, 1, out); }
 
-// One attribute with a number: ` name="12.5"`.
 void AppendAttribute(std::string_view name, double value, OutputWriter& out) {
-  out.append(" ");
-  out.append(name);
-  out.append("=\"");
-  AppendNumber(value, out);
-  out.append("\"");
+  AppendSvgAttribute(name, value, 1, out);
 }
 
 void AppendLine(std::string_view className, double x1, double y1, double x2, double y2, OutputWriter& out) {

@@ -20,6 +20,7 @@ extern char** environ;
 
 namespace varnolt::app {
 
+using support::FileContents;
 using support::FixturePath;
 using support::ProgramOptions;
 using support::ProgramRun;
@@ -31,13 +32,6 @@ using support::WithoutTimeStamps;
 namespace {
 
 const std::string kTree = FixturePath("app/fixtures/tree.xml");
-
-std::string Contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // A fixed locale and zone, and a deadline that a run waiting for input
 // would pass; a failed run takes its 5-second wait within it.
@@ -60,7 +54,7 @@ TEST(InputKinds, ProcessSubstitutionIsReadToItsEnd) {
   int ends[2];
   ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
   ASSERT_EQ(fcntl(ends[0], F_SETFD, 0), 0);
-  const std::string document = Contents(kTree);
+  const std::string document = FileContents(kTree);
   ASSERT_EQ(write(ends[1], document.data(), document.size()), static_cast<ssize_t>(document.size()));
   close(ends[1]);
   const ProgramRun run = RunProgram({"-f", "/dev/fd/" + std::to_string(ends[0])}, Options());
@@ -71,7 +65,7 @@ TEST(InputKinds, ProcessSubstitutionIsReadToItsEnd) {
 }
 
 TEST(InputKinds, StandardInputFromAPipeIsReadToItsEnd) {
-  const ProgramRun run = RunProgram({"-f", "/dev/stdin", "-s", "01/01/2000"}, Options(Contents(kTree)));
+  const ProgramRun run = RunProgram({"-f", "/dev/stdin", "-s", "01/01/2000"}, Options(FileContents(kTree)));
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_FALSE(run.out.empty());
   EXPECT_EQ(run.out, RunProgram({"-f", kTree, "-s", "01/01/2000"}, Options()).out);
@@ -81,7 +75,7 @@ TEST(InputKinds, StandardInputFromAPipeIsReadToItsEnd) {
 // of a process that the test starts are such a file, with an outline for
 // its first argument: the text ends at the zero byte after it.
 TEST(InputKinds, FileThatReportsNoSizeIsReadToItsEnd) {
-  std::vector<std::string> arguments{Contents(kTree), "60"};
+  std::vector<std::string> arguments{FileContents(kTree), "60"};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -90,8 +84,8 @@ TEST(InputKinds, FileThatReportsNoSizeIsReadToItsEnd) {
   const std::string path = "/proc/" + std::to_string(child) + "/cmdline";
   // Until the child has taken the new program's place, the file holds the
   // arguments of this one.
-  for (int wait = 0; wait < 500 && Contents(path).rfind(arguments[0], 0) != 0; ++wait) usleep(10000);
-  ASSERT_EQ(Contents(path).rfind(arguments[0], 0), 0u);
+  for (int wait = 0; wait < 500 && FileContents(path).rfind(arguments[0], 0) != 0; ++wait) usleep(10000);
+  ASSERT_EQ(FileContents(path).rfind(arguments[0], 0), 0u);
   struct stat status;
   ASSERT_EQ(stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_size, 0);
@@ -125,7 +119,7 @@ void PrintTo(const OwnOutput& own, std::ostream* os) { *os << own.name; }
 class OwnOutputAsInput : public testing::TestWithParam<OwnOutput> {};
 
 TEST_P(OwnOutputAsInput, IsRefusedAsAFileThatDoesNotOpen) {
-  const TestFile report(Contents(kTree), ".txt");
+  const TestFile report(FileContents(kTree), ".txt");
   ProgramOptions options = Options();
   options.output = GetParam().output;
   options.outputPath = report.path();

@@ -14,6 +14,7 @@
 
 namespace varnolt::app {
 
+using support::FileContents;
 using support::FixturePath;
 using support::ProgramOptions;
 using support::ProgramRun;
@@ -24,13 +25,6 @@ using support::WithoutTimeStamps;
 namespace {
 
 const std::string kTree = FixturePath("app/fixtures/tree.xml");
-
-std::string Contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 ProgramOptions Options(const std::string& input = "") {
   ProgramOptions options;
@@ -56,7 +50,7 @@ const std::string kLoadFailure =
 TEST(StandardInput, DashReadsAPipeOrARedirectedFile) {
   for (const char* format : {"text", "json"}) {
     const std::string expected = RunProgram({"-f", kTree, "-o", format}, Options()).out;
-    const ProgramRun piped = RunProgram({"-f", "-", "-o", format}, Options(Contents(kTree)));
+    const ProgramRun piped = RunProgram({"-f", "-", "-o", format}, Options(FileContents(kTree)));
     const ProgramRun redirected = RunByShell(std::string("exec \"$0\" -f - -o ") + format + " < \"$1\"", kTree);
     for (const ProgramRun* run : {&piped, &redirected}) {
       EXPECT_EQ(run->exitCode, 0) << run->err;
@@ -76,11 +70,11 @@ TEST(StandardInput, DashReadsAPipeOrARedirectedFile) {
 // Standard input keeps every check of any other input: it may not be what
 // the report goes to, and an empty one holds no data.
 TEST(StandardInput, DashIsRefusedWhereItsFileWouldBe) {
-  const TestFile report(Contents(kTree), ".txt");
+  const TestFile report(FileContents(kTree), ".txt");
   const ProgramRun own = RunByShell("exec \"$0\" -f - < \"$1\" >> \"$1\"", report.path());
   EXPECT_EQ(own.exitCode, 4);
   EXPECT_EQ(WithoutTimeStamps(own.err), kLoadFailure + "Error: File not found\nAt line 0, column 0.\n");
-  EXPECT_EQ(Contents(report.path()), Contents(kTree));
+  EXPECT_EQ(FileContents(report.path()), FileContents(kTree));
 
   const ProgramRun empty = RunProgram({"-f", "-"}, Options());
   EXPECT_EQ(empty.exitCode, 4);
@@ -95,7 +89,7 @@ TEST(StandardInput, FileNamedDashIsReachedAsDotSlashDash) {
   const std::string dash = std::string(folder) + "/-";
   {
     std::ofstream file(dash, std::ios::binary);
-    file << Contents(kTree);
+    file << FileContents(kTree);
   }
   const ProgramRun file = RunByShell("cd \"$1\" && exec \"$0\" -f ./-", folder);
   EXPECT_EQ(file.exitCode, 0) << file.err;

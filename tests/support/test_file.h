@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace varnolt::support {
@@ -30,5 +31,13 @@ class TestFile {
  private:
   std::string path_;
 };
+
+// The bytes of a file, all of them; none for a file that cannot be read.
+inline std::string FileContents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
 
 }  // namespace varnolt::support

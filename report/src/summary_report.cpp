@@ -17,10 +17,10 @@ void WriteSummaryReport(analysis::ReportedOutline& outline, const ReportContext&
       if (!forecast) return;
       WriteForecastLine(*forecast, out);
       return WriteRowForecasts(table, context.encoding, context.columns, out);
-    case ReportFormat::Csv: return WriteSummaryCsv(table, context, out);
-    case ReportFormat::Json: return WriteSummaryJson(table, context, out);
+    case ReportFormat::Csv: return WriteSummaryCsv(table, forecast, context, out);
+    case ReportFormat::Json: return WriteSummaryJson(table, forecast, context, out);
     case ReportFormat::Html: return WriteSummaryPage(table, context, out);
-    case ReportFormat::Xlsx: return WriteSummaryWorkbook(table, context, out);
+    case ReportFormat::Xlsx: return WriteSummaryWorkbook(table, forecast, context, out);
     case ReportFormat::JsonLines: return;  // refused beside the table by the command line
   }
 }

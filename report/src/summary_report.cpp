@@ -19,7 +19,7 @@ void WriteSummaryReport(analysis::ReportedOutline& outline, const ReportContext&
       return WriteRowForecasts(table, context.encoding, context.columns, out);
     case ReportFormat::Csv: return WriteSummaryCsv(table, forecast, context, out);
     case ReportFormat::Json: return WriteSummaryJson(table, forecast, context, out);
-    case ReportFormat::Html: return WriteSummaryPage(table, context, out);
+    case ReportFormat::Html: return WriteSummaryPage(table, outline.tops(), context, out);
     case ReportFormat::Xlsx: return WriteSummaryWorkbook(table, forecast, context, out);
     case ReportFormat::JsonLines: return;  // refused beside the table by the command line
   }

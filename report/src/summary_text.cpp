@@ -198,28 +198,6 @@ size_t NameWidth(size_t longestName, size_t figuresWidth, size_t width) {
 constexpr std::string_view kForecastHeading = "Forecast by task";
 constexpr std::string_view kCellGap = "  ";
 
-// The days of a row's forecast by which its shares of the runs are done;
-// a forecast without them says why in place of all three.
-struct ForecastCells {
-  std::vector<std::string> days;
-  std::string_view reason;
-};
-
-ForecastCells CellsOf(const analysis::Forecast& forecast) {
-  switch (forecast.state) {
-    case analysis::ForecastState::Dated: break;
-    case analysis::ForecastState::NothingRemaining: return {{}, "nothing remaining"};
-    case analysis::ForecastState::NoPace: return {{}, "no pace yet"};
-    case analysis::ForecastState::RemainingNotFinite: return {{}, "remaining hours not a finite number"};
-    case analysis::ForecastState::PaceNotFinite: return {{}, "pace not a finite number"};
-  }
-  ForecastCells cells;
-  for (const std::optional<int64_t>& day : forecast.oddsDays) cells.days.push_back(ForecastDayText(day));
-  return cells;
-}
-
-std::string OddsHeading(size_t odds) { return std::to_string(analysis::kForecastOdds[odds]) + " %"; }
-
 // A row one level below its top is named by its name, and where several
 // tops are reported, by its top's and its own.
 std::string ForecastName(const SummaryTable& table, const SummaryRow& row) {
@@ -250,7 +228,7 @@ void WriteRowForecasts(const SummaryTable& table, TextEncoding encoding, int32_t
   for (size_t odds = 0; odds < analysis::kForecastOdds.size(); ++odds) widths.push_back(OddsHeading(odds).size());
   size_t longestName = CharacterCount(kForecastHeading, encoding);
   for (const analysis::RowForecast& row : table.forecasts) {
-    const ForecastCells cells = CellsOf(row.forecast);
+    const ForecastCells cells = ForecastCellsOf(row.forecast);
     for (size_t day = 0; day < cells.days.size(); ++day) widths[day] = std::max(widths[day], cells.days[day].size());
     longestName = std::max(longestName, CharacterCount(ForecastName(table, table.rows[row.row]), encoding));
   }
@@ -279,7 +257,7 @@ void WriteRowForecasts(const SummaryTable& table, TextEncoding encoding, int32_t
   for (size_t odds = 0; odds < analysis::kForecastOdds.size(); ++odds) headings.push_back(OddsHeading(odds));
   writeLine(kForecastHeading, {headings.begin(), headings.end()});
   for (const analysis::RowForecast& row : table.forecasts) {
-    const ForecastCells cells = CellsOf(row.forecast);
+    const ForecastCells cells = ForecastCellsOf(row.forecast);
     const std::string name = ForecastName(table, table.rows[row.row]);
     if (cells.days.empty()) {
       writeLine(name, {cells.reason});

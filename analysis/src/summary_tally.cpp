@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "analysis/local_time.h"
-#include "base/run_parts.h"
 #include "analysis/summary_table.h"
+#include "base/run_parts.h"
 
 namespace varnolt::analysis {
 

@@ -196,7 +196,6 @@ size_t NameWidth(size_t longestName, size_t figuresWidth, size_t width) {
 }
 
 constexpr std::string_view kForecastHeading = "Forecast by task";
-constexpr std::string_view kCellGap = "  ";
 
 // A row one level below its top is named by its name, and where several
 // tops are reported, by its top's and its own.
@@ -212,7 +211,7 @@ std::string ForecastName(const SummaryTable& table, const SummaryRow& row) {
 
 void AppendCells(const std::vector<std::string_view>& cells, const std::vector<size_t>& widths, OutputWriter& out) {
   for (size_t cell = 0; cell < cells.size(); ++cell) {
-    if (cell > 0) out.append(kCellGap);
+    if (cell > 0) out.append(kGap);
     out.append(cells[cell]);
     // The last cell is not padded: the line ends with its text.
     if (cell + 1 < cells.size() && cells[cell].size() < widths[cell])
@@ -233,17 +232,17 @@ void WriteRowForecasts(const SummaryTable& table, TextEncoding encoding, int32_t
     longestName = std::max(longestName, CharacterCount(ForecastName(table, table.rows[row.row]), encoding));
   }
   size_t cellsWidth = 0;
-  for (const size_t width : widths) cellsWidth += kCellGap.size() + width;
+  for (const size_t width : widths) cellsWidth += kGap.size() + width;
   const size_t width = static_cast<size_t>(std::max<int32_t>(columnCount, 0));
   // Names and days side by side where a name keeps room enough to be
   // told; on a narrower console each name on a line of its own, its days
   // indented below it.
   const bool sideBySide = width >= kLeastNameWidth + cellsWidth;
-  const size_t nameWidth = sideBySide ? std::min(longestName, width - cellsWidth) : width;
+  const size_t nameWidth = sideBySide ? std::min(longestName, width - cellsWidth) : std::max(width, kLeastNameWidth);
   const auto writeLine = [&](std::string_view name, const std::vector<std::string_view>& cells) {
     if (sideBySide) {
       AppendLeft(name, nameWidth, encoding, out);
-      out.append(kCellGap);
+      out.append(kGap);
     } else {
       out.append(FirstCharacters(name, nameWidth, encoding));
       out.endLine();

@@ -126,7 +126,6 @@ class SummaryTally {
       : request_(request), pace_(pace) {}
 
   const SummaryRequest& request() const { return request_; }
-  const PaceTally* pace() const { return pace_; }
   // A top with its figures, and then the rows of each of its runs in order.
   void addTop(const xml::XmlElementView& top, const TaskFigures& figures);
   void addRun(SummaryRunRows&& run);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "analysis/calendar_day.h"
@@ -54,10 +55,14 @@ std::optional<uint64_t> WeeksAtPace(double pace, double remaining, uint64_t most
 }
 
 // The day by which `percent` of the runs are done: the smallest count of
-// weeks that at least that share of them needs no more than.
-std::optional<int64_t> DayOfShare(const std::vector<uint64_t>& sorted, uint32_t percent, int64_t asOfDay) {
-  const uint64_t needed = (uint64_t{percent} * sorted.size() + 99) / 100;
-  const uint64_t weeks = sorted[needed - 1];
+// weeks that at least that share of them needs no more than. Only that
+// place of the runs in order is wanted, not the order of all: a summary
+// makes a forecast for each of its rows.
+std::optional<int64_t> DayOfShare(std::vector<uint64_t>& runs, uint32_t percent, int64_t asOfDay) {
+  const uint64_t needed = (uint64_t{percent} * runs.size() + 99) / 100;
+  const auto place = runs.begin() + static_cast<std::ptrdiff_t>(needed - 1);
+  std::nth_element(runs.begin(), place, runs.end());
+  const uint64_t weeks = *place;
   if (weeks == kOutOfReach) return std::nullopt;
   return DayAfterWeeks(asOfDay, weeks);
 }
@@ -141,7 +146,6 @@ Forecast MakeForecast(const ForecastInput& input) {
   std::vector<double> hours;
   for (const PaceWeek& week : input.weeks) hours.push_back(week.hours);
   std::vector<uint64_t> runs = WeeksOfRuns(hours, input.remaining, mostWeeks, SeedOf(input), kForecastRuns);
-  std::sort(runs.begin(), runs.end());
   for (size_t odds = 0; odds < kForecastOdds.size(); ++odds)
     forecast.oddsDays[odds] = DayOfShare(runs, kForecastOdds[odds], input.asOfDay);
   return forecast;

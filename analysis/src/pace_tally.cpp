@@ -22,6 +22,15 @@ PaceTally::PaceTally(const PaceWindow& window, LocalTimeConverter& converter)
     weekStarts_.push_back(InstantOf(LocalMidnightOf(firstDayOfWeek(index), converter)));
 }
 
+PaceTally PaceTally::emptied() const {
+  PaceTally tally = *this;
+  tally.weekHours_.assign(window_.weeks, 0.0);
+  tally.hoursAfterAsOf_ = 0;
+  tally.hoursOfAsOfWeek_ = 0;
+  tally.latestDone_.reset();
+  return tally;
+}
+
 int64_t PaceTally::firstDayOfWeek(uint32_t index) const { return firstDay_ + 7 * int64_t{index}; }
 
 void PaceTally::note(const wxDateTime& completedOn, double hours, PaceFindings& into) const {
@@ -68,6 +77,11 @@ std::vector<PaceWeek> PaceTally::paceWeeks() const {
 std::optional<int64_t> PaceTally::lastCompletionDay() const {
   if (!latestDone_) return std::nullopt;
   return LocalDayNumberAt(wxDateTime(wxLongLong(*latestDone_)));
+}
+
+Forecast ForecastOf(const PaceTally& tally, double remaining) {
+  return MakeForecast({tally.window().asOfDay, tally.paceWeeks(), remaining + tally.hoursAfterAsOf(),
+                       tally.lastCompletionDay(), tally.hoursOfAsOfWeek()});
 }
 
 }  // namespace varnolt::analysis

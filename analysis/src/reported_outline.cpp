@@ -35,20 +35,20 @@ ReportedOutline::ReportedOutline(const xml::XmlElement& outline, const TaskFilte
     : shown_(shown), historyUnit_(history), topDefaults_(choice.top ? choice.top->inherited : kTopLevelDefaults),
       selection_(choice.selection), converters_(std::max<size_t>(threads, 1)), history_(history) {
   HistoryTally* tally = history != HistoryUnit::None ? &history_ : nullptr;
-  std::optional<SummaryTally> rows;
-  if (summary) rows.emplace(*summary);
-  SummaryTally* rowTally = rows ? &*rows : nullptr;
   if (forecast) pace_.emplace(PaceWindow{forecast->asOfDay, forecast->paceWeeks}, converters_[0].converter);
   PaceTally* pace = pace_ ? &*pace_ : nullptr;
+  std::optional<SummaryTally> rows;
+  if (summary) rows.emplace(*summary, pace);
+  SummaryTally* rowTally = rows ? &*rows : nullptr;
   if (choice.top) {
     takeIn(choice.top->task, tally, rowTally, pace);
   } else {
     ForEachTopTask(outline, allTopTasks, [&](const xml::XmlElement& top) { takeIn(top, tally, rowTally, pace); });
   }
   if (allTopTasks) tops_.totals = SumOverTops(tops_.entries);
-  if (forecast) tops_.forecast = forecastOf(*forecast);
+  if (forecast) tops_.forecast = forecastOfTops();
   if (!rows) return;
-  summary_ = rows->takeTable();
+  summary_ = rows->takeTable(converters_.size());
   tops_.done = summary_->totalDone;
 }
 
@@ -61,18 +61,15 @@ void ReportedOutline::takeIn(const xml::XmlElement& top, HistoryTally* history, 
   if (first) first_.emplace(std::move(figures));
 }
 
-// The hours open on the as-of day: the tops' remaining ones, and those of
-// the tasks completed after it.
-Forecast ReportedOutline::forecastOf(const ForecastRequest& request) const {
+// The tops' remaining hours: those over every top reported, or the one's.
+Forecast ReportedOutline::forecastOfTops() const {
   double remaining = 0;
   if (tops_.totals) {
     remaining = tops_.totals->remaining;
   } else if (!tops_.entries.empty()) {
     remaining = SubtreeHoursOf(tops_.entries.front().figures).remaining;
   }
-  remaining += pace_->hoursAfterAsOf();
-  return MakeForecast(
-      {request.asOfDay, pace_->paceWeeks(), remaining, pace_->lastCompletionDay(), pace_->hoursOfAsOfWeek()});
+  return ForecastOf(*pace_, remaining);
 }
 
 OutlineFigures ReportedOutline::takeTop() {

@@ -59,6 +59,9 @@ class RunReading {
     if (hasRow) row = addSummaryRow(task, taskLevel, own, row);
     if (open_.empty()) subTreeWork_ = kNoRow;
     if (into_.summary != nullptr) countDone(own, row);
+    if (taskLevel == 1) rowPace_ = hasRow && into_.pace != nullptr ? addRowPace(row) : kNoEntry;
+    if (completed && rowPace_ != kNoEntry)
+      into_.pace->note(own.completedOn, own.values.hoursNeeded, into_.summaryRows.paces[rowPace_].found);
     open_.push_back({number, own.values, completed, TaskSums{}, shown, row, hasRow, task, kNoEntry});
     into_.marks->push_back(completed);
     into_.marks->push_back(false);
@@ -120,6 +123,11 @@ class RunReading {
     return into_.summaryRows.rows.size() - 1;
   }
 
+  size_t addRowPace(size_t row) {
+    into_.summaryRows.paces.push_back({row, PaceFindings{}});
+    return into_.summaryRows.paces.size() - 1;
+  }
+
   // A task that the summary counts goes into the row of its own or of its
   // nearest task above that has one: the rows are rolled up once all are
   // read.
@@ -161,6 +169,10 @@ class RunReading {
   // The work of the top's sub-tree being read, where it has no row: only
   // once a task of it counts.
   size_t subTreeWork_ = kNoRow;
+  // The pace of the row one level below the top whose sub-tree is being
+  // read, when it has a row and a forecast is asked for: set on entering
+  // that level, so that the open tasks below it need nothing of their own.
+  size_t rowPace_ = kNoEntry;
 };
 
 }  // namespace

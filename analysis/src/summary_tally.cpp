@@ -3,6 +3,7 @@
 
 #include "analysis/local_time.h"
 #include "analysis/summary_table.h"
+#include "base/run_parts.h"
 
 namespace varnolt::analysis {
 
@@ -90,6 +91,11 @@ void SummaryTally::addTop(const xml::XmlElementView& top, const TaskFigures& fig
 void SummaryTally::addRun(SummaryRunRows&& run) {
   for (const DoneWork& subTree : run.intoTop) rows_[lastTop_].done.add(subTree);
   const size_t first = rows_.size();
+  for (RowPace& pace : run.paces) {
+    pace.row += first;
+    paces_.push_back(std::move(pace));
+  }
+  run.paces = std::vector<RowPace>();
   for (SummaryRow& row : run.rows) {
     row.parent = row.parent == kNoRow ? lastTop_ : first + row.parent;
     rows_.push_back(std::move(row));
@@ -101,7 +107,7 @@ void SummaryTally::addRun(SummaryRunRows&& run) {
 // Each row comes after its parent, so going back from the last row adds
 // every row's whole work into its parent before that parent's own is
 // added on: one step a row, however deep the outline.
-SummaryTable SummaryTally::takeTable() {
+SummaryTable SummaryTally::takeTable(size_t threads) {
   for (size_t index = rows_.size(); index-- > 0;) {
     const SummaryRow& row = rows_[index];
     if (row.parent != kNoRow) rows_[row.parent].done.add(row.done);
@@ -131,7 +137,28 @@ SummaryTable SummaryTally::takeTable() {
   rows_.resize(kept);
   table.rows = std::move(rows_);
   rows_ = std::vector<SummaryRow>();
+  if (pace_ != nullptr) table.forecasts = forecastsOfRows(*pace_, keptAs, table.rows, threads);
+  paces_ = std::vector<RowPace>();
   return table;
+}
+
+// Each forecast runs on its own: its runs are seeded by its figures alone,
+// whatever thread makes it and whichever rows stand beside it.
+std::vector<RowForecast> SummaryTally::forecastsOfRows(const PaceTally& pace, const std::vector<size_t>& keptAs,
+                                                      const std::vector<SummaryRow>& rows, size_t threads) const {
+  std::vector<const RowPace*> kept;
+  for (const RowPace& found : paces_) {
+    if (keptAs[found.row] != kNoRow) kept.push_back(&found);
+  }
+  std::vector<RowForecast> forecasts(kept.size());
+  const PaceTally empty = pace.emptied();
+  RunParts(kept.size(), threads, [&](size_t index, size_t) {
+    PaceTally tally = empty;
+    tally.takeIn(kept[index]->found);
+    const size_t row = keptAs[kept[index]->row];
+    forecasts[index] = {row, ForecastOf(tally, SubtreeHoursOf(rows[row].figures).remaining)};
+  });
+  return forecasts;
 }
 
 }  // namespace varnolt::analysis

@@ -5,7 +5,7 @@
 
 #include "analysis/subtree_hours.h"
 #include "analysis/task_texts.h"
-#include "forecast_text.h"
+#include "forecast_csv.h"
 #include "iso_local_time.h"
 #include "report/output_writer.h"
 #include "value_text.h"
@@ -18,10 +18,6 @@ const std::string_view kTaskHeader =
     "parent,path";
 const std::string_view kTotalsHeader = "top_level_tasks,total,spent,remaining,percent_completed";
 const std::string_view kHistoryHeader = "period,first_day,tasks,hours,cumulative_hours";
-const std::string_view kForecastHeader =
-    "as_of,state,remaining_hours,last_completion,pace_weeks,pace_hours_a_week,runs,date_at_pace,done_50,done_85,"
-    "done_95";
-
 // What each byte asks of a field: a quoted field for the comma, the quote
 // and the line ends, a conversion for the bytes beyond ASCII.
 enum ByteNeed : uint8_t { Nothing = 0, Quotes = 1, Conversion = 2 };
@@ -118,9 +114,12 @@ void CsvReport::finish(const analysis::ReportedTops& tops, const std::vector<ana
     for (const analysis::HistoryRow& row : history) writeHistoryRow(row);
   }
   if (context_.csvTable == CsvTable::Forecast) {
-    out_.append(kForecastHeader);
+    out_.append(kForecastCsvFields);
     endRow();
-    if (tops.forecast) writeForecastRow(*tops.forecast);
+    if (tops.forecast) {
+      AppendForecastCsvFields(*tops.forecast, out_);
+      endRow();
+    }
   }
 }
 
@@ -176,34 +175,6 @@ void CsvReport::writeHistoryRow(const analysis::HistoryRow& row) {
   writeFigure(row.hours);
   out_.append(",");
   writeFigure(row.cumulativeHours);
-  endRow();
-}
-
-// A day past the carried ones leaves its field empty, as the JSON's null.
-void CsvReport::writeDay(const std::optional<int64_t>& day) {
-  if (day) out_.append(ForecastDayText(day));
-}
-
-void CsvReport::writeForecastRow(const analysis::Forecast& forecast) {
-  writeDay(forecast.asOfDay);
-  out_.append(",");
-  out_.append(ForecastStateName(forecast.state));
-  out_.append(",");
-  writeFigure(forecast.remaining);
-  out_.append(",");
-  writeDay(forecast.lastCompletionDay);
-  out_.append(",");
-  AppendCount(forecast.weeks.size(), out_);
-  out_.append(",");
-  writeFigure(forecast.pace);
-  out_.append(",");
-  AppendCount(analysis::kForecastRuns, out_);
-  out_.append(",");
-  writeDay(forecast.paceDay);
-  for (const std::optional<int64_t>& day : forecast.oddsDays) {
-    out_.append(",");
-    writeDay(day);
-  }
   endRow();
 }
 

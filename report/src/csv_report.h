@@ -49,8 +49,6 @@ class CsvReport {
   void writePlace(const analysis::ShownTask& entry);
   void writeTotalsRow(size_t tops, const analysis::SubtreeHours& sums);
   void writeHistoryRow(const analysis::HistoryRow& row);
-  void writeDay(const std::optional<int64_t>& day);
-  void writeForecastRow(const analysis::Forecast& forecast);
   void endRow();
 
   OutputWriter& out_;

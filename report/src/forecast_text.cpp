@@ -80,6 +80,21 @@ std::string ForecastSentence(const Forecast& forecast) {
   return {};
 }
 
+ForecastCells ForecastCellsOf(const Forecast& forecast) {
+  switch (forecast.state) {
+    case ForecastState::Dated: break;
+    case ForecastState::NothingRemaining: return {{}, "nothing remaining"};
+    case ForecastState::NoPace: return {{}, "no pace yet"};
+    case ForecastState::RemainingNotFinite: return {{}, "remaining hours not a finite number"};
+    case ForecastState::PaceNotFinite: return {{}, "pace not a finite number"};
+  }
+  ForecastCells cells;
+  for (const std::optional<int64_t>& day : forecast.oddsDays) cells.days.push_back(ForecastDayText(day));
+  return cells;
+}
+
+std::string OddsHeading(size_t odds) { return std::to_string(analysis::kForecastOdds[odds]) + " %"; }
+
 void WriteForecastLine(const Forecast& forecast, OutputWriter& out) {
   out.endLine();
   out.append("Forecast: ");

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analysis/forecast.h"
 
@@ -23,6 +25,19 @@ const char* ForecastStateName(analysis::ForecastState state);
 // the odds, or why there are none. Figures are written as in the task
 // blocks.
 std::string ForecastSentence(const analysis::Forecast& forecast);
+
+// The days of a forecast in a table's cells: that by which each share of
+// kForecastOdds of its runs is done, or with no dates, in place of them
+// all, why: "nothing remaining", "no pace yet" or what is not a finite
+// number.
+struct ForecastCells {
+  std::vector<std::string> days;
+  std::string_view reason;
+};
+ForecastCells ForecastCellsOf(const analysis::Forecast& forecast);
+
+// The heading of the cell of a share: "50 %".
+std::string OddsHeading(size_t odds);
 
 // The sentence on a line of its own after a blank one, behind "Forecast: ".
 void WriteForecastLine(const analysis::Forecast& forecast, OutputWriter& out);

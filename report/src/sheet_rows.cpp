@@ -167,6 +167,19 @@ SheetRow ForecastSheetRow(const analysis::Forecast& forecast) {
   return row;
 }
 
+std::vector<std::string_view> SummaryForecastColumns() {
+  std::vector<std::string_view> columns = {"level", "path"};
+  columns.insert(columns.end(), kForecastColumns.begin(), kForecastColumns.end());
+  return columns;
+}
+
+SheetRow SummaryForecastSheetRow(std::optional<uint32_t> level, std::string_view path,
+                                 const analysis::Forecast& forecast) {
+  SheetRow row = ForecastSheetRow(forecast);
+  row.cells.insert(row.cells.begin(), {level ? NumberCell(*level) : SheetCell(), TextCell(path)});
+  return row;
+}
+
 std::vector<std::string_view> SummarySheetColumns(const analysis::SummaryTable& table) {
   std::vector<std::string_view> columns = {"level", "name",      "done_hours", "done_tasks",
                                            "total", "spent",     "remaining",  "percent_completed"};

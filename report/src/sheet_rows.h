@@ -61,6 +61,13 @@ SheetRow HistorySheetRow(const analysis::HistoryRow& row);
 // The forecast's figures and days in kForecastColumns; a day past the
 // carried ones, and a figure that is not finite, leave their cells empty.
 SheetRow ForecastSheetRow(const analysis::Forecast& forecast);
+// The columns of a summary's forecasts: the level and the path, then
+// kForecastColumns.
+std::vector<std::string_view> SummaryForecastColumns();
+// One forecast of a summary in those columns, as its CSV table gives it:
+// no level for the tops' over several tops, `path` its UTF-8 text.
+SheetRow SummaryForecastSheetRow(std::optional<uint32_t> level, std::string_view path,
+                                 const analysis::Forecast& forecast);
 
 // The columns of the table of hours by project, named as its CSV's: with a
 // history, after the figures, one column a week or month named by its label,

@@ -3,8 +3,11 @@
 #include <string_view>
 
 #include "analysis/task_texts.h"
+#include "forecast_csv.h"
+#include "report/csv_table.h"
 #include "report/output_writer.h"
 #include "summary_columns.h"
+#include "summary_forecasts.h"
 #include "summary_data.h"
 #include "value_text.h"
 
@@ -56,9 +59,28 @@ void AppendFigures(const DoneWork& done, const SubtreeHours& hours, const analys
   EndRow(out);
 }
 
+// The forecasts' table: a row for each forecast, its level and path first.
+void WriteForecastTable(const analysis::SummaryTable& table, const std::optional<analysis::Forecast>& forecast,
+                        const ReportContext& context, OutputWriter& out) {
+  out.append("level,path,");
+  out.append(kForecastCsvFields);
+  EndRow(out);
+  if (!forecast) return;
+  for (const SummaryForecastRow& row : SummaryForecastRows(table, *forecast, context.encoding)) {
+    if (row.level) AppendCount(*row.level, out);
+    out.append(",");
+    AppendField(row.path, out);
+    out.append(",");
+    AppendForecastCsvFields(*row.forecast, out);
+    EndRow(out);
+  }
+}
+
 }  // namespace
 
-void WriteSummaryCsv(const analysis::SummaryTable& table, const ReportContext& context, OutputWriter& out) {
+void WriteSummaryCsv(const analysis::SummaryTable& table, const std::optional<analysis::Forecast>& forecast,
+                     const ReportContext& context, OutputWriter& out) {
+  if (context.csvTable == CsvTable::Forecast) return WriteForecastTable(table, forecast, context, out);
   out.append(kHeader);
   if (table.unit != analysis::HistoryUnit::None) {
     for (const analysis::SummaryColumn& column : table.columns) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/task_texts.h"
+#include "forecast_json.h"
 #include "iso_local_time.h"
 #include "json_text.h"
 #include "report/output_writer.h"
@@ -21,8 +22,9 @@ namespace {
 
 class SummaryJson {
  public:
-  SummaryJson(const SummaryTable& table, const ReportContext& context, OutputWriter& out)
-      : table_(table), context_(context), out_(out) {}
+  SummaryJson(const SummaryTable& table, const std::optional<analysis::Forecast>& forecast,
+              const ReportContext& context, OutputWriter& out)
+      : table_(table), forecast_(forecast), context_(context), out_(out) {}
 
   void write() {
     out_.append("{\"file\":");
@@ -41,7 +43,13 @@ class SummaryJson {
     AppendCount(table_.tops, out_);
     out_.append(",");
     writeFigures(table_.totalDone, table_.totalFigures);
-    out_.append("}}");
+    out_.append("}");
+    if (forecast_) {
+      out_.append(",");
+      out_.endLine();
+      WriteForecastMember(*forecast_, out_);
+    }
+    out_.append("}");
     out_.endLine();
   }
 
@@ -71,6 +79,7 @@ class SummaryJson {
   // level: the rows come in pre-order, each row's parent shown before it.
   void writeRows() {
     std::vector<std::string_view> path;
+    auto forecast = table_.forecasts.begin();
     for (size_t index = 0; index < table_.rows.size(); ++index) {
       const analysis::SummaryRow& row = table_.rows[index];
       path.resize(row.level);
@@ -88,6 +97,10 @@ class SummaryJson {
       }
       out_.append("],");
       writeFigures(row.done, analysis::SubtreeHoursOf(row.figures));
+      if (forecast != table_.forecasts.end() && forecast->row == index) {
+        out_.append(",");
+        WriteForecastMember((forecast++)->forecast, out_);
+      }
       out_.append("}");
     }
     if (!table_.rows.empty()) out_.endLine();
@@ -132,6 +145,7 @@ class SummaryJson {
   }
 
   const SummaryTable& table_;
+  const std::optional<analysis::Forecast>& forecast_;
   const ReportContext& context_;
   OutputWriter& out_;
   std::string scratch_;
@@ -139,8 +153,9 @@ class SummaryJson {
 
 }  // namespace
 
-void WriteSummaryJson(const SummaryTable& table, const ReportContext& context, OutputWriter& out) {
-  SummaryJson(table, context, out).write();
+void WriteSummaryJson(const SummaryTable& table, const std::optional<analysis::Forecast>& forecast,
+                      const ReportContext& context, OutputWriter& out) {
+  SummaryJson(table, forecast, context, out).write();
 }
 
 }  // namespace varnolt::report

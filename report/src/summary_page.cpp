@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/task_texts.h"
+#include "forecast_chart.h"
+#include "forecast_text.h"
 #include "html_figures.h"
 #include "html_page.h"
 #include "html_text.h"
@@ -43,6 +45,7 @@ const std::string_view kStyle = R"css(<style>
 .summary .done-bar rect { fill: var(--bar); }
 .summary .done-bar .track { fill: var(--track); }
 .summary .table-scroll { overflow-x: auto; }
+.summary td.forecast { text-align: left; }
 .plot.stacked .s0 { fill: #4a86c8; } .plot.stacked .s1 { fill: #d9822b; }
 .plot.stacked .s2 { fill: #3d9a5b; } .plot.stacked .s3 { fill: #b04a6f; }
 .plot.stacked .s4 { fill: #7a62b8; } .plot.stacked .s5 { fill: #8c7a3f; }
@@ -69,8 +72,9 @@ std::string SelectionText(const ReportContext& context) {
 
 class SummaryPage {
  public:
-  SummaryPage(const SummaryTable& table, const ReportContext& context, OutputWriter& out)
-      : table_(table), context_(context), out_(out), text_(context.encoding) {}
+  SummaryPage(const SummaryTable& table, const analysis::ReportedTops& tops, const ReportContext& context,
+              OutputWriter& out)
+      : table_(table), tops_(tops), context_(context), out_(out), text_(context.encoding) {}
 
   void write() {
     const std::string title = titleText();
@@ -88,6 +92,7 @@ class SummaryPage {
     if (table_.unit != analysis::HistoryUnit::None && !table_.columns.empty()) writeChart();
     out_.append("</section>");
     out_.endLine();
+    if (tops_.forecast) WriteForecastChart(*tops_.forecast, tops_, out_);
     WritePageEnd(out_);
   }
 
@@ -116,10 +121,14 @@ class SummaryPage {
       out_.append("</th>");
     }
     if (table_.unit != analysis::HistoryUnit::None) out_.append("<th scope=\"col\">Average</th>");
+    const bool forecasts = !table_.forecasts.empty();
+    if (forecasts) writeForecastHeadings();
     out_.append("</tr></thead>\n<tbody>");
     out_.endLine();
     const double most = mostDone();
-    for (const SummaryRow& row : table_.rows) {
+    auto forecast = table_.forecasts.begin();
+    for (size_t index = 0; index < table_.rows.size(); ++index) {
+      const SummaryRow& row = table_.rows[index];
       out_.append("<tr data-level=\"");
       AppendCount(row.level, out_);
       out_.append("\"><th scope=\"row\" style=\"padding-left: ");
@@ -128,13 +137,55 @@ class SummaryPage {
       out_.append(text_.escape(analysis::TaskName(row.task)));
       out_.append("</th>");
       writeFigures(row.done, analysis::SubtreeHoursOf(row.figures), most);
+      if (forecast != table_.forecasts.end() && forecast->row == index) {
+        writeForecastCells(&(forecast++)->forecast);
+      } else if (forecasts) {
+        writeForecastCells(nullptr);
+      }
       out_.append("</tr>");
       out_.endLine();
     }
     out_.append("</tbody>\n<tfoot><tr class=\"sum\"><th scope=\"row\">Sum</th>");
     writeFigures(table_.totalDone, table_.totalFigures, 0);
+    if (forecasts) writeForecastCells(nullptr);
     out_.append("</tr></tfoot>\n</table></div>");
     out_.endLine();
+  }
+
+  // The rows one level below their tops have a forecast of their own: the
+  // days by which its shares of the runs are done.
+  void writeForecastHeadings() {
+    for (size_t odds = 0; odds < analysis::kForecastOdds.size(); ++odds) {
+      out_.append("<th scope=\"col\" title=\"The day by which ");
+      out_.append(OddsHeading(odds));
+      out_.append(" of the forecast's runs are done\">Done ");
+      out_.append(OddsHeading(odds));
+      out_.append("</th>");
+    }
+  }
+
+  // The days of a forecast, or why it has none in one cell across them;
+  // empty cells for a row without one.
+  void writeForecastCells(const analysis::Forecast* forecast) {
+    const size_t columns = analysis::kForecastOdds.size();
+    if (forecast == nullptr) {
+      for (size_t cell = 0; cell < columns; ++cell) out_.append("<td></td>");
+      return;
+    }
+    const ForecastCells cells = ForecastCellsOf(*forecast);
+    if (cells.days.empty()) {
+      out_.append("<td class=\"forecast\" colspan=\"");
+      AppendCount(columns, out_);
+      out_.append("\">");
+      out_.append(cells.reason);
+      out_.append("</td>");
+      return;
+    }
+    for (const std::string& day : cells.days) {
+      out_.append("<td class=\"forecast\">");
+      out_.append(day);
+      out_.append("</td>");
+    }
   }
 
   // A row's cells; its done hours with a bar on the scale of the row that
@@ -221,6 +272,7 @@ class SummaryPage {
   }
 
   const SummaryTable& table_;
+  const analysis::ReportedTops& tops_;
   const ReportContext& context_;
   OutputWriter& out_;
   HtmlText text_;
@@ -228,8 +280,9 @@ class SummaryPage {
 
 }  // namespace
 
-void WriteSummaryPage(const SummaryTable& table, const ReportContext& context, OutputWriter& out) {
-  SummaryPage(table, context, out).write();
+void WriteSummaryPage(const SummaryTable& table, const analysis::ReportedTops& tops, const ReportContext& context,
+                      OutputWriter& out) {
+  SummaryPage(table, tops, context, out).write();
 }
 
 }  // namespace varnolt::report

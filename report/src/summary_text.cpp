@@ -8,6 +8,7 @@
 
 #include "analysis/task_texts.h"
 #include "figure_text.h"
+#include "forecast_text.h"
 #include "report/output_writer.h"
 #include "summary_columns.h"
 
@@ -48,12 +49,16 @@ std::string_view FirstCharacters(std::string_view text, size_t count, TextEncodi
   return text;
 }
 
-// A row's name behind its indent; a control character, a line end among
-// them, would break the table's lines and shows as "-".
+// A task's name; a control character, a line end among them, would break
+// the table's lines and shows as "-".
+void AppendShownName(const xml::XmlElementView& task, std::string& name) {
+  for (const char byte : analysis::TaskName(task)) name.push_back(static_cast<unsigned char>(byte) < 0x20 ? '-' : byte);
+}
+
+// A row's name behind its indent.
 std::string ShownName(const SummaryRow& row) {
   std::string name(kIndentPerLevel * row.level, ' ');
-  for (const char byte : analysis::TaskName(row.task))
-    name.push_back(static_cast<unsigned char>(byte) < 0x20 ? '-' : byte);
+  AppendShownName(row.task, name);
   return name;
 }
 
@@ -190,7 +195,76 @@ size_t NameWidth(size_t longestName, size_t figuresWidth, size_t width) {
   return std::min(longestName, std::max(kLeastNameWidth, width / 2));
 }
 
+constexpr std::string_view kForecastHeading = "Forecast by task";
+
+// A row one level below its top is named by its name, and where several
+// tops are reported, by its top's and its own.
+std::string ForecastName(const SummaryTable& table, const SummaryRow& row) {
+  std::string name;
+  if (table.tops > 1) {
+    AppendShownName(table.rows[row.parent].task, name);
+    name += " / ";
+  }
+  AppendShownName(row.task, name);
+  return name;
+}
+
+void AppendCells(const std::vector<std::string_view>& cells, const std::vector<size_t>& widths, OutputWriter& out) {
+  for (size_t cell = 0; cell < cells.size(); ++cell) {
+    if (cell > 0) out.append(kGap);
+    out.append(cells[cell]);
+    // The last cell is not padded: the line ends with its text.
+    if (cell + 1 < cells.size() && cells[cell].size() < widths[cell])
+      out.appendRepeated(' ', widths[cell] - cells[cell].size());
+  }
+}
+
 }  // namespace
+
+void WriteRowForecasts(const SummaryTable& table, TextEncoding encoding, int32_t columnCount, OutputWriter& out) {
+  if (table.forecasts.empty()) return;
+  std::vector<size_t> widths;
+  for (size_t odds = 0; odds < analysis::kForecastOdds.size(); ++odds) widths.push_back(OddsHeading(odds).size());
+  size_t longestName = CharacterCount(kForecastHeading, encoding);
+  for (const analysis::RowForecast& row : table.forecasts) {
+    const ForecastCells cells = ForecastCellsOf(row.forecast);
+    for (size_t day = 0; day < cells.days.size(); ++day) widths[day] = std::max(widths[day], cells.days[day].size());
+    longestName = std::max(longestName, CharacterCount(ForecastName(table, table.rows[row.row]), encoding));
+  }
+  size_t cellsWidth = 0;
+  for (const size_t width : widths) cellsWidth += kGap.size() + width;
+  const size_t width = static_cast<size_t>(std::max<int32_t>(columnCount, 0));
+  // Names and days side by side where a name keeps room enough to be
+  // told; on a narrower console each name on a line of its own, its days
+  // indented below it.
+  const bool sideBySide = width >= kLeastNameWidth + cellsWidth;
+  const size_t nameWidth = sideBySide ? std::min(longestName, width - cellsWidth) : std::max(width, kLeastNameWidth);
+  const auto writeLine = [&](std::string_view name, const std::vector<std::string_view>& cells) {
+    if (sideBySide) {
+      AppendLeft(name, nameWidth, encoding, out);
+      out.append(kGap);
+    } else {
+      out.append(FirstCharacters(name, nameWidth, encoding));
+      out.endLine();
+      out.appendRepeated(' ', kIndentPerLevel);
+    }
+    AppendCells(cells, widths, out);
+    out.endLine();
+  };
+  out.endLine();
+  std::vector<std::string> headings;
+  for (size_t odds = 0; odds < analysis::kForecastOdds.size(); ++odds) headings.push_back(OddsHeading(odds));
+  writeLine(kForecastHeading, {headings.begin(), headings.end()});
+  for (const analysis::RowForecast& row : table.forecasts) {
+    const ForecastCells cells = ForecastCellsOf(row.forecast);
+    const std::string name = ForecastName(table, table.rows[row.row]);
+    if (cells.days.empty()) {
+      writeLine(name, {cells.reason});
+    } else {
+      writeLine(name, {cells.days.begin(), cells.days.end()});
+    }
+  }
+}
 
 void WriteSummaryText(const SummaryTable& table, TextEncoding encoding, int32_t columnCount, OutputWriter& out) {
   const FigureColumns columns(table);

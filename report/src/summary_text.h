@@ -19,4 +19,13 @@ class OutputWriter;
 // each with the name column again.
 void WriteSummaryText(const analysis::SummaryTable& table, TextEncoding encoding, int32_t columns, OutputWriter& out);
 
+// After a blank line, the forecast of each row one level below its top, a
+// line each under a heading line: the row's name, with several tops behind
+// its top's and " / ", cut at a character's edge to leave room for the
+// days by which 50, 85 and 95 % of its runs are done, or in their place
+// why there are none. On a console too narrow for a name beside the days,
+// each name has a line of its own and its days follow on the next,
+// indented. Nothing without forecasts.
+void WriteRowForecasts(const analysis::SummaryTable& table, TextEncoding encoding, int32_t columns, OutputWriter& out);
+
 }  // namespace varnolt::report

@@ -1,10 +1,15 @@
 #!/usr/bin/python3
 """The forecast of the JSON report read back by Python's json module: its
-weeks against the history of the same run, its days by datetime.
+weeks against the history of the same run, its days by datetime; and the
+forecasts of the summary's rows one level below their tops, in its JSON
+against its CSV table by Python's csv module, its text lines and the
+forecast of each row's task reported alone.
 
-    forecast_readback.py PROGRAM OUTLINE
+    forecast_readback.py PROGRAM OUTLINE THREE_TOPS
 """
+import csv
 import datetime
+import io
 import json
 import os
 import subprocess
@@ -12,14 +17,18 @@ import sys
 import tempfile
 import unittest
 
-PROGRAM, OUTLINE = sys.argv[1], sys.argv[2]
+PROGRAM, OUTLINE, THREE_TOPS = sys.argv[1], sys.argv[2], sys.argv[3]
+ENV = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TZ": "America/New_York"}
+
+
+def output(path, *args):
+    done = subprocess.run([PROGRAM, "-f", path, *args], env=ENV, capture_output=True, check=False)
+    assert done.returncode == 0, done.stderr
+    return done.stdout.decode("utf-8")
 
 
 def report(path, *args):
-    env = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "TZ": "America/New_York"}
-    done = subprocess.run([PROGRAM, "-f", path, "-o", "json", *args], env=env, capture_output=True, check=False)
-    assert done.returncode == 0, done.stderr
-    return json.loads(done.stdout)
+    return json.loads(output(path, "-o", "json", *args))
 
 
 def day(text):
@@ -72,6 +81,89 @@ class ForecastReadBack(unittest.TestCase):
         self.assertIsNone(forecast["date_at_pace"])
         self.assertEqual([odds["date"] for odds in forecast["done_by"]], [None, None, None])
         self.assertEqual(forecast["text"], "nothing remaining; done on 2026-10-09, the day of the last completion")
+
+
+def csv_day(forecast, key):
+    """A day of the JSON's forecast as the CSV writes it: empty for null."""
+    return forecast[key] or ""
+
+
+def row_days(forecast):
+    return [odds["date"] for odds in forecast["done_by"]]
+
+
+class SummaryForecasts(unittest.TestCase):
+    AS_OF = "--as-of=10/01/2026"
+
+    def first_level_rows(self, document):
+        rows = [row for row in document["rows"] if row["level"] == 1]
+        self.assertTrue(rows)
+        for row in document["rows"]:
+            self.assertEqual("forecast" in row, row["level"] == 1, row["name"])
+        return rows
+
+    def test_json_and_csv_agree_and_the_tops_forecast_stays(self):
+        for path, args in ((OUTLINE, ["--depth=2"]), (THREE_TOPS, ["--all"])):
+            with self.subTest(path=path):
+                options = ["--summary", "--forecast", self.AS_OF, *args]
+                document = report(path, *options)
+                self.assertEqual(document["forecast"], report(path, "--forecast", self.AS_OF, *args)["forecast"])
+                table = list(csv.DictReader(io.StringIO(output(path, "-o", "csv", "--table=forecast", *options),
+                                                        newline="")))
+                rows = self.first_level_rows(document)
+                self.assertEqual(len(table), len(rows) + 1)
+                tops = [row for row in document["rows"] if row["level"] == 0]
+                self.assertEqual(table[0]["level"], "0" if len(tops) == 1 else "")
+                self.assertEqual(table[0]["path"], tops[0]["name"] if len(tops) == 1 else "")
+                for line, forecast in zip(table, [document["forecast"]] + [row["forecast"] for row in rows]):
+                    self.assertEqual(line["state"], forecast["state"])
+                    self.assertEqual(float(line["remaining_hours"]), forecast["remaining_hours"])
+                    self.assertEqual(float(line["pace_hours_a_week"]), forecast["pace_hours_a_week"])
+                    for key in ("as_of", "last_completion", "date_at_pace"):
+                        self.assertEqual(line[key], csv_day(forecast, key))
+                    self.assertEqual([line["done_50"], line["done_85"], line["done_95"]],
+                                     [day or "" for day in row_days(forecast)])
+                for line, row in zip(table[1:], rows):
+                    self.assertEqual(line["level"], "1")
+                    self.assertEqual(line["path"], " / ".join(row["path"]))
+                    # A row's remaining hours are its own, with those done after the as-of day.
+                    self.assertGreaterEqual(row["forecast"]["remaining_hours"], row["remaining"])
+                self.assertEqual({row["forecast"]["state"] for row in rows} & {"dated", "no_pace"},
+                                 {"dated", "no_pace"} if path == OUTLINE else {"dated"})
+
+    def test_a_rows_forecast_is_that_of_its_task_alone(self):
+        document = report(OUTLINE, "--summary", "--forecast", self.AS_OF)
+        for row in self.first_level_rows(document):
+            with self.subTest(row=row["name"]):
+                path = "/".join(name.replace("\\", "\\\\").replace("/", "\\/") for name in row["path"])
+                alone = report(OUTLINE, "--forecast", self.AS_OF, "--task=" + path)["forecast"]
+                self.assertEqual(row["forecast"], alone)
+
+    def test_text_lines_name_each_row_beside_its_days(self):
+        document = report(OUTLINE, "--summary", "--forecast", self.AS_OF)
+        rows = self.first_level_rows(document)
+        reasons = {"nothing_remaining": "nothing remaining", "no_pace": "no pace yet"}
+        for columns in (200, 80, 40):
+            with self.subTest(columns=columns):
+                text = output(OUTLINE, "--summary", "--forecast", self.AS_OF, "-c", str(columns))
+                blocks = text.rstrip("\n").split("\n\n")
+                self.assertEqual(blocks[-2], "Forecast: " + document["forecast"]["text"])
+                lines = blocks[-1].split("\n")
+                self.assertTrue(lines[0].startswith("Forecast by task"))
+                for line in lines[1:]:
+                    self.assertLessEqual(len(line), columns, line)
+                side_by_side = len(lines) == len(rows) + 1
+                if not side_by_side:
+                    # A name on a line of its own, its days indented below it.
+                    self.assertEqual(len(lines), 2 * len(rows) + 2)
+                    lines = [lines[0] + lines[1]] + [lines[i] + lines[i + 1] for i in range(2, len(lines), 2)]
+                self.assertEqual(lines[0].split()[3:], ["50", "%", "85", "%", "95", "%"])
+                for line, row in zip(lines[1:], rows):
+                    forecast = row["forecast"]
+                    cells = reasons.get(forecast["state"]) or "  ".join(row_days(forecast))
+                    self.assertTrue(line.endswith(cells), (line, cells))
+                    self.assertTrue(row["name"].startswith(line[:-len(cells)].strip()), (line, row["name"]))
+                    self.assertEqual(side_by_side, columns >= 80)
 
 
 if __name__ == "__main__":

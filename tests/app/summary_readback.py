@@ -295,6 +295,31 @@ class Page(unittest.TestCase):
             self.assertAlmostEqual(height, hours * tallest / most, delta=0.01, msg=label)
         self.assertTrue(all(label.startswith("2026-W") for _, label, _, _ in dom.bars))
 
+    def test_forecast_days_beside_the_first_level_rows(self):
+        """With a forecast, the rows one level below the top end with their
+        days by which 50, 85 and 95 % of the runs are done, or why there
+        are none; the other rows with empty cells; the tops' forecast
+        follows the table."""
+        args = ["--forecast", "--as-of=10/01/2026", "--depth=2"]
+        document = json.loads(run(EXAMPLE, "-o", "json", *args))
+        page = run(EXAMPLE, "-o", "html", *args)
+        dom = Dom(page)
+        reasons = {"nothing_remaining": ["nothing remaining"], "no_pace": ["no pace yet"]}
+        states = set()
+        for cells, item in zip(dom.rows, document["rows"]):
+            texts = [value for kind, value in cells if kind == "text"]
+            if item["level"] != 1:
+                self.assertEqual(texts[-3:], ["", "", ""], item["name"])
+                continue
+            forecast = item["forecast"]
+            states.add(forecast["state"])
+            expected = reasons.get(forecast["state"]) or [odds["date"] for odds in forecast["done_by"]]
+            self.assertEqual(texts[-len(expected):], expected, item["name"])
+        self.assertEqual(states, {"nothing_remaining", "dated", "no_pace"})
+        self.assertEqual([value for kind, value in dom.rows[-1] if kind == "text"][-3:], ["", "", ""])
+        self.assertIn("<h2>Forecast</h2>", page)
+        self.assertIn(html.escape(document["forecast"]["text"], quote=False), page)
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1])

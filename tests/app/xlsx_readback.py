@@ -264,6 +264,32 @@ class Summary(Sheets):
                 if "--history=week" in args:
                     self.assertGreater(len(document["totals"]["periods"]), 2)
 
+    def test_forecasts(self):
+        """The sheet Forecast holds the rows of the CSV's table of forecasts:
+        the tops' first, then each row one level below its top."""
+        args = ("--summary", "--forecast", "--as-of=10/01/2026")
+        book = workbook(*args)
+        self.assertEqual(book.sheetnames, ["Summary", "Forecast"])
+        table = list(csv.reader(io.StringIO(run("-o", "csv", "--table=forecast", *args).decode("utf-8"),
+                                            newline="")))
+        document = json.loads(run("-o", "json", *args))
+        sheet = book["Forecast"]
+        self.check_header(sheet, ",".join(table[0]))
+        rows = list(sheet.iter_rows(min_row=2))
+        self.assertEqual(len(rows), len(table) - 1)
+        self.assertEqual(len(rows), 1 + sum(1 for row in document["rows"] if row["level"] == 1))
+        days = {"as_of", "last_completion", "date_at_pace", "done_50", "done_85", "done_95"}
+        for row, fields in zip(rows, table[1:]):
+            with self.subTest(path=fields[1]):
+                for key, cell, field in zip(table[0], row, fields):
+                    if key in ("path", "state"):
+                        self.check_text(cell, field)
+                    elif key in days:
+                        self.check_time(cell, datetime.datetime.fromisoformat(field) if field else None, "yyyy-mm-dd")
+                    else:
+                        self.check_figure(cell, float(field) if field else None)
+        self.assertEqual([row[3].value for row in rows], [line[3] for line in table[1:]])
+
     def test_names_and_a_chain_deeper_than_the_outline(self):
         document = self.check_summary("--depth=12", outline=NAMES)
         names = [row["name"] for row in document["rows"]]

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/calendar_day.h"
 #include "memory_output.h"
 #include "report_of.h"
 
@@ -108,6 +109,60 @@ TEST(SummaryText, BandsOfOneColumnRepeatTheNames) {
   EXPECT_EQ(lines[2].substr(lines[2].size() - 1), "2");
   EXPECT_EQ(lines[6 * 2 + 3].substr(lines[6 * 2 + 3].size() - 1), "4");
   EXPECT_EQ(lines[6 * 4 + 1].substr(lines[6 * 4 + 1].size() - 3), "25%");
+}
+
+// The forecasts of the rows below the table, as of 9999-12-01 with four
+// pace weeks: a row whose 100 h at 2 h a week run past the last carried
+// day, with a name that has to be cut, and a row with nothing remaining.
+std::string ForecastLines(int32_t columns) {
+  const std::string tasks =
+      "<task effort='0'><name>Top</name><task effort='0'><name>" + kLongName + "</name>"
+      "<task effort='1' completed='9999-11-16T10:00:00'><name>done</name></task>"
+      "<task effort='50'><name>open</name></task></task>"
+      "<task effort='1' completed='9999-11-20T10:00:00'><name>Finished</name></task></task>";
+  const xml::XmlElement outline = OutlineOf(tasks);
+  analysis::ReportedOutline reported(outline, analysis::TaskFilter{wxDefaultDateTime, wxDefaultDateTime, false, 0},
+                                     false, analysis::HistoryUnit::None, 1, {},
+                                     analysis::SummaryRequest{1, analysis::TaskFilter{}, analysis::HistoryUnit::None},
+                                     analysis::ForecastRequest{analysis::DayNumberOf({9999, 12, 1}), 4});
+  MemoryOutput output;
+  WriteRowForecasts(reported.takeSummary(), TextEncoding::Utf8, columns, output.writer());
+  return output.text();
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(SummaryText, RowForecastsNameEachRowBesideItsDaysOrAboveThem) {
+  const std::string beyond = "not done by 9999-12-31  not done by 9999-12-31  not done by 9999-12-31";
+  std::string cutName;
+  for (int i = 0; i < 18; ++i) cutName += "\xc3\xa9";
+  const struct {
+    int32_t columns;
+    std::vector<std::string> starts;  // of the lines after the blank one
+  } cases[] = {
+      // The days take 72 columns: a name has the whole of its 30 characters,
+      {120, {"Forecast by task", kLongName + "  not done", "Finished  "}},
+      // or the 18 that are left, cut between two characters,
+      {90, {"Forecast by task  ", cutName + "  not done", "Finished"}},
+      // or, fewer than 12 left, a line of its own above its days.
+      {80, {"Forecast by task", "   50 %", kLongName, "   not done", "Finished", "   nothing remaining"}},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.columns);
+    const std::string text = ForecastLines(one.columns);
+    const std::vector<std::string> lines = LinesOf(text);
+    ASSERT_EQ(lines.size(), one.starts.size() + 1) << text;
+    EXPECT_EQ(lines[0], "");
+    for (size_t line = 0; line < one.starts.size(); ++line) {
+      EXPECT_EQ(lines[line + 1].rfind(one.starts[line], 0), 0u) << lines[line + 1];
+      EXPECT_LE(Utf8Characters(lines[line + 1]), static_cast<size_t>(one.columns)) << lines[line + 1];
+    }
+    const bool sideBySide = one.starts.size() == 3;
+    EXPECT_TRUE(EndsWith(lines[sideBySide ? 2 : 4], beyond)) << text;
+    EXPECT_TRUE(EndsWith(lines.back(), "nothing remaining")) << text;
+  }
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ struct PaceFindings {
 class PaceTally {
  public:
   PaceTally(const PaceWindow& window, LocalTimeConverter& converter);
+  // A tally of the same weeks with nothing taken in yet: that of one part of
+  // the outline, whose weeks are found once for all.
+  PaceTally emptied() const;
 
   // May be called on several threads at once, each with findings of its own.
   void note(const wxDateTime& completedOn, double hours, PaceFindings& into) const;
@@ -68,5 +71,10 @@ class PaceTally {
   double hoursOfAsOfWeek_ = 0;
   std::optional<wxLongLong_t> latestDone_;
 };
+
+// The forecast of the hours open on the as-of day: `remaining`, those still
+// to do, and those of the tasks completed after that day, at the pace of
+// the tally's weeks.
+Forecast ForecastOf(const PaceTally& tally, double remaining);
 
 }  // namespace varnolt::analysis

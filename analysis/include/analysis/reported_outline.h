@@ -89,7 +89,7 @@ class ReportedOutline {
   OutlineFigures readTop(const xml::XmlElement& top, bool whole, HistoryTally* history, SummaryTally* summary,
                          PaceTally* pace);
   void takeIn(const xml::XmlElement& top, HistoryTally* history, SummaryTally* summary, PaceTally* pace);
-  Forecast forecastOf(const ForecastRequest& request) const;
+  Forecast forecastOfTops() const;
 
   const TaskFilter shown_;
   const HistoryUnit historyUnit_;

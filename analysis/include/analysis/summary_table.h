@@ -8,7 +8,9 @@
 #include <wx/datetime.h>
 
 #include "analysis/date_filter.h"
+#include "analysis/forecast.h"
 #include "analysis/history.h"
+#include "analysis/pace_tally.h"
 #include "analysis/subtree_hours.h"
 #include "analysis/task_figures.h"
 #include "xml/element.h"
@@ -64,14 +66,31 @@ struct SummaryRow {
   size_t parent;  // the index of the row of the nearest task above it, or kNoRow for a top
 };
 
+// The completions of the whole sub-tree of a row one level below its top
+// that its forecast takes, as the reading placed them.
+struct RowPace {
+  size_t row;
+  PaceFindings found;
+};
+
+// A row one level below its top, by its index among the rows, and its
+// forecast.
+struct RowForecast {
+  size_t row;
+  Forecast forecast;
+};
+
 // The rows of one run of sub-trees as its reading found them, in pre-order,
 // each parent an index among them or kNoRow for the run's top, and where
 // the top's sub-tasks have no rows, the work of each of their sub-trees
 // that has any: added to the top's in document order, they give the same
-// sums however the sub-trees were split into runs.
+// sums however the sub-trees were split into runs. With a forecast, each
+// row one level below the top has its pace, a sub-tree being read by one
+// run alone, in document order.
 struct SummaryRunRows {
   std::vector<SummaryRow> rows;
   std::vector<DoneWork> intoTop;
+  std::vector<RowPace> paces;
 };
 
 // A week or month column, from the first to the last period of the table.
@@ -92,13 +111,19 @@ struct SummaryTable {
   size_t tops = 0;
   DoneWork totalDone;
   SubtreeHours totalFigures;
+  // With a forecast, that of each row one level below its top, in the
+  // rows' order.
+  std::vector<RowForecast> forecasts;
 };
 
 // Gathers the rows as the first reading hands them over, a top at a time
 // in document order.
 class SummaryTally {
  public:
-  explicit SummaryTally(const SummaryRequest& request) : request_(request) {}
+  // With `pace`, whose weeks are the forecast's, each row one level below
+  // its top gets a forecast of its own.
+  explicit SummaryTally(const SummaryRequest& request, const PaceTally* pace = nullptr)
+      : request_(request), pace_(pace) {}
 
   const SummaryRequest& request() const { return request_; }
   // A top with its figures, and then the rows of each of its runs in order.
@@ -106,12 +131,18 @@ class SummaryTally {
   void addRun(SummaryRunRows&& run);
 
   // Rolls the work up from row to row, drops the rows that a period leaves
-  // out and lays out the columns; the rows go to the table.
-  SummaryTable takeTable();
+  // out, lays out the columns and makes the rows' forecasts, on up to
+  // `threads` threads; the rows go to the table.
+  SummaryTable takeTable(size_t threads = 1);
 
  private:
+  std::vector<RowForecast> forecastsOfRows(const PaceTally& pace, const std::vector<size_t>& keptAs,
+                                           const std::vector<SummaryRow>& rows, size_t threads) const;
+
   SummaryRequest request_;
+  const PaceTally* pace_;
   std::vector<SummaryRow> rows_;
+  std::vector<RowPace> paces_;
   size_t lastTop_ = kNoRow;
   size_t tops_ = 0;
 };

@@ -235,10 +235,11 @@ std::optional<Refusal> ReadPeriod(const GivenValue& value, Reading& reading) {
 bool IsGiven(const Reading& reading, const char* longName);
 
 // A table is one of the CSV form's, and only one that the run makes: the
-// history needs its unit, the sums are those over every top task and the
-// forecast needs its switch. The format and the options that make the
-// history and the sums come earlier in the rows, so they are read by now;
-// the switch is known to be given before any row is read.
+// history needs its unit, the sums are those over every top task, the
+// forecast needs its switch, and the summary is a table of its own. The
+// format and the options that make the history and the sums come earlier in
+// the rows, so they are read by now; the switches are known to be given
+// before any row is read.
 std::optional<Refusal> ReadCsvTable(const GivenValue& value, Reading& reading) {
   const std::optional<report::CsvTable> table = report::ParseCsvTable(BytesFromText(value.text));
   if (!table)
@@ -257,6 +258,12 @@ std::optional<Refusal> ReadCsvTable(const GivenValue& value, Reading& reading) {
   if (*table == report::CsvTable::Forecast && !IsGiven(reading, "forecast"))
     return Refused(Fault::Combination,
                    wxString::Format("'forecast' for option '%s' needs option 'forecast'.\n", value.name));
+  // The summary's own table holds its weeks or months and its sums.
+  if ((*table == report::CsvTable::History || *table == report::CsvTable::Totals) && IsGiven(reading, "summary"))
+    return Refused(Fault::Combination,
+                   wxString::Format("Option 'summary' writes a table of its own: use tasks (the summary) or forecast "
+                                    "for option '%s'.\n",
+                                    value.name));
   reading.settings.csvTable = *table;
   return Accepted();
 }
@@ -292,12 +299,7 @@ std::optional<Refusal> ReadOpen(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
-// The table of hours by project has no form of one object a line.
-std::optional<Refusal> ReadSummary(const GivenValue& value, Reading& reading) {
-  if (reading.settings.format == report::ReportFormat::JsonLines)
-    return Refused(Fault::Combination,
-                   wxString::Format("Option '%s' is for the text, csv, json, html and xlsx forms alone.\n",
-                                    value.name));
+std::optional<Refusal> ReadSummary(const GivenValue& /*value*/, Reading& reading) {
   reading.settings.summary = true;
   return Accepted();
 }

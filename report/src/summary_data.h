@@ -28,6 +28,10 @@ void WriteSummaryCsv(const analysis::SummaryTable& table, const std::optional<an
 // is the document's member "forecast", last.
 void WriteSummaryJson(const analysis::SummaryTable& table, const std::optional<analysis::Forecast>& forecast,
                       const ReportContext& context, OutputWriter& out);
+// The same as one object a line: a line of type "row" for each row, then one
+// of type "totals" with the document's other members.
+void WriteSummaryJsonLines(const analysis::SummaryTable& table, const std::optional<analysis::Forecast>& forecast,
+                           const ReportContext& context, OutputWriter& out);
 
 // The same as a workbook of a sheet "Summary" in the CSV's columns: the
 // levels and figures as numbers, the names as text, each row grouped in the

@@ -27,23 +27,13 @@ class SummaryJson {
       : table_(table), forecast_(forecast), context_(context), out_(out) {}
 
   void write() {
-    out_.append("{\"file\":");
-    AppendJsonString(context_.inputPath, TextEncoding::Utf8, scratch_, out_);
-    out_.append(",\"form\":\"summary\",\"period\":");
-    writePeriod();
-    out_.append(",\"depth\":");
-    AppendCount(context_.depth.value_or(1), out_);
-    out_.append(",\"history_unit\":");
-    out_.append(table_.unit == analysis::HistoryUnit::None   ? "null"
-                : table_.unit == analysis::HistoryUnit::Week ? "\"week\""
-                                                             : "\"month\"");
+    out_.append("{");
+    writeHead();
     out_.append(",\"rows\":[");
-    writeRows();
-    out_.append("],\"totals\":{\"top_level_tasks\":");
-    AppendCount(table_.tops, out_);
-    out_.append(",");
-    writeFigures(table_.totalDone, table_.totalFigures);
-    out_.append("}");
+    writeRows(false);
+    if (!table_.rows.empty()) out_.endLine();
+    out_.append("],");
+    writeTotals();
     if (forecast_) {
       out_.append(",");
       out_.endLine();
@@ -53,7 +43,44 @@ class SummaryJson {
     out_.endLine();
   }
 
+  // One object a line: each row's, then the head's with the totals and the
+  // forecast, as the task lines end with theirs.
+  void writeLines() {
+    writeRows(true);
+    out_.append("{\"type\":\"totals\",");
+    writeHead();
+    out_.append(",");
+    writeTotals();
+    if (forecast_) {
+      out_.append(",");
+      WriteForecastMember(*forecast_, out_);
+    }
+    out_.append("}");
+    out_.endLine();
+  }
+
  private:
+  void writeHead() {
+    out_.append("\"file\":");
+    AppendJsonString(context_.inputPath, TextEncoding::Utf8, scratch_, out_);
+    out_.append(",\"form\":\"summary\",\"period\":");
+    writePeriod();
+    out_.append(",\"depth\":");
+    AppendCount(context_.depth.value_or(1), out_);
+    out_.append(",\"history_unit\":");
+    out_.append(table_.unit == analysis::HistoryUnit::None   ? "null"
+                : table_.unit == analysis::HistoryUnit::Week ? "\"week\""
+                                                             : "\"month\"");
+  }
+
+  void writeTotals() {
+    out_.append("\"totals\":{\"top_level_tasks\":");
+    AppendCount(table_.tops, out_);
+    out_.append(",");
+    writeFigures(table_.totalDone, table_.totalFigures);
+    out_.append("}");
+  }
+
   void writePeriod() {
     if (!context_.startDate.IsValid() && !context_.endDate.IsValid()) return out_.append("null");
     out_.append("{\"start\":");
@@ -77,16 +104,19 @@ class SummaryJson {
 
   // The path of each row is the names of the rows open above it, kept by
   // level: the rows come in pre-order, each row's parent shown before it.
-  void writeRows() {
+  // As lines, each row's object is a line of its own that names its type.
+  void writeRows(bool asLines) {
     std::vector<std::string_view> path;
     auto forecast = table_.forecasts.begin();
     for (size_t index = 0; index < table_.rows.size(); ++index) {
       const analysis::SummaryRow& row = table_.rows[index];
       path.resize(row.level);
       path.push_back(analysis::TaskName(row.task));
-      out_.append(index == 0 ? "" : ",");
-      out_.endLine();
-      out_.append("{\"level\":");
+      if (!asLines) {
+        if (index > 0) out_.append(",");
+        out_.endLine();
+      }
+      out_.append(asLines ? "{\"type\":\"row\",\"level\":" : "{\"level\":");
       AppendCount(row.level, out_);
       out_.append(",\"name\":");
       AppendJsonString(path.back(), context_.encoding, scratch_, out_);
@@ -102,8 +132,8 @@ class SummaryJson {
         WriteForecastMember((forecast++)->forecast, out_);
       }
       out_.append("}");
+      if (asLines) out_.endLine();
     }
-    if (!table_.rows.empty()) out_.endLine();
   }
 
   void writeFigures(const DoneWork& done, const SubtreeHours& hours) {
@@ -156,6 +186,11 @@ class SummaryJson {
 void WriteSummaryJson(const SummaryTable& table, const std::optional<analysis::Forecast>& forecast,
                       const ReportContext& context, OutputWriter& out) {
   SummaryJson(table, forecast, context, out).write();
+}
+
+void WriteSummaryJsonLines(const SummaryTable& table, const std::optional<analysis::Forecast>& forecast,
+                           const ReportContext& context, OutputWriter& out) {
+  SummaryJson(table, forecast, context, out).writeLines();
 }
 
 }  // namespace varnolt::report

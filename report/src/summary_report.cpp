@@ -21,7 +21,7 @@ void WriteSummaryReport(analysis::ReportedOutline& outline, const ReportContext&
     case ReportFormat::Json: return WriteSummaryJson(table, forecast, context, out);
     case ReportFormat::Html: return WriteSummaryPage(table, outline.tops(), context, out);
     case ReportFormat::Xlsx: return WriteSummaryWorkbook(table, forecast, context, out);
-    case ReportFormat::JsonLines: return;  // refused beside the table by the command line
+    case ReportFormat::JsonLines: return WriteSummaryJsonLines(table, forecast, context, out);
   }
 }
 

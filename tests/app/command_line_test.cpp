@@ -220,6 +220,10 @@ TEST_F(CommandLine, CsvTableOutsideItsRunIsRejected) {
       {{"-o", "csv", "--all", "--table=history"}, "'history' for option 'table' needs option 'history'."},
       {{"-o", "csv", "--history=week", "--table=totals"}, "'totals' for option 'table' needs option 'all'."},
       {{"-o", "csv", "--all", "--table=forecast"}, "'forecast' for option 'table' needs option 'forecast'."},
+      {{"-o", "csv", "--summary", "--history=week", "--table=history"},
+       "Option 'summary' writes a table of its own: use tasks (the summary) or forecast for option 'table'."},
+      {{"-o", "csv", "--all", "--summary", "--table=totals"},
+       "Option 'summary' writes a table of its own: use tasks (the summary) or forecast for option 'table'."},
       {{"--table=forecast", "-o", "json", "--forecast"}, "Option 'table' is for the CSV report alone (-o csv)."},
       // A malformed value comes first, the table's own or another's.
       {{"-o", "csv", "--table=sums"}, "'sums' is not a table for option 'table': use tasks, history, totals or forecast."},

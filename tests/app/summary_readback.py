@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The table of hours by project (--summary) in every format, each read back
-by its real client: Python's csv and json modules and jq, the page in
+by its real client: Python's csv and json modules (the JSON lines as well) and jq, the page in
 headless chromium, and the text form taken apart into its bands at several
 console widths, all against one another for the same run.
 
@@ -183,6 +183,17 @@ class DataForms(unittest.TestCase):
                 self.assertEqual(document["totals"]["done_hours"], sum(item["done_hours"] for item in tops))
                 self.assertEqual(rows[-1]["name"], "Sum")
                 self.assertEqual(float(rows[-1]["done_hours"]), document["totals"]["done_hours"])
+
+    def test_lines_hold_the_document(self):
+        """One object a line: the rows in order, then the document's other members."""
+        for outline, args in ((EXAMPLE, ["--history=week", "--forecast", "--as-of=11/20/2026"]),
+                              (THREE_TOPS, ["--all", "--depth=2", "--period=2026"])):
+            with self.subTest(outline=outline, args=args):
+                document = json.loads(run(outline, "-o", "json", *args))
+                lines = [json.loads(line) for line in run(outline, "-o", "jsonl", *args).splitlines()]
+                self.assertEqual([line.pop("type") for line in lines], ["row"] * len(document["rows"]) + ["totals"])
+                self.assertEqual(lines[:-1], document.pop("rows"))
+                self.assertEqual(lines[-1], document)
 
     def test_three_tops_sums(self):
         document = json.loads(run(THREE_TOPS, "-o", "json", "--all", "--depth=0"))

@@ -42,7 +42,7 @@ rounds_use "$generator"
 
 verdicts=()
 echo "Whole runs beside the bound, $(awk -v b="$(stat -c %s "$file")" 'BEGIN { printf "%.0f", b / 1e6 }') MB outline of 1,000,000 tasks, report to a file; $runs rounds of whole runs taking turns."
-echo "Seconds: medians; ratios: median of the rounds' ratios (least-most). TZ=UTC, on CPUs $(taskset -pc $$ | sed 's/.*: //')."
+echo "Seconds: medians; ratios: median of the rounds' ratios (least-most). TZ=UTC, on CPUs $(rounds_cpus)."
 printf '%-9s %9s | %7s %7s %7s | %-18s %-18s %-18s\n' form "report MB" ours peer bound ours/bound peer/bound ours/peer
 for form in indented flat; do
   arguments=()

@@ -32,7 +32,7 @@ timed plain "$program" -f "$large"
 timed forecast "$program" -f "$large" "${forecast[@]}"
 run_rounds "$runs"
 cost=$(per_round '$1 / $2' forecast plain | spread)
-echo "$runs rounds of whole runs to /dev/null taking turns, on CPUs $(taskset -pc $$ | sed 's/.*: //'): median seconds. TZ=UTC."
+echo "$runs rounds of whole runs to /dev/null taking turns, on CPUs $(rounds_cpus): median seconds. TZ=UTC."
 echo "text report             $(median_seconds plain)"
 echo "with ${forecast[*]}  $(median_seconds forecast), $cost times the report (median of the rounds' ratios, least-most)"
 "$program" -f "$large" "${forecast[@]}" 2>/dev/null | tail -n 1

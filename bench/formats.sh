@@ -56,7 +56,7 @@ done
 timed "summary" "$program" -f "$large" --summary --history=week
 run_rounds "$runs"
 
-echo "$runs rounds of whole runs to /dev/null taking turns, on CPUs $(taskset -pc $$ | sed 's/.*: //'): median seconds,"
+echo "$runs rounds of whole runs to /dev/null taking turns, on CPUs $(rounds_cpus): median seconds,"
 echo "largest peak memory in MiB, output size in MB, median of the rounds' ratios (least-most). Flat: ${flat_dates[*]}. TZ=UTC."
 line() { printf '%-10s %-8s %-6s | %7s %8s %7s | %-17s %7s\n' "$@"; }
 line outline form format seconds MiB "out MB" "x text" "mem x"

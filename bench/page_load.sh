@@ -46,7 +46,7 @@ done
 run_rounds "$runs"
 milliseconds() { awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }'; }
 printf 'page of %d tasks: %d bytes; %d rounds taking turns, on CPUs %s\n' "$tasks" "$(stat -c %s "$work/page.html")" \
-  "$runs" "$(taskset -pc $$ | sed 's/.*: //')"
+  "$runs" "$(rounds_cpus)"
 printf 'load and draw: %s ms, median of the rounds (least-most); whole browser run %d ms, empty page %d ms;\n' \
   "$(per_round '($1 - $2) * 1000' page empty | spread)" "$(milliseconds "$(median_seconds page)")" \
   "$(milliseconds "$(median_seconds empty)")"

@@ -73,7 +73,7 @@ run_rounds "$runs"
 
 rm -f "$work/report.out"
 
-echo "$runs rounds of whole runs taking turns, on CPUs $(taskset -pc $$ | sed 's/.*: //'): median seconds, largest peak"
+echo "$runs rounds of whole runs taking turns, on CPUs $(rounds_cpus): median seconds, largest peak"
 echo "memory in MiB, median of the rounds' ratios (least-most). Stage: the whole run less its reader alone."
 echo "Ours: varnolt-analyzer; peer: report_pugixml; peer lines: report_pugixml --flush-lines."
 echo "Flat: ${flat_dates[*]}. TZ=UTC."

@@ -21,7 +21,6 @@
 
 declare -A rounds_command rounds_seconds rounds_peak
 rounds_keys=()
-rounds_count=0
 
 rounds_use() { rounds_bench=$1; }
 
@@ -35,25 +34,23 @@ timed() {
   rounds_command[$key]=$(printf '%q ' "$@")
 }
 
-# One run of the command named KEY: "SECONDS KIB", or the end of the
-# benchmark when the command fails.
+# One run of the command named KEY, its "SECONDS KIB" left in
+# rounds_result; a command that fails ends the benchmark.
 rounds_run_once() {
-  local result
-  if ! result=$(eval "\"\$rounds_bench\" run ${rounds_command[$1]}"); then
+  if ! rounds_result=$(eval "\"\$rounds_bench\" run ${rounds_command[$1]}"); then
     echo "failed: ${rounds_command[$1]}" >&2
     exit 2
   fi
-  echo "$result"
 }
 
 run_rounds() {
   local runs=$1 count=${#rounds_keys[@]} round i key seconds kib
-  rounds_count=$runs
-  for key in "${rounds_keys[@]}"; do rounds_run_once "$key" >/dev/null; done
+  for key in "${rounds_keys[@]}"; do rounds_run_once "$key"; done
   for (( round = 0; round < runs; ++round )); do
     for (( i = 0; i < count; ++i )); do
       key=${rounds_keys[(i + round) % count]}
-      read -r seconds kib <<< "$(rounds_run_once "$key")"
+      rounds_run_once "$key"
+      read -r seconds kib <<< "$rounds_result"
       rounds_seconds[$key]+="$seconds "
       (( kib > ${rounds_peak[$key]:-0} )) && rounds_peak[$key]=$kib
     done
@@ -91,6 +88,9 @@ spread() {
 
 # The median alone of "MEDIAN (LEAST-MOST)", for a target.
 median_of_spread() { echo "${1%% *}"; }
+
+# The CPUs that the runs may take, as the kernel lists them.
+rounds_cpus() { sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status; }
 
 at_most() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
 

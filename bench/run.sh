@@ -38,7 +38,7 @@ larger() { (( $1 > $2 )) && echo "$1" || echo "$2"; }
 # Whether the kernel gives transparent huge pages to those who ask.
 huge_pages=$(sed -n 's/.*\[\(.*\)\].*/\1/p' /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo never)
 echo "Peaks: as the kernel gives huge pages (transparent huge pages: $huge_pages), and with small pages only."
-echo "$runs rounds of whole runs taking turns, on CPUs $(taskset -pc $$ | sed 's/.*: //'); rates of the median seconds, ratio:"
+echo "$runs rounds of whole runs taking turns, on CPUs $(rounds_cpus); rates of the median seconds, ratio:"
 echo "median of the rounds' ratios (least-most); peaks the largest of the rounds."
 printf '%-14s %7s | %9s %9s %-17s | %10s %10s %9s\n' file MB "ours MB/s" "peer MB/s" ratio "peak huge" "peak small" "peer peak"
 verdicts=()

@@ -52,7 +52,7 @@ row() {  # label, file, tasks, report forms to run
     indented_memory=$(memory "$label,indented" "$bytes")
     indented_ratio=$(per_round '$1 / $2' "$label,indented" "$label,xmllint" | spread)
   fi
-  printf '%-16s %8s %6s | %6s %15s | %6s %15s | %6s %15s | %6s | %-17s %-17s %-17s\n' \
+  printf '%-16s %8s %6s | %8s %15s | %7s %15s | %7s %15s | %6s | %-17s %-17s %-17s\n' \
     "$label" "$tasks" "$megabytes" "$indented" "$indented_memory" "$(median_seconds "$label,flat")" \
     "$(memory "$label,flat" "$bytes")" "$(median_seconds "$label,xmllint")" "$(memory "$label,xmllint" "$bytes")" \
     "$(median_seconds "$label,cat")" "$indented_ratio" \
@@ -61,10 +61,10 @@ row() {  # label, file, tasks, report forms to run
   sizes[$label]=$bytes
 }
 
-echo "Whole runs, $runs rounds taking turns, on CPUs $(taskset -pc $$ | sed 's/.*: //'): median seconds, largest peak"
+echo "Whole runs, $runs rounds taking turns, on CPUs $(rounds_cpus): median seconds, largest peak"
 echo "memory in MiB (and in multiples of the file's size), median of the rounds' ratios (least-most)."
 echo "Indented: varnolt-analyzer -f FILE; flat: with ${flat_dates[*]}."
-printf '%-16s %8s %6s | %6s %15s | %6s %15s | %6s %15s | %6s | %-17s %-17s %-17s\n' \
+printf '%-16s %8s %6s | %8s %15s | %7s %15s | %7s %15s | %6s | %-17s %-17s %-17s\n' \
   outline tasks MB indented memory flat memory xmllint memory cat ind/lint flat/lint flat/cat
 row "realistic 200k" "$(outline outline 200000)" 200000 indented,flat
 row "realistic 1M" "$(outline outline 1000000)" 1000000 indented,flat
@@ -75,7 +75,7 @@ echo "with the square of the depth (terabytes at 100,000 levels): it is measured
 
 echo
 echo "Scaling, time(2N) / time(N), median seconds and the median of the rounds' ratios (least-most):"
-printf '%9s %9s | %7s %7s %-17s | %7s %7s %-17s\n' N 2N "indented" "" ratio flat "" ratio
+printf '%9s %9s | %-8s %7s %-17s | %-7s %7s %-17s\n' N 2N "indented" "" ratio flat "" ratio
 scaling_met=0
 for n in 50000 100000 200000 400000; do
   small=$(outline outline "$n")
@@ -88,7 +88,7 @@ for n in 50000 100000 200000 400000; do
   run_rounds "$runs"
   indented_step=$(per_round '$2 / $1' "$n,indented" "$((2 * n)),indented" | spread)
   flat_step=$(per_round '$2 / $1' "$n,flat" "$((2 * n)),flat" | spread)
-  printf '%9s %9s | %7s %7s %-17s | %7s %7s %-17s\n' "$n" $(( 2 * n )) "$(median_seconds "$n,indented")" \
+  printf '%9s %9s | %8s %7s %-17s | %7s %7s %-17s\n' "$n" $(( 2 * n )) "$(median_seconds "$n,indented")" \
     "$(median_seconds "$((2 * n)),indented")" "$indented_step" "$(median_seconds "$n,flat")" \
     "$(median_seconds "$((2 * n)),flat")" "$flat_step"
   { at_most "$(median_of_spread "$indented_step")" 2.2 && at_most "$(median_of_spread "$flat_step")" 2.2; } ||

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The text report of the 1,000,000-task outline with a forecast beside the
-# same report without one: whole runs, interleaved, output to /dev/null,
-# median of RUNS runs (9 unless set). The as-of day puts the generated
-# outline's completions in the pace weeks, so that its runs draw real
-# weeks. Exits non-zero when the forecast costs more than 5 % of the run.
+# same report without one: whole runs to /dev/null in RUNS rounds (9 unless
+# set) of bench/rounds.sh, median seconds and the median of the rounds'
+# ratios (least-most). The as-of day puts the generated outline's
+# completions in the pace weeks, so that its runs draw real weeks. Exits
+# non-zero when the forecast costs more than 5 % of the run.
 #   [RUNS=N] bench/forecast.sh BUILD_DIR [WORK_DIR]
 # Generated files go to WORK_DIR, or to a folder of their own that goes at
 # the end.
@@ -25,32 +26,17 @@ large="$work/outline-1000000.xml"
 [[ -s $large ]] || "$generator" outline "$large" 1000000
 forecast=(--forecast --as-of=10/01/2026)
 
-declare -A samples
-sample() {  # key, command...
-  local key=$1 start
-  shift
-  start=$(date +%s%N)
-  "$@" >/dev/null 2>"$work/stderr.out" || { echo "failed: $* ($(tail -n 1 "$work/stderr.out"))" >&2; exit 2; }
-  samples[$key]+="$(( $(date +%s%N) - start )) "
-}
-median() {  # key: seconds
-  tr ' ' '\n' <<< "${samples[$1]}" | grep . | sort -n |
-    awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.3f", m / 1e9 }'
-}
-
-for _ in $(seq "$runs"); do
-  sample plain "$program" -f "$large"
-  sample forecast "$program" -f "$large" "${forecast[@]}"
-done
-plain=$(median plain)
-with=$(median forecast)
-echo "Median of $runs interleaved whole runs to /dev/null, seconds. TZ=UTC."
-echo "text report             $plain"
-echo "with ${forecast[*]}  $with"
+source "$(dirname "$0")/rounds.sh"
+rounds_use "$generator"
+timed plain "$program" -f "$large"
+timed forecast "$program" -f "$large" "${forecast[@]}"
+run_rounds "$runs"
+cost=$(per_round '$1 / $2' forecast plain | spread)
+echo "$runs rounds of whole runs to /dev/null taking turns, on CPUs $(rounds_cpus): median seconds. TZ=UTC."
+echo "text report             $(median_seconds plain)"
+echo "with ${forecast[*]}  $(median_seconds forecast), $cost times the report (median of the rounds' ratios, least-most)"
 "$program" -f "$large" "${forecast[@]}" 2>/dev/null | tail -n 1
-if awk -v a="$with" -v b="$plain" 'BEGIN { exit !(a <= 1.05 * b) }'; then
-  echo "  met     the forecast costs no more than 5 % of the report's whole run"
-else
-  echo "  MISSED  the forecast costs no more than 5 % of the report's whole run"
-  exit 1
-fi
+met=0
+at_most "$(median_of_spread "$cost")" 1.05 || met=1
+verdict "the forecast costs no more than 5 % of the report's whole run" $met
+exit $missed

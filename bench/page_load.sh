@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # How long Debian's chromium, headless, takes to load and draw the HTML page
-# of a generated outline of TASKS tasks (100,000 unless set): the median of
-# RUNS runs (5 unless set) of a screenshot of the page, less the median for
-# an empty page, which is the browser's own start and end. Prints the
-# page's size and both medians.
+# of a generated outline of TASKS tasks (100,000 unless set): a screenshot
+# of the page beside one of an empty page, which is the browser's own start
+# and end, in RUNS rounds (5 unless set) of bench/rounds.sh. Prints the
+# page's size, both medians, the median of the rounds' differences and of
+# their ratios (least-most).
 #   [RUNS=N] [TASKS=N] bench/page_load.sh BUILD_DIR [WORK_DIR]
 # Generated files go to WORK_DIR, or to a folder of their own that goes at
 # the end.
@@ -32,26 +33,21 @@ printf '<!DOCTYPE html>\n<html lang="en"><head><meta charset="utf-8"><title>empt
 sandbox=()
 (( EUID == 0 )) && sandbox=(--no-sandbox)
 
-# Milliseconds from the browser's start to the end of its screenshot.
-load_ms() {
-  local start profile
-  profile=$(mktemp -d "$work/profile.XXXXXX")
-  start=$(date +%s%N)
-  chromium --headless --disable-gpu --disable-background-networking --disable-component-update --disable-sync \
-    --no-first-run --hide-scrollbars "${sandbox[@]}" --user-data-dir="$profile" --window-size=1000,800 \
-    --screenshot="$profile/shot.png" "file://$1" >/dev/null 2>&1
-  echo $(( ($(date +%s%N) - start) / 1000000 ))
-  rm -rf "$profile"
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-page_runs=() empty_runs=()
-for (( run = 0; run < runs; ++run )); do
-  empty_runs+=("$(load_ms "$work/empty.html")")
-  page_runs+=("$(load_ms "$work/page.html")")
+source "$(dirname "$0")/rounds.sh"
+rounds_use "$generator"
+# Each page has a profile of its own, which its warm-up run makes: every
+# timed run then starts from the same profile.
+for page in empty page; do
+  mkdir -p "$work/profile-$page"
+  timed "$page" chromium --headless --disable-gpu --disable-background-networking --disable-component-update \
+    --disable-sync --no-first-run --hide-scrollbars "${sandbox[@]}" --user-data-dir="$work/profile-$page" \
+    --window-size=1000,800 --screenshot="$work/profile-$page/shot.png" "file://$work/$page.html"
 done
-page=$(printf '%s\n' "${page_runs[@]}" | median)
-empty=$(printf '%s\n' "${empty_runs[@]}" | median)
-printf 'page of %d tasks: %d bytes\n' "$tasks" "$(stat -c %s "$work/page.html")"
-printf 'load and draw: %d ms (whole browser run %d ms, empty page %d ms)\n' "$(( page - empty ))" "$page" "$empty"
+run_rounds "$runs"
+milliseconds() { awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }'; }
+printf 'page of %d tasks: %d bytes; %d rounds taking turns, on CPUs %s\n' "$tasks" "$(stat -c %s "$work/page.html")" \
+  "$runs" "$(rounds_cpus)"
+printf 'load and draw: %s ms, median of the rounds (least-most); whole browser run %d ms, empty page %d ms;\n' \
+  "$(per_round '($1 - $2) * 1000' page empty | spread)" "$(milliseconds "$(median_seconds page)")" \
+  "$(milliseconds "$(median_seconds empty)")"
+printf 'page / empty: %s\n' "$(per_round '$1 / $2' page empty | spread)"

@@ -8,11 +8,13 @@
 //                            bytes a task, where the tree weighs most beside the file
 //   xml_bench parse FILE     prints the seconds of one load and release
 //   xml_bench run [--to FILE] [--small-pages] COMMAND [ARGUMENT...]
-//                            runs the command with its standard output and error
-//                            thrown away (its output written to FILE with --to)
-//                            and prints its seconds and its peak resident memory
-//                            in kilobytes; --small-pages runs it without
-//                            transparent huge pages
+//                            runs the command as a process of its own, with its
+//                            standard output and error thrown away (its output
+//                            written to FILE with --to, emptied beforehand),
+//                            and prints its seconds from the fork to the return
+//                            of wait4 and its peak resident memory in kilobytes
+//                            from the rusage that wait4 gives; --small-pages
+//                            runs it without transparent huge pages
 // One load to a process, as in the program, so that no run reuses the
 // memory of the one before.
 
@@ -232,6 +234,14 @@ int RunCommand(char** command) {
     std::perror("prctl");
     return 1;
   }
+  // The output is emptied before the clock starts: freeing the pages of
+  // the previous report is no part of the run.
+  const int report = open(output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (report < 0 || devNull < 0) {
+    std::perror(output);
+    return 1;
+  }
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child < 0) {
@@ -239,12 +249,6 @@ int RunCommand(char** command) {
     return 1;
   }
   if (child == 0) {
-    const int report = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int devNull = open("/dev/null", O_WRONLY);
-    if (report < 0 || devNull < 0) {
-      std::perror(output);
-      _exit(127);
-    }
     dup2(report, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
     execvp(command[0], command);

@@ -19,7 +19,7 @@ packages=(
   python3-openpyxl                # reads the workbook back in its test
 )
 bench_packages=(
-  libxml2-utils libpugixml-dev time  # the yardsticks and the peak memory
+  libxml2-utils libpugixml-dev  # the yardsticks
 )
 
 sudo=()

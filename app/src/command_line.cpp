@@ -339,6 +339,22 @@ std::optional<Refusal> ReadAsOf(const GivenValue& value, Reading& reading) {
   return Accepted();
 }
 
+// A count of threads: a whole number of 1 or more, the count that the
+// variable gives too.
+std::optional<size_t> ThreadCountOf(long number) {
+  if (number < 1) return std::nullopt;
+  return static_cast<size_t>(number);
+}
+
+std::optional<Refusal> ReadThreads(const GivenValue& value, Reading& reading) {
+  const std::optional<size_t> threads = ThreadCountOf(value.number);
+  if (!threads)
+    return Refused(Fault::Form, wxString::Format("'%ld' is out of range for option '%s': 1 or more threads.\n",
+                                                 value.number, value.name));
+  reading.settings.threads = threads;
+  return Accepted();
+}
+
 std::optional<Refusal> ReadFilePath(const GivenValue& value, Reading& reading) {
   reading.settings.filePath = BytesFromText(value.text);
   return Accepted();
@@ -393,6 +409,10 @@ const OptionRow kOptions[] = {
            wxCMD_LINE_VAL_NUMBER, ReadPaceWeeks),
     Option(nullptr, "as-of", "make the forecast as on this day (mm/dd/yyyy), not today", wxCMD_LINE_VAL_STRING,
            ReadAsOf),
+    Option(nullptr, "threads",
+           "the most threads each stage of the run takes (1 or more; default: VARNOLT_ANALYZER_THREADS, else the "
+           "CPUs the run may use, up to 8)",
+           wxCMD_LINE_VAL_NUMBER, ReadThreads),
 };
 
 bool IsGiven(const Reading& reading, const char* longName) {
@@ -543,6 +563,21 @@ std::vector<std::optional<GivenValue>> GivenValues(WideArguments& arguments) {
   return given;
 }
 
+// The count that the variable gives where --threads is not given: unset
+// or empty, none. Any other text than a count ends the run as a bad value
+// of the option does, with the variable named in place of the usage text.
+std::optional<size_t> ThreadsFromVariable(const char* text) {
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  const std::optional<long> number = WholeNumberOf(TextFromBytes(text));
+  std::optional<size_t> threads;
+  if (number) threads = ThreadCountOf(*number);
+  if (!threads)
+    Fail(wxString::Format("'%s' is not a count of threads for %s: a whole number of 1 or more, aborting",
+                          TextFromBytes(text), kThreadsVariable),
+         ExitStatus::SyntaxError);
+  return threads;
+}
+
 bool GivenByShortName(const std::vector<std::optional<GivenValue>>& given, const char* name) {
   for (size_t row = 0; row < given.size(); ++row) {
     const char* shortName = kOptions[row].shortName;
@@ -553,7 +588,7 @@ bool GivenByShortName(const std::vector<std::optional<GivenValue>>& given, const
 
 }  // namespace
 
-RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay& today) {
+RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay& today, const char* threadsVariable) {
   const std::vector<std::wstring> program = DecodedArguments(argc > 0 ? 1 : 0, argv);
   RefuseTooLongArgument(argc, argv, program);
   const std::vector<wxCmdLineEntryDesc> table = EntryTable(ValueTypes::Read, Names::Together);
@@ -595,6 +630,7 @@ RunSettings ParseCommandLine(int argc, char** argv, const analysis::CalendarDay&
       Fail("The forecast's weeks would begin before 0001-01-01, terminating", ExitStatus::MissingInput);
     reading.settings.forecast = request;
   }
+  if (!IsGiven(reading, "threads")) reading.settings.threads = ThreadsFromVariable(threadsVariable);
   return reading.settings;
 }
 

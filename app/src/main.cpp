@@ -116,7 +116,8 @@ ExitStatus Run(int argc, char** argv) {
       return ExitStatus::LibraryFailure;
     }
     WriteMessagesAsBytes();
-    const RunSettings settings = ParseCommandLine(argc, argv, analysis::LocalTimeAt(wxDateTime::Now()).date);
+    const RunSettings settings = ParseCommandLine(argc, argv, analysis::LocalTimeAt(wxDateTime::Now()).date,
+                                                  std::getenv(kThreadsVariable));
     if (settings.showVersion) {
       WriteVersion();
       return ExitStatus::Success;

@@ -118,7 +118,8 @@ void RefuseWorkbookOnTerminal(const RunSettings& settings) {
 void RunReport(const RunSettings& settings) {
   RefuseWorkbookOnTerminal(settings);
   const std::string& path = settings.filePath;
-  const XmlLoadResult load = loadXmlDocument(OpenedPath(path));
+  const size_t threads = ThreadsPerStage(CpusHere(), settings.threads);
+  const XmlLoadResult load = loadXmlDocument(OpenedPath(path), xml::defaultMemoryLimit(), threads);
   if (!load.succeeded()) throw FatalMessage{describeLoadFailure(path, load)};
   const XmlElement& document = load.document;
 
@@ -141,9 +142,9 @@ void RunReport(const RunSettings& settings) {
   // An outline without tasks is empty: there are no tasks to report, and
   // the text report is then empty too.
   analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks,
-                                     context.history, ThreadsPerStage(), choice, report::SummaryRequestOf(context),
+                                     context.history, threads, choice, report::SummaryRequestOf(context),
                                      settings.forecast);
-  WalkOutline(reported, context, settings.format, report);
+  WalkOutline(reported, context, settings.format, report, threads);
   report.flush();
 }
 

@@ -70,10 +70,14 @@ size_t CpusHere() {
   }
 }
 
+size_t ThreadsPerStage(size_t cpus, std::optional<size_t> asked) {
+  return std::min({cpus, asked.value_or(kMostThreadsPerStage), kMostThreadsPerStage});
+}
+
 // Asked once a run: a run with many top-level tasks reads the figures of
 // each, and the kernel's files would be read again for every one.
 size_t ThreadsPerStage() {
-  static const size_t threads = std::min(CpusHere(), kMostThreadsPerStage);
+  static const size_t threads = ThreadsPerStage(CpusHere(), std::nullopt);
   return threads;
 }
 

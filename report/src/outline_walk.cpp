@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "base/cpus_here.h"
 #include "csv_report.h"
 #include "html_report.h"
 #include "json_report.h"
@@ -28,11 +27,11 @@ static_assert(kIsReportWriter<XlsxReport> && !kComposesInParts<XlsxReport>);
 // Each top's tasks in turn, those of the writers that can be composed by
 // several threads: most of a large report's time goes into them.
 template <typename Report>
-void WriteReport(analysis::ReportedOutline& outline, const ReportContext& context, OutputWriter& out) {
+void WriteReport(analysis::ReportedOutline& outline, const ReportContext& context, OutputWriter& out,
+                 size_t threads) {
   static_assert(kIsReportWriter<Report>);
   Report report(out, context);
   report.begin(outline.tops());
-  const size_t threads = ThreadsPerStage();
   std::optional<uint32_t> levelWritten;
   while (outline.topsToCome()) {
     const analysis::OutlineFigures top = outline.takeTop();
@@ -53,15 +52,15 @@ void WriteReport(analysis::ReportedOutline& outline, const ReportContext& contex
 }  // namespace
 
 void WalkOutline(analysis::ReportedOutline& outline, const ReportContext& context, ReportFormat format,
-                 OutputWriter& out) {
+                 OutputWriter& out, size_t threads) {
   if (context.summary) return WriteSummaryReport(outline, context, format, out);
   switch (format) {
-    case ReportFormat::Text: return WriteReport<TextReport>(outline, context, out);
-    case ReportFormat::Csv: return WriteReport<CsvReport>(outline, context, out);
-    case ReportFormat::Json: return WriteReport<JsonReport>(outline, context, out);
-    case ReportFormat::Html: return WriteReport<HtmlReport>(outline, context, out);
-    case ReportFormat::Xlsx: return WriteReport<XlsxReport>(outline, context, out);
-    case ReportFormat::JsonLines: return WriteReport<JsonLinesReport>(outline, context, out);
+    case ReportFormat::Text: return WriteReport<TextReport>(outline, context, out, threads);
+    case ReportFormat::Csv: return WriteReport<CsvReport>(outline, context, out, threads);
+    case ReportFormat::Json: return WriteReport<JsonReport>(outline, context, out, threads);
+    case ReportFormat::Html: return WriteReport<HtmlReport>(outline, context, out, threads);
+    case ReportFormat::Xlsx: return WriteReport<XlsxReport>(outline, context, out, threads);
+    case ReportFormat::JsonLines: return WriteReport<JsonLinesReport>(outline, context, out, threads);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <wx/log.h>
 
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ class CommandLine : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    return ParseCommandLine(static_cast<int>(args.size()), argv.data(), kToday);
+    return ParseCommandLine(static_cast<int>(args.size()), argv.data(), kToday, threadsVariable);
   }
 
   // The exit code that the command line ends the run with, what the
@@ -58,6 +59,9 @@ class CommandLine : public ::testing::Test {
   }
 
   wxInitializer library;
+  // The value of the threads variable that Parse passes; unset unless a
+  // case sets it.
+  const char* threadsVariable = nullptr;
 };
 
 std::string LastLine(const std::string& text) {
@@ -285,6 +289,9 @@ TEST_F(CommandLine, RejectedValuesNameTheOptionAsWritten) {
       {{"--depth=-1"}, "'-1' is out of range for option 'depth'."},
       {{"--depth", "two"}, "'two' is not a correct numeric value for option 'depth'."},
       {{"--history=year"}, "'year' is not a correct value for option 'history': week or month."},
+      {{"--threads=0"}, "'0' is out of range for option 'threads': 1 or more threads."},
+      {{"--threads", "-3"}, "'-3' is out of range for option 'threads': 1 or more threads."},
+      {{"--threads=two"}, "'two' is not a correct numeric value for option 'threads'."},
       // The parser's own, for the same options.
       {{"-c", "7x"}, "'7x' is not a correct numeric value for option 'c'."},
       {{"--colums=7x"}, "'7x' is not a correct numeric value for option 'colums'."},
@@ -345,6 +352,48 @@ TEST_F(CommandLine, FirstFaultOfSeveral) {
       EXPECT_NE(ending.logged.find(c.explanation), std::string::npos) << ending.logged;
       EXPECT_EQ(ending.logged.find("terminating"), ending.logged.rfind("terminating")) << ending.logged;
     }
+  }
+}
+
+// The option's count, else the variable's; neither leaves the count to the
+// CPUs. The variable is not read where the option is given.
+TEST_F(CommandLine, ThreadCounts) {
+  const struct {
+    std::vector<std::string> args;
+    const char* variable;
+    std::optional<size_t> threads;
+  } cases[] = {
+      {{}, nullptr, std::nullopt},
+      {{"--threads=1"}, nullptr, 1},
+      {{"--threads", "12"}, nullptr, 12},
+      {{"--threads=2", "--threads=5"}, nullptr, 5},
+      {{}, "3", 3},
+      {{}, " +4", 4},
+      {{}, "1000", 1000},
+      {{}, "", std::nullopt},
+      {{"--threads=2"}, "6", 2},
+      {{"--threads=2"}, "none", 2},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-f", "x"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    threadsVariable = c.variable;
+    EXPECT_EQ(Parse(args).threads, c.threads) << testing::PrintToString(c.args) << " " << (c.variable ? c.variable : "unset");
+  }
+}
+
+// A variable that gives no count ends the run as a rejected command line
+// does, but without the usage text: the command line was right.
+TEST_F(CommandLine, ThreadsVariableThatIsNoCountIsRefused) {
+  for (const char* variable : {"0", "-2", "two", "4x", " ", "2.5"}) {
+    threadsVariable = variable;
+    const Ending ending = ParseToTheEnd({"-f", "x"});
+    EXPECT_EQ(ending.code, ExitStatus::SyntaxError) << variable;
+    EXPECT_EQ(ending.written, "") << variable;
+    EXPECT_NE(ending.logged.find("'" + std::string(variable) + "' is not a count of threads for "
+                                 "VARNOLT_ANALYZER_THREADS: a whole number of 1 or more, aborting"),
+              std::string::npos)
+        << ending.logged;
   }
 }
 

@@ -3,12 +3,15 @@
 // of their own, for their stacks and what they hold at once: a limit that
 // lets a run on one CPU through must let it through on many, with the same
 // report. AddressSanitizer needs far more address space than these limits,
-// so its build skips them.
+// so its build skips them. The count of threads that a user sets changes
+// nothing of what a run writes either.
 #include <gtest/gtest.h>
 #include <sched.h>
 
 #include <future>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/address_sanitizer.h"
 #include "support/run_program.h"
@@ -89,6 +92,38 @@ TEST(ThreadsUnderAddressLimit, EveryLimitThatOneCpuRunsUnderLetsManyRunTheSameRe
   }
   EXPECT_GE(limit, kLowest) << "no limit stopped the run on one CPU";
   EXPECT_LT(limit, kHighest) << "the highest limit stopped the run on one CPU";
+}
+
+// One thread for every stage, whether the option or the variable asks for
+// it, reports the bytes and logs the lines of a run on as many threads as
+// the CPUs suit; a variable that is no count is refused before the file is
+// read.
+TEST(ThreadCount, OneThreadWritesWhatManyWrite) {
+  const TestFile input(WideOutline());
+  const auto run = [&](std::vector<std::string> args, const std::string& variable) {
+    args.insert(args.begin(), {"-f", input.path()});
+    ProgramOptions options;
+    options.environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", "TZ=UTC", variable};
+    return RunProgram(args, options);
+  };
+  const ProgramRun many = run({}, "VARNOLT_ANALYZER_THREADS");
+  ASSERT_EQ(many.exitCode, 0) << many.err;
+  for (const auto& [args, variable] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--threads=1"}, "VARNOLT_ANALYZER_THREADS"},
+           {{}, "VARNOLT_ANALYZER_THREADS=1"},
+           {{"--threads=1"}, "VARNOLT_ANALYZER_THREADS=no count"},
+           {{"--threads=3"}, "VARNOLT_ANALYZER_THREADS"},
+       }) {
+    const ProgramRun one = run(args, variable);
+    EXPECT_EQ(one.exitCode, 0) << variable << ": " << one.err;
+    EXPECT_TRUE(one.out == many.out) << variable;
+    EXPECT_EQ(support::WithoutTimeStamps(one.err), support::WithoutTimeStamps(many.err)) << variable;
+  }
+  const ProgramRun refused = run({}, "VARNOLT_ANALYZER_THREADS=0");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("'0' is not a count of threads for VARNOLT_ANALYZER_THREADS"), std::string::npos)
+      << refused.err;
 }
 
 }  // namespace

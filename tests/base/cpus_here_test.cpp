@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,24 @@ struct QuotaCase {
 };
 
 void PrintTo(const QuotaCase& quota, std::ostream* os) { *os << quota.name; }
+
+// The count of a stage: the user's asks for fewer, never for more than the
+// CPUs or the cap.
+TEST(ThreadsPerStage, FewestOfTheCpusTheCountAskedForAndTheCap) {
+  const struct {
+    size_t cpus;
+    std::optional<size_t> asked;
+    size_t threads;
+  } cases[] = {
+      {1, std::nullopt, 1}, {4, std::nullopt, 4}, {15, std::nullopt, kMostThreadsPerStage},
+      {15, 1, 1},           {15, 3, 3},           {4, 6, 4},
+      {15, 100, kMostThreadsPerStage},            {1, 8, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ThreadsPerStage(c.cpus, c.asked), c.threads)
+        << c.cpus << " CPUs, asked " << (c.asked ? std::to_string(*c.asked) : "nothing");
+  }
+}
 
 class CpuQuota : public testing::TestWithParam<QuotaCase> {};
 

@@ -73,7 +73,9 @@ check -- --history = year
 check forecast history tasks totals -- -f x.xml -o csv --table = ''
 check forecast -- --table f
 check totals tasks -- --table t
-check --table --task -- -o csv --t
+check --table --task --threads -- -o csv --t
+check --threads -- --th
+check -- --threads = ''
 check --sort --start --summary -- --s
 check --open -- -f x.xml --o
 check -- --task = ''

@@ -175,7 +175,7 @@ TEST(WalkOutline, UnreadableTimeStampWritesNothing) {
       try {
         const ReportContext context;
         analysis::ReportedOutline outline = ReadOutline(OutlineOf(run.tasks), context, run.allTopTasks);
-        WalkOutline(outline, context, format, output.writer());
+        WalkOutline(outline, context, format, output.writer(), 4);
         ADD_FAILURE() << "no fatal message";
       } catch (const FatalMessage& fatal) {
         EXPECT_EQ(fatal.text, "Can't parse completion date, terminating");

@@ -36,7 +36,7 @@ inline xml::XmlElement OutlineOf(const std::string& tasks) {
 }
 
 // What a run with `context` reports of `outline`: its first top task, or
-// every one; read on 4 threads.
+// every one; read on 4 threads, as the walks of these tests write it.
 inline analysis::ReportedOutline ReadOutline(const xml::XmlElement& outline, const ReportContext& context,
                                              bool allTopTasks = false) {
   return analysis::ReportedOutline(outline, ShownTasks(context), allTopTasks, context.history, 4);
@@ -48,7 +48,7 @@ inline std::string ReportOfOutline(const std::string& tasks, ReportFormat format
                                    bool allTopTasks = false) {
   analysis::ReportedOutline outline = ReadOutline(OutlineOf(tasks), context, allTopTasks);
   MemoryOutput output;
-  WalkOutline(outline, context, format, output.writer());
+  WalkOutline(outline, context, format, output.writer(), 4);
   return output.text();
 }
 

@@ -54,7 +54,7 @@ std::string Written(const std::string& tasks, ReportFormat format, const ReportC
   const xml::XmlElement document = OutlineOf(tasks);
   analysis::ReportedOutline outline(document, ShownTasks(context), true, context.history, 4, choice);
   MemoryOutput output;
-  WalkOutline(outline, context, format, output.writer());
+  WalkOutline(outline, context, format, output.writer(), 4);
   return output.text();
 }
 

@@ -150,8 +150,6 @@ InputRead ReadStream(InputFile& file, size_t sizeLimit) {
 
 }  // namespace
 
-InputRead ReadInput(const std::string& path, size_t sizeLimit) { return ReadInput(path, sizeLimit, ReadPartsHere()); }
-
 InputRead ReadInput(const std::string& path, size_t sizeLimit, const ReadParts& parts) {
   InputFile file(path);
   if (!file.isOpen()) return EndedWith(InputStatus::Unreadable);

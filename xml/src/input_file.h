@@ -26,9 +26,7 @@ struct InputRead {
 // writer holds open reads as empty, without waiting. The file that standard
 // output or standard error is does not open as an input. Throws
 // std::bad_alloc when the memory for the bytes cannot be had.
-// A large regular file is read in the parts that ReadPartsHere gives, or
-// in `parts`.
-InputRead ReadInput(const std::string& path, size_t sizeLimit);
+// A large regular file is read in `parts`.
 InputRead ReadInput(const std::string& path, size_t sizeLimit, const ReadParts& parts);
 
 }  // namespace varnolt::xml

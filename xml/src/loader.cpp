@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ascii_case.h"
+#include "base/cpus_here.h"
 #include "input_file.h"
 #include "scanner.h"
 #include "utf16_text.h"
@@ -80,8 +81,9 @@ bool CanBeReadAgain(const std::string& path) {
 // A parse that gave its text over to the document left its error at an
 // offset only; the line and column come from the input read once more,
 // after the document and its text are gone.
-void LocateInInputAgain(const std::string& path, size_t start, size_t memoryLimit, XmlLoadResult& load) {
-  const InputRead again = ReadInput(path, memoryLimit);
+void LocateInInputAgain(const std::string& path, size_t start, size_t memoryLimit, const ReadParts& parts,
+                        XmlLoadResult& load) {
+  const InputRead again = ReadInput(path, memoryLimit, parts);
   if (again.status != InputStatus::Read || again.text.size() < start) return;
   const XmlTextPosition place = locateError(again.text.data() + start, load.parse.offset, *load.charLengths);
   load.parse.line = place.line;
@@ -91,7 +93,8 @@ void LocateInInputAgain(const std::string& path, size_t start, size_t memoryLimi
 // The one call of the parser: the text of the buffer, as the parser takes it.
 // A text read from a file that can be read again is given over to the
 // document, which then takes little more memory than the text alone.
-void ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, XmlLoadResult& load) {
+void ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, const ReadParts& parts,
+               XmlLoadResult& load) {
   size_t start = 0;
   XmlTextUse use = CanBeReadAgain(path) ? XmlTextUse::GiveOver : XmlTextUse::KeepInPlace;
   if (looksLikeUtf16(text.data(), text.size())) {
@@ -110,14 +113,19 @@ void ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, Xm
     return;
   }
   document = XmlElement();
-  if (use == XmlTextUse::GiveOver) LocateInInputAgain(path, start, memoryLimit, load);
+  if (use == XmlTextUse::GiveOver) LocateInInputAgain(path, start, memoryLimit, parts, load);
 }
 
 }  // namespace
 
 XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit) {
+  return loadXmlDocument(path, memoryLimit, ThreadsPerStage());
+}
+
+XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit, size_t threads) {
   XmlLoadResult load;
-  InputRead read = ReadInput(path, memoryLimit);
+  const ReadParts parts = ReadPartsFor(threads);
+  InputRead read = ReadInput(path, memoryLimit, parts);
   switch (read.status) {
     case InputStatus::Read:
       break;
@@ -134,7 +142,7 @@ XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit) {
     return load;
   }
   try {
-    ParseText(path, std::move(read.text), memoryLimit, load);
+    ParseText(path, std::move(read.text), memoryLimit, parts, load);
   } catch (const XmlTooLarge&) {
     load.parse = XmlParseResult{};
     load.tooLarge = true;

@@ -59,7 +59,7 @@ Split SplitIntoParts(size_t count, const ReadParts& parts) {
 
 }  // namespace
 
-ReadParts ReadPartsHere() { return {ThreadsPerStage(), kLeastPerReader}; }
+ReadParts ReadPartsFor(size_t threads) { return {threads, kLeastPerReader}; }
 
 int64_t ReadInParts(int descriptor, char* into, size_t count, const ReadParts& parts) {
   Split split = SplitIntoParts(count, parts);

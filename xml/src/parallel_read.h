@@ -12,9 +12,9 @@ struct ReadParts {
   size_t leastPerReader;
 };
 
-// The parts for this process: a reader for each thread a stage may take
-// (ThreadsPerStage), and 32 MiB at least for each.
-ReadParts ReadPartsHere();
+// The parts for a stage of `threads` threads: a reader for each, and 32 MiB
+// at least for each.
+ReadParts ReadPartsFor(size_t threads);
 
 // Reads the first `count` bytes of the regular file into `into`, in parts
 // read side by side. Most of the cost of a large read is the kernel's

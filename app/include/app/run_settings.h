@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,9 @@ struct RunSettings {
   bool showVersion = false;  // the name and version alone, nothing else read or done
   // When the remaining hours are done, seen from the run's day or the one given.
   std::optional<analysis::ForecastRequest> forecast;
+  // The most threads a stage of the run takes, as --threads or the
+  // environment asked; as many as suit the CPUs when unset.
+  std::optional<size_t> threads;
 };
 
 }  // namespace varnolt::app

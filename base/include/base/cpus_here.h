@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace varnolt {
@@ -26,6 +27,11 @@ size_t CgroupCpuLimit(const std::string& membership, const std::string& root);
 // eight, the work each thread gets on a large outline no longer pays for
 // its hand-overs.
 inline constexpr size_t kMostThreadsPerStage = 8;
+
+// The threads that a stage takes on `cpus` CPUs when the user asked for at
+// most `asked`: the fewest of the CPUs, the count asked for and the cap.
+// More threads than CPUs would only wait for one another.
+size_t ThreadsPerStage(size_t cpus, std::optional<size_t> asked);
 
 // The smaller of the CPUs here and that cap, as counted at the first call.
 size_t ThreadsPerStage();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "analysis/reported_outline.h"
 #include "report/report_context.h"
 #include "report/report_format.h"
@@ -15,8 +17,9 @@ class OutputWriter;
 // are; with a depth, only those at most that many levels below their top:
 // what `outline`'s filter shows. The tops' figures are taken from `outline`
 // one at a time. Every time stamp was read once when `outline` was built,
-// so a time stamp that cannot be read leaves no output.
+// so a time stamp that cannot be read leaves no output. The formats that
+// are composed in parts take up to `threads` threads, this one among them.
 void WalkOutline(analysis::ReportedOutline& outline, const ReportContext& context, ReportFormat format,
-                 OutputWriter& out);
+                 OutputWriter& out, size_t threads);
 
 }  // namespace varnolt::report

@@ -34,7 +34,10 @@ struct XmlLoadResult {
 // bytes and document together would hold more than `memoryLimit` bytes at
 // once ends it as too large. Throws std::bad_alloc when the system has no
 // memory left for what the load needs.
+// A large file is read by up to `threads` threads at once, ThreadsPerStage()
+// unless given.
 XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit = defaultMemoryLimit());
+XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit, size_t threads);
 
 // The text that a failed load is reported with: the parse-error message,
 // which names the path as given, or that the file is too large to read.

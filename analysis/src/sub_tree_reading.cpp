@@ -1,5 +1,7 @@
 #include "sub_tree_reading.h"
 
+#include <algorithm>
+
 #include "analysis/task_tree.h"
 #include "base/fatal_message.h"
 #include "completion_stamp.h"
@@ -69,6 +71,7 @@ class RunReading {
     if (open_.empty()) subTreeWork_ = kNoRow;
     if (into_.summary != nullptr) countDone(own, row);
     open_.push_back({number, own.values, TaskSums{}});
+    into_.deepest = std::max(into_.deepest, open_.size());
     if (into_.keepingShown) openKept_.push_back({task, shown, kNoEntry});
     into_.marks->push_back(completed);
     into_.marks->push_back(false);

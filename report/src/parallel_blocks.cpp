@@ -53,9 +53,10 @@ constexpr size_t kMostBytesWaiting = size_t{16} << 20;
 // Some blocks for each composer of a small outline, whose writer then
 // hardly waits.
 constexpr size_t kLeastBytesWaiting = size_t{1} << 20;
-// The parts after the one being written leave this room to its blocks: a
-// block is some kBlockBytes and the text of one task more.
-constexpr size_t kRoomOfPartWritten = 2 * kBlockBytes;
+// The composer of the part being written waits while this much of its text
+// does, the room that the parts after it leave it: a composer that runs far
+// ahead of a writer that waits now and then only holds more text.
+constexpr size_t kRoomOfPartWritten = 4 * kBlockBytes;
 // Below this, the threads would take more than they save.
 constexpr size_t kLeastEntriesForThreads = 1024;
 
@@ -69,6 +70,7 @@ struct Block {
 // The text of one part, as its composer hands it over.
 struct PartText {
   std::deque<Block> blocks;  // composed and not yet written
+  size_t bytes = 0;          // of their text
   bool done = false;
   std::exception_ptr failure;
 };
@@ -141,6 +143,7 @@ class PartComposers {
         Block block = std::move(part.blocks.front());
         part.blocks.pop_front();
         bytesWaiting_ -= block.text.size();
+        part.bytes -= block.text.size();
         changed_.notify_all();
         lock.unlock();
         out.append(block.text);
@@ -252,6 +255,7 @@ class PartComposers {
     if (stopping_) return false;
     if (composer.text.empty() && tasks == 0) return true;
     bytesWaiting_ += bytes;
+    parts_[index].bytes += bytes;
     parts_[index].blocks.push_back({std::move(composer.text), tasks, lastLevel});
     composer.text = std::string();
     if (!spare_.empty()) {
@@ -269,7 +273,11 @@ class PartComposers {
   // own waits, which the writer may be waiting for; else a block waits
   // within the bound, those of the parts after it leaving room for its.
   bool hasRoom(size_t index, size_t bytes) const {
-    if (index == writing_) return parts_[index].blocks.empty() || bytesWaiting_ + bytes <= room_.mostBytes;
+    if (index == writing_) {
+      const PartText& part = parts_[index];
+      return part.blocks.empty() ||
+             (part.bytes + bytes <= kRoomOfPartWritten && bytesWaiting_ + bytes <= room_.mostBytes);
+    }
     return bytesWaiting_ + bytes + kRoomOfPartWritten <= room_.mostBytes;
   }
 

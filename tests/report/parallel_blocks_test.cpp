@@ -170,18 +170,18 @@ TEST(WriteBlocksInParallel, AFailedWriteEndsTheReport) {
 
 TEST(WriteBlocksInParallel, TheTextWaitingForAWriterHeldStillStaysWithinItsBound) {
   XmlParseResult result;
-  const std::string xml = OutlineOf(kTasks);
+  const std::string xml = OutlineOf(3 * kTasks);
   const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
   ASSERT_EQ(result.code, XmlError::NoError);
   const ReportContext context = ContextOf(kShapes[0]);
-  // Read on two threads, the parts are some blocks each: larger than the
-  // room that the parts after the one written leave it.
+  // Read on two threads, the parts are some blocks each: the parts that
+  // the composers may take ahead hold more than the bound.
   const OutlineFigures figures = ComputeTaskFigures(top, kTopLevel, ShownTasks(context), 2);
   const std::string expected = ReportOf<TextReport>(figures, context, 1, 0);
   // Some blocks: the report is several times the bound and what the writer
   // and the pipe take in before the writer stands still.
-  constexpr size_t kBound = size_t{768} << 10;
-  ASSERT_GT(expected.size(), 3 * kBound + (size_t{1} << 20)) << figures.partCount();
+  constexpr size_t kBound = size_t{3} << 19;
+  ASSERT_GT(expected.size(), 2 * kBound + (size_t{1} << 20));
 
   std::mutex mutex;
   std::condition_variable changed;
@@ -214,8 +214,6 @@ TEST(WriteBlocksInParallel, TheTextWaitingForAWriterHeldStillStaysWithinItsBound
     reported.entries.push_back(*figures.begin());
     report.begin(reported);
     std::optional<uint32_t> levelWritten;
-    // Seven composers: the parts they may take ahead hold more than the
-    // bound.
     WriteBlocksInParallel(figures, context, out, 8, report, levelWritten, {1, 1}, room);
     report.finish(reported, {});
     out.flush();

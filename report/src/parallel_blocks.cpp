@@ -36,9 +36,9 @@ constexpr size_t kTextRoom = kBlockBytes + (size_t{8} << 10);
 // of the report keeps the composers at the bound, whose text then adds to
 // the document's tree and the first reading's values. On the generated
 // outlines (bench/) 16 MiB took the terse one of 200,000 tasks to 1.6 times
-// its file beside a slow pipe; a 32nd of the file holds it at 1.47 and took
-// the 1,000,000-task one from 291 to 276 MiB, as fast, where a 64th slowed
-// its writing.
+// its file beside a slow pipe on two CPUs; a 32nd of the file holds it at
+// 1.43 and took the 1,000,000-task one from 291 to 275 MiB, as fast, where a
+// 64th slowed its indented report by a sixth.
 constexpr size_t kInputPerByteWaiting = 32;
 // A composer takes no part further ahead of the one being written than
 // there are composers, so that the text waiting to be written is some

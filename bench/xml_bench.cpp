@@ -6,6 +6,10 @@
 //   xml_bench terse FILE TASKS    the outline's shape with names of one to four
 //                            words and a note on one task in three: about 190
 //                            bytes a task, where the tree weighs most beside the file
+//   xml_bench lean FILE TASKS     the outline's shape without indentation, its
+//                            figures written short, names of about 40 letters
+//                            and a short note on one task in three: about 117
+//                            bytes a task, the tree heavier still beside the file
 //   xml_bench parse FILE     prints the seconds of one load and release
 //   xml_bench run [--to FILE] [--small-pages] COMMAND [ARGUMENT...]
 //                            runs the command as a process of its own, with its
@@ -71,13 +75,38 @@ struct TaskShape {
   uint32_t fewestNameWords;
   uint32_t nameWordChoices;
   uint32_t oneNoteIn;
+  bool lean = false;  // written by AppendLeanTaskHead instead, without indentation
 };
 
 constexpr TaskShape kUsualTasks{2, 6, 2};
 constexpr TaskShape kTerseTasks{1, 4, 3};
+constexpr TaskShape kLeanTasks{6, 3, 3, true};
+
+// A task of the lean outline: no indentation, and each figure in as few
+// digits as it takes.
+void AppendLeanTaskHead(std::string& out, Sequence& sequence) {
+  char effort[16];
+  std::snprintf(effort, sizeof effort, "%g", sequence.next(16) * 0.25);
+  out += "<task effort=\"";
+  out += effort;
+  out += "\" importance=\"" + std::to_string(sequence.next(5) + 1) + "\"";
+  if (sequence.next(3) == 0) {
+    out += " completed=\"2026-0" + std::to_string(sequence.next(9) + 1) + "-1" + std::to_string(sequence.next(10)) +
+           "T10:15:00\"";
+  }
+  out += ">\n<name>";
+  AppendWords(out, sequence, kLeanTasks.fewestNameWords + sequence.next(kLeanTasks.nameWordChoices));
+  out += "</name>\n";
+  if (sequence.next(kLeanTasks.oneNoteIn) == 0) {
+    out += "<note>";
+    AppendWords(out, sequence, 1 + sequence.next(3));
+    out += "</note>\n";
+  }
+}
 
 // One task's start tag, name and notes; its sub-tasks and end tag follow.
 void AppendTaskHead(std::string& out, Sequence& sequence, uint32_t depth, const TaskShape& shape = kUsualTasks) {
+  if (shape.lean) return AppendLeanTaskHead(out, sequence);
   AppendIndent(out, depth);
   out += "<task effort=\"" + std::to_string(sequence.next(16) * 0.25) + "\" importance=\"" +
          std::to_string(sequence.next(5) + 1) + "\"";
@@ -100,8 +129,8 @@ void AppendTaskHead(std::string& out, Sequence& sequence, uint32_t depth, const 
   }
 }
 
-void AppendTaskEnd(std::string& out, uint32_t depth) {
-  AppendIndent(out, depth);
+void AppendTaskEnd(std::string& out, uint32_t depth, const TaskShape& shape = kUsualTasks) {
+  if (!shape.lean) AppendIndent(out, depth);
   out += "</task>\n";
 }
 
@@ -156,7 +185,7 @@ int GenerateOutline(const char* path, long tasks, const TaskShape& shape = kUsua
       const auto depth = static_cast<uint32_t>(subTasksLeft.size());
       if (subTasksLeft.back() == 0 || written >= tasks) {
         subTasksLeft.pop_back();
-        AppendTaskEnd(out, depth);
+        AppendTaskEnd(out, depth, shape);
         continue;
       }
       --subTasksLeft.back();
@@ -165,7 +194,7 @@ int GenerateOutline(const char* path, long tasks, const TaskShape& shape = kUsua
       subTasksLeft.push_back(depth + 1 < branchDepth ? 1 + sequence.next(4) : 0);
     }
   }
-  AppendTaskEnd(out, 0);
+  AppendTaskEnd(out, 0, shape);
   return WriteOutline(path, out);
 }
 
@@ -280,11 +309,12 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "tops") return GenerateTops(argv[2], std::atol(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "chain") return GenerateChain(argv[2], std::atol(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "terse") return GenerateOutline(argv[2], std::atol(argv[3]), kTerseTasks);
+  if (argc == 4 && std::string(argv[1]) == "lean") return GenerateOutline(argv[2], std::atol(argv[3]), kLeanTasks);
   if (argc == 3 && std::string(argv[1]) == "parse") return Parse(argv[2]);
   if (argc >= 3 && std::string(argv[1]) == "run") return RunCommand(argv + 2);
   std::fprintf(stderr,
                "usage: %s generate FILE MEGABYTES | outline FILE TASKS | tops FILE TASKS | chain FILE DEPTH |"
-               " terse FILE TASKS | parse FILE | run [--to FILE] [--small-pages] COMMAND...\n",
+               " terse FILE TASKS | lean FILE TASKS | parse FILE | run [--to FILE] [--small-pages] COMMAND...\n",
                argv[0]);
   return 2;
 }

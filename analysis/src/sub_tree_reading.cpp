@@ -1,5 +1,7 @@
 #include "sub_tree_reading.h"
 
+#include <algorithm>
+
 #include "analysis/task_tree.h"
 #include "base/fatal_message.h"
 #include "completion_stamp.h"
@@ -20,16 +22,23 @@ wxDateTime ReadCompletion(const char* stamp, LocalTimeConverter& converter) {
   return completedOn;
 }
 
-// A task entered and not yet left.
+// A task entered and not yet left. One is open for each level of the
+// task being read, and a deep chain of tasks holds many, twice over while
+// their vector moves to a larger room: what the marks tell (whether it is
+// completed) is not kept again, and what only some readings need is kept
+// beside, for the open tasks that have it (OpenKept, the summary's rows).
 struct OpenTask {
   size_t number;  // in the marks' order
   TaskDefaults values;
-  bool completed;
   TaskSums sums;
-  size_t shown;  // of the tasks shown, or kNoEntry
-  size_t row;    // of the summary's rows, the nearest one's: kNoRow for the top's
-  bool hasRow;   // the task has a summary row of its own
+};
+
+// An open task as the keeping of the tasks shown sees it, while it goes on:
+// its element, its entry among the tasks shown and among those kept above
+// them.
+struct OpenKept {
   XmlElementView task;
+  size_t shown;     // of the tasks shown, or kNoEntry
   size_t ancestor;  // of the tasks kept above the tasks shown, or kNoEntry
 };
 
@@ -54,15 +63,19 @@ class RunReading {
     ++tasksRead_;
     size_t shown = kNoEntry;
     if (everyTaskShown_ || filter_.shows(taskLevel, own.completedOn)) shown = noteShown(task, taskLevel, own, number);
-    size_t row = open_.empty() ? kNoRow : open_.back().row;
-    const bool hasRow = into_.summary != nullptr && taskLevel <= into_.summary->depth;
-    if (hasRow) row = addSummaryRow(task, taskLevel, own, row);
+    size_t row = openRows_.empty() ? kNoRow : openRows_.back();
+    if (hasRow(taskLevel)) {
+      row = addSummaryRow(task, taskLevel, own, row);
+      openRows_.push_back(row);
+    }
     if (open_.empty()) subTreeWork_ = kNoRow;
     if (into_.summary != nullptr) countDone(own, row);
-    if (taskLevel == 1) rowPace_ = hasRow && into_.pace != nullptr ? addRowPace(row) : kNoEntry;
+    if (taskLevel == 1) rowPace_ = hasRow(taskLevel) && into_.pace != nullptr ? addRowPace(row) : kNoEntry;
     if (completed && rowPace_ != kNoEntry)
       into_.pace->note(own.completedOn, own.values.hoursNeeded, into_.summaryRows.paces[rowPace_].found);
-    open_.push_back({number, own.values, completed, TaskSums{}, shown, row, hasRow, task, kNoEntry});
+    open_.push_back({number, own.values, TaskSums{}});
+    into_.deepest = std::max(into_.deepest, open_.size());
+    if (into_.keepingShown) openKept_.push_back({task, shown, kNoEntry});
     into_.marks->push_back(completed);
     into_.marks->push_back(false);
     if (completed) into_.kept->emplace_back().instant = own.completedOn.GetValue().GetValue();
@@ -72,16 +85,24 @@ class RunReading {
   void leave() {
     const OpenTask done = open_.back();
     open_.pop_back();
+    size_t shown = kNoEntry;
+    if (into_.keepingShown) {
+      shown = openKept_.back().shown;
+      openKept_.pop_back();
+    }
+    const bool completed = (*into_.marks)[2 * done.number];
     const bool hasSums = done.sums.spent != nullptr;
-    const SubTaskOutcome outcome{done.completed, done.values.hoursNeeded, hasSums, hasSums ? *done.sums.spent : 0,
+    const SubTaskOutcome outcome{completed, done.values.hoursNeeded, hasSums, hasSums ? *done.sums.spent : 0,
                                  hasSums ? *done.sums.remaining : 0};
-    if (into_.keepingShown && done.shown != kNoEntry && hasSums) {
-      TaskFigures& figures = into_.shown[done.shown].figures;
+    if (shown != kNoEntry && hasSums) {
+      TaskFigures& figures = into_.shown[shown].figures;
       figures.subHoursSpent = outcome.spent;
       figures.subHoursRemaining = outcome.remaining;
     }
-    if (done.hasRow) {
-      TaskFigures& figures = into_.summaryRows.rows[done.row].figures;
+    if (hasRow(static_cast<uint32_t>(level_ + open_.size()))) {
+      const size_t row = openRows_.back();
+      openRows_.pop_back();
+      TaskFigures& figures = into_.summaryRows.rows[row].figures;
       figures.subHoursSpent = outcome.spent;
       figures.subHoursRemaining = outcome.remaining;
     }
@@ -102,6 +123,7 @@ class RunReading {
       into_.keepingShown = false;
       into_.shown = std::deque<ShownTask>();
       into_.ancestors = std::deque<KeptAncestor>();
+      openKept_ = std::vector<OpenKept>();
       return kNoEntry;
     }
     keepAncestors();
@@ -113,6 +135,10 @@ class RunReading {
     into_.shown.push_back({task, taskLevel, figures, number, parent, nullptr});
     return into_.shown.size() - 1;
   }
+
+  // The tasks down to the summary's depth have rows of their own: the
+  // outermost open tasks, as far as any has one.
+  bool hasRow(uint32_t taskLevel) const { return into_.summary != nullptr && taskLevel <= into_.summary->depth; }
 
   size_t addSummaryRow(const XmlElementView& task, uint32_t taskLevel, const OwnFigures& own, size_t parent) {
     TaskFigures figures;
@@ -147,13 +173,13 @@ class RunReading {
   // since, the deepest ones. Each is kept once, so that keeping them costs
   // a step for each task kept, however deep the tasks shown.
   void keepAncestors() {
-    size_t first = open_.size();
-    while (first > 0 && open_[first - 1].ancestor == kNoEntry) --first;
-    for (size_t depth = first; depth < open_.size(); ++depth) {
-      const size_t parent = depth == 0 ? kNoKeptAncestor : open_[depth - 1].ancestor;
-      open_[depth].ancestor = into_.ancestors.size();
+    size_t first = openKept_.size();
+    while (first > 0 && openKept_[first - 1].ancestor == kNoEntry) --first;
+    for (size_t depth = first; depth < openKept_.size(); ++depth) {
+      const size_t parent = depth == 0 ? kNoKeptAncestor : openKept_[depth - 1].ancestor;
+      openKept_[depth].ancestor = into_.ancestors.size();
       into_.ancestors.push_back(
-          {open_[depth].task, open_[depth].number, parent, static_cast<uint32_t>(level_ + depth)});
+          {openKept_[depth].task, open_[depth].number, parent, static_cast<uint32_t>(level_ + depth)});
     }
   }
 
@@ -163,7 +189,9 @@ class RunReading {
   const bool everyTaskShown_;
   ZoneReader& zone_;
   SubTreesRead& into_;
-  std::vector<OpenTask> open_;  // outermost first
+  std::vector<OpenTask> open_;      // outermost first
+  std::vector<OpenKept> openKept_;  // one for each open task, while the tasks shown are kept
+  std::vector<size_t> openRows_;    // the summary's rows of the open tasks that have one
   TaskAttributeReader reader_;
   size_t tasksRead_ = 0;
   // The work of the top's sub-tree being read, where it has no row: only

@@ -77,6 +77,7 @@ struct SubTreesRead {
   std::deque<ShownTask> shown;
   std::deque<KeptAncestor> ancestors;  // of the tasks shown, while they are kept
   std::optional<uint32_t> lastShownLevel;  // of the last task that the filter shows
+  size_t deepest = 0;  // the most tasks open at once, a sub-tree's top alone being 1
   bool keepingShown;
   size_t shownAlwaysKept;  // the tasks shown that are kept however few the tasks read
   const HistoryTally* history = nullptr;  // tells the periods, when a history is asked for

@@ -144,11 +144,12 @@ void TakeRuns(std::vector<Run>& runs, TopReading& top, const ReadingTools& tools
     // where their thread put them, copied nowhere.
     if (run.read.marks != &read.marks) {
       read.marks.insert(read.marks.end(), run.marks.begin(), run.marks.end());
-      read.runs.push_back({run.first, run.count, firstTask, run.marks.size() / 2, read.kept.size(), 0});
+      read.runs.push_back(
+          {run.first, run.count, firstTask, run.marks.size() / 2, read.kept.size(), 0, run.read.deepest});
       run.marks = std::vector<bool>();
       read.kept.push_back(std::move(run.kept));
     } else {
-      read.runs.push_back({run.first, run.count, 1, firstTask - 1, 0, top.topValues});
+      read.runs.push_back({run.first, run.count, 1, firstTask - 1, 0, top.topValues, run.read.deepest});
     }
     read.lastShown.push_back(run.read.lastShownLevel);
     for (const SubTaskOutcome& outcome : run.read.outcomes) top.sums.add(outcome);
@@ -288,6 +289,9 @@ OutlineFigures::PartReader::PartReader(const OutlineFigures& outline, size_t par
   // Every part after the first holds whole sub-trees of the top, which is
   // all their tasks have above them on entering.
   if (part > 0) {
+    const size_t levels = outline.read_.runs[part - 1].deepest + 1;
+    path_.reserve(levels);
+    pathNumbers_.reserve(levels);
     path_.push_back(XmlElementView(outline.read_.top));
     pathNumbers_.push_back(0);
   }
@@ -305,6 +309,7 @@ OutlineFigures::PartReader::PartReader(const OutlineFigures& outline, size_t par
   nextSubTask_ = run_->firstSubTask;
   nextTask_ = run_->firstTask;
   nextKept_ = outline.read_.kept[run_->keptSequence].cbegin() + static_cast<ptrdiff_t>(run_->firstKept);
+  valuesByLevel_.reserve(run_->deepest + 1);
   valuesByLevel_.push_back({outline.read_.topFigures.importance, outline.read_.topFigures.hoursNeeded});
 }
 

@@ -1,5 +1,6 @@
 #include "app/report_run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,14 @@ const char kExchange[] = "varnolt-exchange";
 // is, with every check of any other input (a file named "-" is "./-"). The
 // messages name the input as the command line did.
 std::string OpenedPath(const std::string& given) { return given == "-" ? "/dev/stdin" : given; }
+
+// What the report may hold of its text is measured against the input: a
+// pipe's bytes are not known once read, and count as none.
+size_t RegularFileSize(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return static_cast<size_t>(status.st_size);
+}
 
 // A document without a declaration comes back as its only element itself,
 // so the exchange element may be the document node rather than its child.
@@ -132,7 +141,8 @@ void RunReport(const RunSettings& settings) {
   if (outline.isNull()) throw FatalMessage{"No outline found in file '" + path + "', terminating"};
 
   const analysis::ReportChoice choice = ChoiceOf(settings, outline);
-  const ReportContext context = ContextOf(settings, flat, DocumentEncoding(load));
+  ReportContext context = ContextOf(settings, flat, DocumentEncoding(load));
+  context.inputBytes = RegularFileSize(OpenedPath(path));
   // No log line comes while the report is buffered: the walk logs nothing,
   // and everything is written out before the run goes on. The writer's
   // buffer is taken before the reading, whose threads may leave the heap in

@@ -24,24 +24,41 @@ using analysis::ShownTask;
 
 namespace {
 
-// Some 150 KB of text each, at most a writer's buffer and one task more: a
+// A block ends once its writer holds this much, well below a writer's
+// buffer, so that its text goes to the block's string at one go, whose room
+// is then about the text: one that went past a buffer would double it. A
 // block costs little to hand over beside its composing.
-constexpr size_t kTasksPerBlock = 512;
+constexpr size_t kBlockBytes = size_t{128} << 10;
+// A block's text is given this room before it is composed: a text kept
+// for its room that a block outgrew by a few bytes would double.
+constexpr size_t kTextRoom = kBlockBytes + (size_t{8} << 10);
+// What of the input the text waiting to be written may hold: a slow reader
+// of the report keeps the composers at the bound, whose text then adds to
+// the document's tree and the first reading's values. On the generated
+// outlines (bench/) 16 MiB took the terse one of 200,000 tasks to 1.6 times
+// its file beside a slow pipe on two CPUs; a 32nd of the file holds it at
+// 1.43 and took the 1,000,000-task one from 291 to 275 MiB, as fast, where a
+// 64th slowed its indented report by a sixth.
+constexpr size_t kInputPerByteWaiting = 32;
 // A composer takes no part further ahead of the one being written than
 // there are composers, so that the text waiting to be written is some
 // parts' worth; those of the parts after the one being written also wait
-// while more than this waits, which bounds the text of a skewed outline,
-// whose parts may differ in size by far, and that of tasks whose rows are
-// long: with their paths, the CSV and JSON rows of the generated outline of
-// 1,000,000 tasks (bench/) are some 360 and 540 bytes, whose parts ahead
-// waited 20 and 30 MB under a bound of 64 MiB, and took the peak of a whole
-// run past the text report's. Some parts' worth still waits.
+// for room, which bounds the text of a skewed outline, whose parts may
+// differ in size by far, and that of tasks whose rows are long: with their
+// paths, the CSV and JSON rows of the generated outline of 1,000,000 tasks
+// are some 360 and 540 bytes, whose parts ahead waited 20 and 30 MB under a
+// bound of 64 MiB. Where the writer keeps up, the part ahead is then mostly
+// composed by the time it is written.
 constexpr size_t kMostBytesWaiting = size_t{16} << 20;
-// The composer of the part being written waits while this many of its
-// blocks do.
-constexpr size_t kBlocksAheadOfWriting = 4;
+// Some blocks for each composer of a small outline, whose writer then
+// hardly waits.
+constexpr size_t kLeastBytesWaiting = size_t{1} << 20;
+// The composer of the part being written waits while this much of its text
+// does, the room that the parts after it leave it: a composer that runs far
+// ahead of a writer that waits now and then only holds more text.
+constexpr size_t kRoomOfPartWritten = 4 * kBlockBytes;
 // Below this, the threads would take more than they save.
-constexpr size_t kLeastEntriesForThreads = 2 * kTasksPerBlock;
+constexpr size_t kLeastEntriesForThreads = 1024;
 
 // The text of some tasks of a part, whole, and the level of its last one.
 struct Block {
@@ -53,6 +70,7 @@ struct Block {
 // The text of one part, as its composer hands it over.
 struct PartText {
   std::deque<Block> blocks;  // composed and not yet written
+  size_t bytes = 0;          // of their text
   bool done = false;
   std::exception_ptr failure;
 };
@@ -80,8 +98,12 @@ template <typename Report>
 class PartComposers {
  public:
   PartComposers(const OutlineFigures& outline, const ReportContext& context,
-                std::vector<std::optional<uint32_t>> levelsBefore)
-      : outline_(outline), context_(context), levelsBefore_(std::move(levelsBefore)), parts_(outline.partCount()) {}
+                std::vector<std::optional<uint32_t>> levelsBefore, const WaitingRoom& room)
+      : outline_(outline),
+        context_(context),
+        levelsBefore_(std::move(levelsBefore)),
+        room_(room),
+        parts_(outline.partCount()) {}
   PartComposers(const PartComposers&) = delete;
   PartComposers& operator=(const PartComposers&) = delete;
   ~PartComposers() { stop(); }
@@ -97,6 +119,7 @@ class PartComposers {
         composers_.push_back(std::move(*composer));
       }
       partsAhead_ = composers_.size();
+      composing_ = composers_.size();
     }
     changed_.notify_all();
     return !composers_.empty();
@@ -120,6 +143,7 @@ class PartComposers {
         Block block = std::move(part.blocks.front());
         part.blocks.pop_front();
         bytesWaiting_ -= block.text.size();
+        part.bytes -= block.text.size();
         changed_.notify_all();
         lock.unlock();
         out.append(block.text);
@@ -151,9 +175,12 @@ class PartComposers {
     composers_.clear();
   }
 
-  // A text written out, for its room; where there is no memory even to
+  // A text written out, for its room, while there are fewer than composers:
+  // a composer takes one for each block it hands over, and more would only
+  // hold what a burst of blocks once took. Where there is no memory even to
   // keep it, it goes.
   void KeepSpare(std::string text) {
+    if (spare_.size() >= composers_.size()) return;
     try {
       spare_.push_back(std::move(text));
     } catch (const std::bad_alloc&) {
@@ -166,10 +193,17 @@ class PartComposers {
       size_t part;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] {
-          return stopping_ || nextPart_ == parts_.size() || nextPart_ < writing_ + 1 + partsAhead_;
-        });
-        if (stopping_ || nextPart_ == parts_.size()) return;
+        if (!mayTakePart()) {
+          ++waiting_;
+          tellWatch();
+          changed_.wait(lock, [&] { return mayTakePart(); });
+          --waiting_;
+        }
+        if (stopping_ || nextPart_ == parts_.size()) {
+          --composing_;
+          tellWatch();
+          return;
+        }
         part = nextPart_++;
       }
       composePart(part, composer);
@@ -180,6 +214,7 @@ class PartComposers {
     try {
       if (!composer.writer) composer.writer = std::make_unique<OutputWriter>(composer.text);
       composer.text.clear();
+      composer.text.reserve(kTextRoom);
       Report report(*composer.writer, context_, levelsBefore_[index]);
       OutlineFigures::PartReader reader(outline_, index);
       const analysis::TaskFilter& shown = outline_.filter();
@@ -189,10 +224,11 @@ class PartComposers {
         if (!shown.shows(task->level, task->figures.completedOn)) continue;
         report.writeTask(*task);
         lastLevel = task->level;
+        ++inBlock;
         // The text of a task has no bound of its own, a deep one's
         // indentation none: a block also ends once its writer passed a
         // buffer's worth on.
-        if (++inBlock < kTasksPerBlock && composer.text.empty()) continue;
+        if (composer.writer->buffered() < kBlockBytes && composer.text.empty()) continue;
         if (!handOver(index, composer, inBlock, lastLevel)) return;
         inBlock = 0;
       }
@@ -208,23 +244,47 @@ class PartComposers {
   // one, once there is room for it; false once the writing stopped.
   bool handOver(size_t index, Composer& composer, size_t tasks, uint32_t lastLevel) {
     composer.writer->flush();
+    const size_t bytes = composer.text.size();
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] {
-      if (stopping_) return true;
-      if (index == writing_) return parts_[index].blocks.size() < kBlocksAheadOfWriting;
-      return bytesWaiting_ < kMostBytesWaiting;
-    });
+    if (!hasRoom(index, bytes)) {
+      ++waiting_;
+      tellWatch();
+      changed_.wait(lock, [&] { return stopping_ || hasRoom(index, bytes); });
+      --waiting_;
+    }
     if (stopping_) return false;
     if (composer.text.empty() && tasks == 0) return true;
-    bytesWaiting_ += composer.text.size();
+    bytesWaiting_ += bytes;
+    parts_[index].bytes += bytes;
     parts_[index].blocks.push_back({std::move(composer.text), tasks, lastLevel});
     composer.text = std::string();
     if (!spare_.empty()) {
       composer.text.swap(spare_.back());
       spare_.pop_back();
     }
+    tellWatch();
     changed_.notify_all();
+    lock.unlock();
+    composer.text.reserve(kTextRoom);
     return true;
+  }
+
+  // The part being written may always hand over a block where none of its
+  // own waits, which the writer may be waiting for; else a block waits
+  // within the bound, those of the parts after it leaving room for its.
+  bool hasRoom(size_t index, size_t bytes) const {
+    if (index == writing_) {
+      const PartText& part = parts_[index];
+      return part.blocks.empty() ||
+             (part.bytes + bytes <= kRoomOfPartWritten && bytesWaiting_ + bytes <= room_.mostBytes);
+    }
+    return bytesWaiting_ + bytes + kRoomOfPartWritten <= room_.mostBytes;
+  }
+
+  bool mayTakePart() const { return stopping_ || nextPart_ == parts_.size() || nextPart_ < writing_ + 1 + partsAhead_; }
+
+  void tellWatch() const {
+    if (room_.watch) room_.watch(bytesWaiting_, composing_ > 0 && waiting_ == composing_);
   }
 
   void endPart(size_t index, std::exception_ptr failure) {
@@ -237,6 +297,7 @@ class PartComposers {
   const OutlineFigures& outline_;
   const ReportContext& context_;
   const std::vector<std::optional<uint32_t>> levelsBefore_;  // one for each part
+  const WaitingRoom& room_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<PartText> parts_;
@@ -245,6 +306,8 @@ class PartComposers {
   size_t writing_ = 0;              // the part being written
   size_t partsAhead_ = 0;           // beyond it, that a composer may take
   size_t bytesWaiting_ = 0;         // in the blocks of every part
+  size_t composing_ = 0;            // composers not yet ended
+  size_t waiting_ = 0;              // of them, for room or for a part to take
   bool stopping_ = false;
   std::vector<HelperThread> composers_;
 };
@@ -278,9 +341,22 @@ size_t ComposersFor(const OutlineFigures& top, size_t threads, ComposerShare sha
 
 }  // namespace
 
+size_t MostBytesWaitingFor(size_t inputBytes) {
+  if (inputBytes == 0) return kMostBytesWaiting;
+  return std::clamp(inputBytes / kInputPerByteWaiting, kLeastBytesWaiting, kMostBytesWaiting);
+}
+
 template <typename Report>
 void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& context, OutputWriter& out, size_t threads,
                            Report& report, std::optional<uint32_t>& levelWritten, ComposerShare share) {
+  WriteBlocksInParallel(top, context, out, threads, report, levelWritten, share,
+                        WaitingRoom{MostBytesWaitingFor(context.inputBytes), nullptr});
+}
+
+template <typename Report>
+void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& context, OutputWriter& out, size_t threads,
+                           Report& report, std::optional<uint32_t>& levelWritten, ComposerShare share,
+                           const WaitingRoom& room) {
   static_assert(kComposesInParts<Report>);
   // Each part's report takes up after the last task that the parts before
   // it show, which the first reading found.
@@ -295,7 +371,7 @@ void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& conte
     bool started = false;
     std::optional<Resumption> stopped;
     try {
-      PartComposers<Report> composers(top, context, std::move(levelsBefore));
+      PartComposers<Report> composers(top, context, std::move(levelsBefore), room);
       started = composers.start(ComposersFor(top, threads, share));
       if (started) stopped = composers.writeAll(out, levelWritten);
     } catch (const std::bad_alloc&) {
@@ -319,11 +395,19 @@ void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& conte
 
 template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, TextReport&,
                                     std::optional<uint32_t>&, ComposerShare);
+template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, TextReport&,
+                                    std::optional<uint32_t>&, ComposerShare, const WaitingRoom&);
 template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, CsvReport&,
                                     std::optional<uint32_t>&, ComposerShare);
+template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, CsvReport&,
+                                    std::optional<uint32_t>&, ComposerShare, const WaitingRoom&);
 template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, JsonReport&,
                                     std::optional<uint32_t>&, ComposerShare);
-template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t,
-                                    JsonLinesReport&, std::optional<uint32_t>&, ComposerShare);
+template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, JsonReport&,
+                                    std::optional<uint32_t>&, ComposerShare, const WaitingRoom&);
+template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, JsonLinesReport&,
+                                    std::optional<uint32_t>&, ComposerShare);
+template void WriteBlocksInParallel(const OutlineFigures&, const ReportContext&, OutputWriter&, size_t, JsonLinesReport&,
+                                    std::optional<uint32_t>&, ComposerShare, const WaitingRoom&);
 
 }  // namespace varnolt::report

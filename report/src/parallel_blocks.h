@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "analysis/task_figures.h"
@@ -32,9 +33,28 @@ struct ComposerShare {
 };
 inline constexpr ComposerShare kComposerShare{size_t{1} << 17, size_t{1} << 13};
 
+// The composed text that may wait to be written, in bytes, beside a slow
+// reader of the report: the smaller of some parts' worth (16 MiB) and a
+// share of the input, `inputBytes` (0 where not known), but never less than
+// a fast writer needs to be kept busy.
+size_t MostBytesWaitingFor(size_t inputBytes);
+
+// What composed text may wait, and for a test, a watch on it: told, from
+// the thread that made the change and under the composers' lock, the bytes
+// waiting each time a block is handed over, and `stalled` once every
+// composer still composing waits, for room or for a part to take.
+struct WaitingRoom {
+  size_t mostBytes;
+  std::function<void(size_t bytesWaiting, bool stalled)> watch;
+};
+
 template <typename Report>
 void WriteBlocksInParallel(const analysis::OutlineFigures& top, const ReportContext& context, OutputWriter& out,
                            size_t threads, Report& report, std::optional<uint32_t>& levelWritten,
                            ComposerShare share = kComposerShare);
+template <typename Report>
+void WriteBlocksInParallel(const analysis::OutlineFigures& top, const ReportContext& context, OutputWriter& out,
+                           size_t threads, Report& report, std::optional<uint32_t>& levelWritten,
+                           ComposerShare share, const WaitingRoom& room);
 
 }  // namespace varnolt::report

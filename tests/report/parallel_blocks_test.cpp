@@ -1,7 +1,7 @@
 // Reports read and composed in parts by several threads: the bytes of one
 // task after another on one thread, in the text, CSV, JSON and JSON lines
-// forms under every kind of filter, and a failed write that ends the report
-// without a hang.
+// forms under every kind of filter, a failed write that ends the report
+// without a hang, and the text that waits for a writer held still.
 #include "parallel_blocks.h"
 #include "support/xml_error_print.h"
 
@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "analysis/reported_outline.h"
 #include "base/fatal_message.h"
@@ -161,6 +166,80 @@ TEST(WriteBlocksInParallel, AFailedWriteEndsTheReport) {
     }
   }
   close(full);
+}
+
+TEST(WriteBlocksInParallel, TheTextWaitingForAWriterHeldStillStaysWithinItsBound) {
+  XmlParseResult result;
+  const std::string xml = OutlineOf(3 * kTasks);
+  const XmlElement top = parseXmlText(xml.c_str(), Utf8Lengths, &result);
+  ASSERT_EQ(result.code, XmlError::NoError);
+  const ReportContext context = ContextOf(kShapes[0]);
+  // Read on two threads, the parts are some blocks each: the parts that
+  // the composers may take ahead hold more than the bound.
+  const OutlineFigures figures = ComputeTaskFigures(top, kTopLevel, ShownTasks(context), 2);
+  const std::string expected = ReportOf<TextReport>(figures, context, 1, 0);
+  // Some blocks: the report is several times the bound and what the writer
+  // and the pipe take in before the writer stands still.
+  constexpr size_t kBound = size_t{3} << 19;
+  ASSERT_GT(expected.size(), 2 * kBound + (size_t{1} << 20));
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t mostWaiting = 0;
+  bool stalled = false;
+  const WaitingRoom room{kBound, [&](size_t bytesWaiting, bool allWait) {
+                           const std::lock_guard<std::mutex> lock(mutex);
+                           mostWaiting = std::max(mostWaiting, bytesWaiting);
+                           stalled = stalled || allWait;
+                           changed.notify_all();
+                         }};
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  // Nothing is read from the pipe until every composer waits; the wait has
+  // a deadline only so that a composer that never waits fails the test
+  // instead of hanging it.
+  std::string written;
+  std::thread reader([&] {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait_for(lock, std::chrono::seconds(60), [&] { return stalled; });
+    }
+    char bytes[1 << 16];
+    for (ssize_t got; (got = read(ends[0], bytes, sizeof bytes)) > 0;) written.append(bytes, static_cast<size_t>(got));
+  });
+  {
+    OutputWriter out(ends[1]);
+    TextReport report(out, context);
+    analysis::ReportedTops reported;
+    reported.entries.push_back(*figures.begin());
+    report.begin(reported);
+    std::optional<uint32_t> levelWritten;
+    WriteBlocksInParallel(figures, context, out, 8, report, levelWritten, {1, 1}, room);
+    report.finish(reported, {});
+    out.flush();
+  }
+  close(ends[1]);
+  reader.join();
+  close(ends[0]);
+  EXPECT_TRUE(stalled);
+  EXPECT_LE(mostWaiting, kBound);
+  // The composers filled the room while the writer stood still.
+  EXPECT_GT(mostWaiting, kBound / 2);
+  EXPECT_TRUE(written == expected);
+}
+
+// A share of the input, between a floor that keeps a fast writer busy and
+// the bound of a large one; an input of unknown size takes the latter.
+TEST(MostBytesWaitingFor, TakesAShareOfTheInputWithinItsBounds) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  const struct {
+    size_t inputBytes;
+    size_t bound;
+  } kCases[] = {
+      {0, 16 * kMiB}, {1, kMiB}, {32 * kMiB, kMiB}, {100 * kMiB, 100 * kMiB / 32}, {512 * kMiB, 16 * kMiB},
+      {size_t{4} << 30, 16 * kMiB},
+  };
+  for (const auto& one : kCases) EXPECT_EQ(MostBytesWaitingFor(one.inputBytes), one.bound) << one.inputBytes;
 }
 
 }  // namespace

@@ -128,6 +128,9 @@ class OutlineFigures {
     size_t tasks;
     size_t keptSequence;
     size_t firstKept;  // the values before are the top's
+    // The most levels of its sub-trees open at once: a second reading's
+    // path takes its room at once, and never holds it twice over as it grows.
+    size_t deepest;
   };
 
   // What the first reading kept, as ComputeTaskFigures builds it.

@@ -72,6 +72,8 @@ class OutputWriter {
     if (lineByLine_) writeOut();
   }
   void flush();
+  // The bytes composed since the buffer was last written out.
+  size_t buffered() const { return used_; }
 
  private:
   static constexpr size_t kBufferSize = size_t{1} << 18;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ namespace varnolt::report {
 // written.
 struct ReportContext {
   std::string inputPath;          // the bytes after -f
+  size_t inputBytes = 0;          // the size of the file read, 0 where it is no regular file
   wxDateTime startDate, endDate;  // the period's bounds; invalid when open on that side
   bool boundsInclusive = false;   // whole days, both ends included
   bool flat = false;              // the flat report (a period is given) or the indented one

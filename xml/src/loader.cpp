@@ -2,12 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "arena.h"
 #include "ascii_case.h"
+#include "base/cpus_here.h"
 #include "input_file.h"
+#include "load_in_parts.h"
+#include "parse_in_parts.h"
 #include "scanner.h"
 #include "utf16_text.h"
 #include "xml/errors.h"
@@ -90,8 +95,11 @@ void LocateInInputAgain(const std::string& path, size_t start, size_t memoryLimi
 
 // The one call of the parser: the text of the buffer, as the parser takes it.
 // A text read from a file that can be read again is given over to the
-// document, which then takes little more memory than the text alone.
-void ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, XmlLoadResult& load) {
+// document, which then takes little more memory than the text alone, and
+// may be parsed in parts. False when the parts did not stand for the parse
+// of the whole text, which they wrote over: the file is to be read again.
+bool ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, const XmlSplitChoice& choose,
+               size_t threads, XmlLoadResult& load) {
   size_t start = 0;
   XmlTextUse use = CanBeReadAgain(path) ? XmlTextUse::GiveOver : XmlTextUse::KeepInPlace;
   if (looksLikeUtf16(text.data(), text.size())) {
@@ -104,42 +112,79 @@ void ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, Xm
   } else if (StartsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
     start = 3;
   }
+  // Records keep their attributes as offsets into the text, which the
+  // parts of a text share.
+  if (use == XmlTextUse::GiveOver && text.size() < XmlArena::kOffsetRange) {
+    const std::vector<size_t> splits = choose(text.data() + start, text.size() - start, *load.charLengths);
+    if (!splits.empty()) {
+      XmlPartsParse parts = parseXmlBufferInParts(std::move(text), start, *load.charLengths, memoryLimit, splits, threads);
+      load.document = std::move(parts.document);
+      return parts.parsed;
+    }
+  }
   XmlElement document = parseXmlBuffer(std::move(text), start, *load.charLengths, memoryLimit, &load.parse, use);
   if (load.parse.code == XmlError::NoError) {
     load.document = std::move(document);
-    return;
+    return true;
   }
   document = XmlElement();
   if (use == XmlTextUse::GiveOver) LocateInInputAgain(path, start, memoryLimit, load);
+  return true;
 }
 
-}  // namespace
+// A text large enough for the threads here to share is parsed in parts of
+// some megabytes at least: below, starting threads costs more than it saves.
+constexpr size_t kLeastPerParsePart = size_t{8} << 20;
 
-XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit) {
-  XmlLoadResult load;
+std::vector<size_t> SplitsHere(const char* text, size_t size, const CharLengthTable& charLengths) {
+  const size_t parts = std::min(ThreadsPerStage(), size / kLeastPerParsePart);
+  if (parts < 2) return {};
+  return chooseSplitPoints(text, size, parts, charLengths);
+}
+
+std::vector<size_t> NoSplits(const char*, size_t, const CharLengthTable&) { return {}; }
+
+// False as ParseText is.
+bool Load(const std::string& path, size_t memoryLimit, const XmlSplitChoice& choose, size_t threads,
+          XmlLoadResult& load) {
   InputRead read = ReadInput(path, memoryLimit);
   switch (read.status) {
     case InputStatus::Read:
       break;
     case InputStatus::Unreadable:
       load.parse.code = XmlError::FileNotFound;
-      return load;
+      return true;
     case InputStatus::TooLarge:
       load.tooLarge = true;
-      return load;
+      return true;
   }
   load.charLengths = &ChooseCharLengths(read.text);
   if (read.text.size() == 0) {
     load.parse.code = XmlError::NoXmlData;
-    return load;
+    return true;
   }
   try {
-    ParseText(path, std::move(read.text), memoryLimit, load);
+    return ParseText(path, std::move(read.text), memoryLimit, choose, threads, load);
   } catch (const XmlTooLarge&) {
     load.parse = XmlParseResult{};
     load.tooLarge = true;
   }
-  return load;
+  return true;
+}
+
+}  // namespace
+
+XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit) {
+  return loadXmlDocumentInParts(path, memoryLimit, SplitsHere, ThreadsPerStage());
+}
+
+XmlLoadResult loadXmlDocumentInParts(const std::string& path, size_t memoryLimit, const XmlSplitChoice& choose,
+                                     size_t threads) {
+  XmlLoadResult load;
+  if (Load(path, memoryLimit, choose, threads, load)) return load;
+  XmlLoadResult whole;
+  Load(path, memoryLimit, NoSplits, 1, whole);
+  return whole;
 }
 
 std::string describeLoadFailure(const std::string& path, const XmlLoadResult& load) {

@@ -35,6 +35,17 @@ XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLi
   arena_ = arena.release();
 }
 
+XmlTreeBuilder::XmlTreeBuilder(XmlTreeBuilder& first, size_t partStart, size_t memoryLimit)
+    : budget_(memoryLimit), text_(first.text_), reusesText_(first.reusesText_), partBase_(true) {
+  auto arena = std::make_unique<XmlArena>();
+  arena->serveDocumentOf(first.arena_->owner());
+  arena->countPagesIn(&budget_);
+  // The part's "<" is read by the part before as the end of its own text.
+  if (reusesText_) arena->useTextAsRoom(text_ + partStart + 1);
+  open_.push_back({nullptr, 0, 0, 0, 0, false});
+  arena_ = arena.release();
+}
+
 XmlTreeBuilder::~XmlTreeBuilder() {
   if (!handedOut_) delete arena_;
 }
@@ -143,6 +154,23 @@ void XmlTreeBuilder::releasePassedText(size_t position) {
   constexpr size_t kSpareRoom = size_t{2} << 20;
   arena_->releasePassedText(text_ + position, kSpareRoom);
   nextRelease_ = position + kReleaseStep;
+}
+
+void XmlTreeBuilder::recordOuterClose(const char* name, size_t length) {
+  outerCloses_.push_back({closeNames_.size(), stagedSizes()});
+  closeNames_.insert(closeNames_.end(), name, name + length + 1);
+  closeNames_.push_back(0);
+}
+
+void XmlTreeBuilder::finishPart(size_t end) {
+  if (reusesText_) arena_->releasePassedText(text_ + end, 0);
+}
+
+XmlElement XmlTreeBuilder::handOut(XmlElementData* root) {
+  document_ = root;
+  arena_->countPagesIn(nullptr);
+  handedOut_ = true;
+  return XmlElementAccess::adopt(document_);
 }
 
 XmlElement XmlTreeBuilder::finish() {

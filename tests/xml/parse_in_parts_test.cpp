@@ -56,8 +56,8 @@ Whole ParseWhole(const std::string& text, const CharLengthTable& table) {
 // Gives whether the parts stood; when they did, the parse of the whole
 // parsed without remark and made the same tree.
 bool ExpectPartsAgree(const std::string& text, const std::vector<size_t>& splits, const CharLengthTable& table,
-                      const Whole& whole) {
-  const XmlPartsParse parts = parseXmlBufferInParts(BufferOf(text), 0, table, SIZE_MAX, splits, 4);
+                      const Whole& whole, size_t memoryLimit = SIZE_MAX) {
+  const XmlPartsParse parts = parseXmlBufferInParts(BufferOf(text), 0, table, memoryLimit, splits, 4);
   if (!parts.parsed) {
     EXPECT_TRUE(parts.document.isNull());
     return false;
@@ -263,9 +263,11 @@ TEST(LoadInParts, WarnsAsTheWholeParseAtAnEndInsideAnElement) {
 }
 
 // Under limits around the least that the parse of the whole needs, the load
-// in parts is too large exactly where that parse is.
+// in parts is too large exactly where that parse is; and the parts stand
+// only under limits that the parse of the whole keeps to, and do stand
+// under some of them.
 TEST(LoadInParts, IsTooLargeExactlyWhereTheWholeParseIs) {
-  const std::string text = Outline(3, 4, 30, 4);
+  const std::string text = Outline(3, 4, 300, 4);
   const support::TestFile file(text);
   const std::vector<size_t> splits = chooseSplitPoints(text.c_str(), text.size(), 6, Utf8Lengths);
   size_t low = text.size();
@@ -280,8 +282,18 @@ TEST(LoadInParts, IsTooLargeExactlyWhereTheWholeParseIs) {
     ExpectTheSameLoad(LoadSplitAt(file.path(), {}, limit), LoadSplitAt(file.path(), splits, limit),
                       "limit " + std::to_string(limit));
   }
-  // Far above the need the parts stand, and the load gives their tree.
-  EXPECT_TRUE(LoadSplitAt(file.path(), splits, SIZE_MAX).load.succeeded());
+  size_t stood = 0;
+  for (size_t limit = low / 2; limit < 256 * high; limit += limit / 8) {
+    Whole whole;
+    try {
+      whole.document = parseXmlBuffer(BufferOf(text), 0, Utf8Lengths, limit, &whole.result, XmlTextUse::GiveOver);
+    } catch (const XmlTooLarge&) {
+      EXPECT_FALSE(parseXmlBufferInParts(BufferOf(text), 0, Utf8Lengths, limit, splits, 4).parsed) << limit;
+      continue;
+    }
+    stood += ExpectPartsAgree(text, splits, Utf8Lengths, whole, limit);
+  }
+  EXPECT_GT(stood, 0u);
 }
 
 }  // namespace

@@ -23,20 +23,21 @@ namespace {
 
 bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
-// What a parse of the whole text may take beyond what the parts took, in
-// room that stands apart from their records: the current page of an arena
-// and the least room of five staging stacks, rounded up well.
-constexpr size_t kSingleParseSlack = size_t{16} << 20;
-
 // A bound of what the parse of the whole text holds at once, from what the
 // parts took. Its records are those of the parts and of the link, asked for
-// in the same sizes: in pages that are each at least half used, but for
-// the last, with a header each, however many of them the text's room took.
-// Its staging stacks hold at most what the parts held, each part staging
-// the elements open at its start once more; a stack counts at most twice
-// its entries, and three times while it moves them.
-size_t SingleParseBound(size_t text, size_t requested, size_t partsHeld) {
-  return text + 3 * requested + 3 * partsHeld + kSingleParseSlack;
+// in the same sizes, and it takes pages for them as if the text gave them
+// no room: pages that double from 8 KiB up to 4 MiB, each at least half
+// used when the next is taken, so at most four times what they hold and
+// the first page, and a header of 16 bytes to each page of at least 2 KiB.
+// Its staging stacks hold at most the entries that the parts held at their
+// most, the elements open at a part's start being staged by the parts
+// before it; each of the five counts at most three times its entries while
+// it moves them, and two steps of 64 KiB and 256 bytes beyond.
+size_t SingleParseBound(size_t text, size_t requested, size_t staged) {
+  constexpr size_t kFirstPage = size_t{8} << 10;
+  constexpr size_t kStackSlack = 5 * ((size_t{128} << 10) + 256);
+  const size_t pages = 4 * requested + requested / 64 + kFirstPage;
+  return text + pages + 3 * staged + kStackSlack;
 }
 
 // One part's parse. The first part's builder holds the text and the
@@ -149,13 +150,15 @@ XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const Char
     return {};
   }
   if (root == nullptr) return {};
+  // Each part's peak counts its pages and stacks, the first part's the text
+  // as well.
   size_t requested = 0;
-  size_t partsHeld = 0;
+  size_t staged = 0;
   for (const PartRun& run : runs) {
     requested += run.builder->arena().requestedBytes();
-    partsHeld += run.builder->peakHeld();
+    staged += run.builder->peakHeld();
   }
-  if (SingleParseBound(held, requested, partsHeld) > memoryLimit) return {};
+  if (SingleParseBound(held, requested, staged - held) > memoryLimit) return {};
   for (size_t i = 1; i < count; ++i) first.arena().takePagesOf(runs[i].builder->arena());
   first.finishPart(splits[0]);
   return {true, DocumentOf(first.handOut(root))};

@@ -223,7 +223,7 @@ void ExpectTheSameLoad(const Loaded& whole, const Loaded& parts, const std::stri
   EXPECT_EQ(parts.load.parse.column, whole.load.parse.column) << what;
   EXPECT_EQ(parts.load.parse.offset, whole.load.parse.offset) << what;
   EXPECT_EQ(parts.load.tooLarge, whole.load.tooLarge) << what;
-  EXPECT_EQ(parts.tree, whole.tree) << what;
+  EXPECT_TRUE(parts.tree == whole.tree) << what;
 }
 
 // A fault in any part, and right at any split: the load gives the code,

@@ -132,9 +132,9 @@ bool ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, co
   return true;
 }
 
-// A text large enough for the threads here to share is parsed in parts of
-// some megabytes at least: below, starting threads costs more than it saves.
-constexpr size_t kLeastPerParsePart = size_t{8} << 20;
+// A text large enough for the threads here to share is parsed in parts of a
+// megabyte at least: below, starting the threads costs about what it saves.
+constexpr size_t kLeastPerParsePart = size_t{1} << 20;
 
 std::vector<size_t> SplitsHere(const char* text, size_t size, const CharLengthTable& charLengths) {
   const size_t parts = std::min(ThreadsPerStage(), size / kLeastPerParsePart);

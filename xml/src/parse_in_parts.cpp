@@ -123,8 +123,6 @@ XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const Char
     try {
       if (index != 0) run.builder = std::make_unique<XmlTreeBuilder>(first, from, share);
       run.stood = ReadPart(*run.builder, text, from, to, last, index == 0, charLengths);
-      // The first part's text serves the link's records first.
-      if (run.stood && index != 0) run.builder->finishPart(to);
     } catch (const XmlTooLarge&) {
       run.stood = false;
     } catch (const std::bad_alloc&) {
@@ -143,7 +141,7 @@ XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const Char
   if (names >= XmlSharedNames::kSlots / 2) return {};
   XmlElementData* root;
   try {
-    root = LinkParts(parts, first.arena());
+    root = LinkParts(parts, first.budget());
   } catch (const XmlTooLarge&) {
     return {};
   } catch (const std::bad_alloc&) {
@@ -159,8 +157,10 @@ XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const Char
     staged += run.builder->peakHeld();
   }
   if (SingleParseBound(held, requested, staged - held) > memoryLimit) return {};
+  // The text that each part passed and does not hold, the link's records
+  // made, is dead.
+  for (size_t i = 0; i < count; ++i) runs[i].builder->finishPart(i + 1 < count ? splits[i] : size);
   for (size_t i = 1; i < count; ++i) first.arena().takePagesOf(runs[i].builder->arena());
-  first.finishPart(splits[0]);
   return {true, DocumentOf(first.handOut(root))};
 }
 

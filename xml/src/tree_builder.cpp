@@ -1,5 +1,6 @@
 #include "tree_builder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -157,7 +158,17 @@ void XmlTreeBuilder::releasePassedText(size_t position) {
 }
 
 void XmlTreeBuilder::recordOuterClose(const char* name, size_t length) {
-  outerCloses_.push_back({closeNames_.size(), stagedSizes()});
+  PushCounted(outerCloses_, {closeNames_.size(), stagedSizes()}, budget_);
+  // Room for the copy counted as the list's room is: doubled, the old and
+  // the new together while the bytes move.
+  const size_t size = closeNames_.size() + length + 2;
+  if (size > closeNames_.capacity()) {
+    const size_t room = std::max(size, 2 * closeNames_.capacity());
+    budget_.take(room);
+    const size_t held = closeNames_.capacity();
+    closeNames_.reserve(room);
+    budget_.giveBack(held);
+  }
   closeNames_.insert(closeNames_.end(), name, name + length + 1);
   closeNames_.push_back(0);
 }

@@ -155,6 +155,7 @@ class XmlTreeBuilder {
   size_t stagedAttributeCount() const { return attributes_.size(); }
   XmlArena& arena() const { return *arena_; }
   size_t peakHeld() const { return budget_.peak(); }
+  XmlMemoryBudget& budget() { return budget_; }
   size_t sharedElementNames() const { return names_.count; }
   bool decodesInPlace() const { return decodesInPlace_; }
   // The part read up to `end`: the text it passed and does not hold goes

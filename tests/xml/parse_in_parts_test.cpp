@@ -235,7 +235,7 @@ TEST(LoadInParts, GivesTheErrorOfTheWholeParseWhereverItStands) {
   const std::vector<size_t> candidates = CandidatesOf(base, Utf8Lengths);
   for (const std::string& fault : faults) {
     // The fault right at each candidate, which the splits are at.
-    for (size_t c = 0; c < candidates.size(); c += 3) {
+    for (size_t c = 0; c < candidates.size(); ++c) {
       const std::string text = base.substr(0, candidates[c]) + fault + base.substr(candidates[c]);
       const support::TestFile file(text);
       const Loaded whole = LoadSplitAt(file.path(), {});

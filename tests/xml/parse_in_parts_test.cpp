@@ -250,6 +250,30 @@ TEST(LoadInParts, GivesTheErrorOfTheWholeParseWhereverItStands) {
   }
 }
 
+// After a byte-order mark the splits count from the text, and an error is
+// located in it as the parse of the whole locates it; text in UTF-16 is
+// converted and parsed whole.
+TEST(LoadInParts, GivesTheWholeLoadAfterAByteOrderMarkAndOfUtf16) {
+  const std::string outline = Outline(2, 3, 6, 2);
+  const std::string faulty = outline.substr(0, outline.size() / 2) + "\n&nope;" + outline.substr(outline.size() / 2);
+  std::string utf16 = "\xFF\xFE";
+  for (char c : outline) utf16 += std::string{c, 0};
+  const std::string texts[] = {"\xEF\xBB\xBF" + outline, "\xEF\xBB\xBF" + faulty, utf16};
+  const std::vector<size_t> splits = chooseSplitPoints(outline.c_str(), outline.size(), 5, Utf8Lengths);
+  for (const std::string& text : texts) {
+    const support::TestFile file(text);
+    const Loaded whole = LoadSplitAt(file.path(), {});
+    ExpectTheSameLoad(whole, LoadSplitAt(file.path(), splits), Escaped(text.substr(0, 40)));
+  }
+  // The parts of the text after the mark stand.
+  XmlParseResult result;
+  const XmlElement document =
+      parseXmlBuffer(BufferOf(texts[0]), 3, Utf8Lengths, SIZE_MAX, &result, XmlTextUse::GiveOver);
+  const XmlPartsParse parts = parseXmlBufferInParts(BufferOf(texts[0]), 3, Utf8Lengths, SIZE_MAX, splits, 4);
+  ASSERT_TRUE(parts.parsed);
+  EXPECT_EQ(TreeDifference(document, parts.document), "");
+}
+
 // The text ends inside an element: the warning, at the end, whichever part
 // leaves the element open.
 TEST(LoadInParts, WarnsAsTheWholeParseAtAnEndInsideAnElement) {

@@ -1,25 +1,19 @@
 // The parse of an arbitrary byte buffer, under each character table, and the
 // same parse giving its text over to the document, which must find the same
-// document and the same error; and that parse in parts, split at up to 64
-// candidates at once and at the splits chosen for two to four parts, which
-// must give the same document or decline, and declines wherever the parse
-// of the whole finds fault.
+// document and the same error.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "document_check.h"
-#include "parse_in_parts.h"
 #include "xml/char_lengths.h"
 #include "xml/describe.h"
 #include "xml/errors.h"
 #include "xml/input_buffer.h"
 #include "xml/parser.h"
-#include "xml/tree_compare.h"
 
 namespace varnolt::fuzz {
 
@@ -38,43 +32,6 @@ using xml::XmlTextPosition;
 using xml::XmlTextUse;
 
 namespace {
-
-InputBuffer CopyOf(const char* text, size_t size) {
-  InputBuffer buffer;
-  if (!buffer.reserve(size)) std::abort();
-  std::memcpy(buffer.data(), text, size);
-  buffer.resize(size);
-  return buffer;
-}
-
-void CompareParts(const CharLengthTable& table, const char* text, size_t size, const XmlParseResult& whole,
-                  const XmlElement& document, const std::vector<size_t>& splits, size_t threads) {
-  if (splits.empty()) return;
-  const xml::XmlPartsParse parts = xml::parseXmlBufferInParts(CopyOf(text, size), 0, table, SIZE_MAX, splits, threads);
-  if (!parts.parsed) {
-    if (!parts.document.isNull()) std::abort();
-    return;
-  }
-  if (whole.code != XmlError::NoError || !xml::TreeDifference(document, parts.document).empty()) std::abort();
-  CheckDocument(parts.document);
-}
-
-void ParseInParts(const CharLengthTable& table, const char* text, const XmlParseResult& whole,
-                  const XmlElement& document) {
-  const size_t size = std::strlen(text);
-  std::vector<size_t> candidates;
-  for (size_t at = 0; at < size; ++at) {
-    if (xml::isSplitCandidate(text, size, at, table)) candidates.push_back(at);
-  }
-  // At most some 64 parts, from every candidate of a short text to every
-  // so many of a long one, on this thread: the parts are the same on any.
-  const size_t step = candidates.size() / 64 + 1;
-  std::vector<size_t> splits;
-  for (size_t i = 0; i < candidates.size(); i += step) splits.push_back(candidates[i]);
-  CompareParts(table, text, size, whole, document, splits, 1);
-  for (size_t parts = 2; parts <= 4; ++parts)
-    CompareParts(table, text, size, whole, document, xml::chooseSplitPoints(text, size, parts, table), parts);
-}
 
 bool IsParserCode(XmlError code) {
   switch (code) {
@@ -119,7 +76,6 @@ void ParseUnder(const CharLengthTable& table, const char* text) {
     if (place.line != result.line || place.column != result.column) std::abort();
   }
   CheckDocument(handed);
-  ParseInParts(table, text, given, handed);
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 
 // most, the elements open at a part's start being staged by the parts
 // before it; each of the five counts at most three times its entries while
 // it moves them, and two steps of 64 KiB and 256 bytes beyond.
-size_t SingleParseBound(size_t text, size_t requested, size_t staged) {
+size_t SingleParseBound(size_t text, size_t requested, size_t partsHeld) {
   constexpr size_t kFirstPage = size_t{8} << 10;
   constexpr size_t kStackSlack = 5 * ((size_t{128} << 10) + 256);
   const size_t pages = 4 * requested + requested / 64 + kFirstPage;
-  return text + pages + 3 * staged + kStackSlack;
+  return text + pages + 3 * partsHeld + kStackSlack;
 }
 
 // One part's parse. The first part's builder holds the text and the
@@ -100,8 +100,8 @@ XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const Char
   const size_t held = buffer.size() + 1;
   const size_t size = buffer.size() - start;
   const size_t count = splits.size() + 1;
-  // The parts share the room that the text leaves: no more is taken at
-  // once than by the parse of the whole.
+  // The parts share the room that the text leaves under the limit, which
+  // they so keep to all together.
   if (held > memoryLimit) return {};
   const size_t share = (memoryLimit - held) / count;
   char* text = buffer.data() + start;
@@ -148,15 +148,15 @@ XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const Char
     return {};
   }
   if (root == nullptr) return {};
-  // Each part's peak counts its pages and stacks, the first part's the text
-  // as well.
+  // Each part's peak counts its pages, its stacks and the end tags it kept,
+  // the first part's the text and the link's room as well.
   size_t requested = 0;
-  size_t staged = 0;
+  size_t partsHeld = 0;
   for (const PartRun& run : runs) {
     requested += run.builder->arena().requestedBytes();
-    staged += run.builder->peakHeld();
+    partsHeld += run.builder->peakHeld();
   }
-  if (SingleParseBound(held, requested, staged - held) > memoryLimit) return {};
+  if (SingleParseBound(held, requested, partsHeld - held) > memoryLimit) return {};
   // The text that each part passed and does not hold, the link's records
   // made, is dead.
   for (size_t i = 0; i < count; ++i) runs[i].builder->finishPart(i + 1 < count ? splits[i] : size);

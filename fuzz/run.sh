@@ -46,13 +46,14 @@ for document in "$source_dir"/corpus/*; do
     > "$report_seeds/workbook-period-$name"
 done
 
-declare -A seeds=([parse_fuzzer]=$source_dir/corpus [load_fuzzer]=$source_dir/corpus [report_fuzzer]=$report_seeds)
+declare -A seeds=([parse_fuzzer]=$source_dir/corpus [parts_fuzzer]=$source_dir/corpus [load_fuzzer]=$source_dir/corpus
+  [report_fuzzer]=$report_seeds)
 # A report's output grows with the depth of nesting times the length of its
 # lines, so its inputs are kept shorter.
-declare -A max_len=([parse_fuzzer]=16384 [load_fuzzer]=16384 [report_fuzzer]=4096)
+declare -A max_len=([parse_fuzzer]=16384 [parts_fuzzer]=16384 [load_fuzzer]=16384 [report_fuzzer]=4096)
 
 pids=()
-for target in parse_fuzzer load_fuzzer report_fuzzer; do
+for target in parse_fuzzer parts_fuzzer load_fuzzer report_fuzzer; do
   mkdir -p "$build/corpus/$target"
   "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="${max_len[$target]}" \
     -dict="$source_dir/xml.dict" -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
@@ -62,7 +63,7 @@ done
 
 failed=0
 index=0
-for target in parse_fuzzer load_fuzzer report_fuzzer; do
+for target in parse_fuzzer parts_fuzzer load_fuzzer report_fuzzer; do
   if wait "${pids[$index]}"; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log")
     echo "$target: ${runs:-?} inputs in ${seconds} s, no finding"

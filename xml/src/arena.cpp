@@ -22,10 +22,28 @@ void XmlArena::holdText(InputBuffer text, bool attributesAsOffsets) {
 }
 
 void XmlArena::releasePassedText(const char* end, size_t spare) {
-  const auto base = reinterpret_cast<uintptr_t>(text_.data());
+  InputBuffer& text = owner_->text_;
+  const auto base = reinterpret_cast<uintptr_t>(text.data());
   const uintptr_t from = textCursor_ - base + spare;
   const auto to = static_cast<size_t>(reinterpret_cast<uintptr_t>(end) - base);
-  if (from < to) text_.releaseBytes(from, to);
+  if (from < to) text.releaseBytes(from, to);
+}
+
+void XmlArena::takePagesOf(XmlArena& part) {
+  // The part's pages go behind the current one, which keeps its room.
+  while (part.pages_ != nullptr) {
+    Page* page = part.pages_;
+    part.pages_ = page->previous;
+    if (pages_ == nullptr) {
+      page->previous = nullptr;
+      pages_ = page;
+    } else {
+      page->previous = pages_->previous;
+      pages_->previous = page;
+    }
+  }
+  part.cursor_ = part.limit_ = 0;
+  requested_ += part.requested_;
 }
 
 uint32_t XmlArena::detachValue(char* value) {

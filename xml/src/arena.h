@@ -34,6 +34,7 @@ class XmlArena {
   // Room for records, pointers and arrays of them. Throws XmlTooLarge or
   // std::bad_alloc.
   void* allocateAligned(size_t bytes) {
+    requested_ += bytes + (kAlignment - 1);
     const uintptr_t inText = (textCursor_ + (kAlignment - 1)) & ~uintptr_t{kAlignment - 1};
     if (inText < textLimit_ && textLimit_ - inText >= bytes) {
       textCursor_ = inText + bytes;
@@ -50,6 +51,7 @@ class XmlArena {
   // Room for a string, which needs no alignment. Throws XmlTooLarge or
   // std::bad_alloc.
   char* allocateText(size_t bytes) {
+    requested_ += bytes;
     if (limit_ - cursor_ >= bytes) {
       char* text = reinterpret_cast<char*>(cursor_);
       cursor_ += bytes;
@@ -66,14 +68,29 @@ class XmlArena {
   // Where the offsets of attributes count from; nullptr when the records
   // keep pointers.
   char* offsetBase() const { return offsetBase_; }
-  size_t textSize() const { return text_.size(); }
-  const char* textEnd() const { return text_.data() + text_.size(); }
+  size_t textSize() const { return owner_->text_.size(); }
+  const char* textEnd() const { return owner_->text_.data() + owner_->text_.size(); }
   // A value that stands outside the text, for records that keep offsets,
   // and its number among them. Throws XmlTooLarge or std::bad_alloc. Out of
   // line: few values need it, and in line it would cost the code that makes
   // records the guard of a local whose address is taken.
   [[gnu::noinline]] uint32_t detachValue(char* value);
   char* detachedValue(uint32_t number) const { return detached_[number]; }
+  bool hasDetachedValues() const { return !detached_.empty(); }
+
+  // A parse in parts builds each part's records in an arena of its own,
+  // which serves the document of `owner`: the one arena that holds the
+  // text, counts the handles and is named in front of the names. Once the
+  // parts are linked, the owner takes their pages over.
+  void serveDocumentOf(XmlArena& owner) {
+    owner_ = &owner;
+    offsetBase_ = owner.offsetBase_;
+  }
+  XmlArena& owner() const { return *owner_; }
+  void takePagesOf(XmlArena& part);
+  // The bytes asked for so far, alignment included, wherever they went: a
+  // bound of what the same records take in pages of any one arena.
+  size_t requestedBytes() const { return requested_; }
 
   // While the document is built, the pages it takes and its list of
   // detached values are counted in `budget`; nullptr counts nothing.
@@ -130,6 +147,8 @@ class XmlArena {
   void* allocateFromNewPage(size_t bytes);
 
   InputBuffer text_;
+  XmlArena* owner_ = this;
+  size_t requested_ = 0;
   char* offsetBase_ = nullptr;
   std::vector<char*> detached_;
   XmlMemoryBudget* budget_ = nullptr;

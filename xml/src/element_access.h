@@ -14,4 +14,8 @@ struct XmlElementAccess {
   static XmlElement adopt(XmlElementData* data) noexcept;
 };
 
+// The document that a parse gives of its root: the root's only element
+// where the root holds nothing else, else the root.
+XmlElement DocumentOf(XmlElement root);
+
 }  // namespace varnolt::xml

@@ -60,7 +60,7 @@ XmlNameValue AttributeFrom(const XmlArena& arena, const XmlAttributeOffsets& off
 
 char* CreateElementName(XmlArena& arena, const char* start, size_t length) {
   auto* slot = static_cast<XmlArena**>(arena.allocateAligned(sizeof(XmlArena*) + length + 1));
-  *slot = &arena;
+  *slot = &arena.owner();
   char* name = reinterpret_cast<char*>(slot + 1);
   std::memcpy(name, start, length);
   name[length] = 0;
@@ -82,7 +82,7 @@ XmlElementData* CreateElementData(XmlArena& arena, char* name, bool declaration,
     data = static_cast<XmlElementData*>(arena.allocateAligned(bytes));
   } else {
     void* room = arena.allocateAligned(sizeof(XmlArena*) + bytes);
-    *static_cast<XmlArena**>(room) = &arena;
+    *static_cast<XmlArena**>(room) = &arena.owner();
     data = reinterpret_cast<XmlElementData*>(static_cast<XmlArena**>(room) + 1);
   }
   *data = fields;

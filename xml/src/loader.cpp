@@ -2,13 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#include "arena.h"
 #include "ascii_case.h"
 #include "base/cpus_here.h"
 #include "input_file.h"
+#include "load_in_parts.h"
+#include "parse_in_parts.h"
 #include "scanner.h"
 #include "utf16_text.h"
 #include "xml/errors.h"
@@ -92,9 +96,11 @@ void LocateInInputAgain(const std::string& path, size_t start, size_t memoryLimi
 
 // The one call of the parser: the text of the buffer, as the parser takes it.
 // A text read from a file that can be read again is given over to the
-// document, which then takes little more memory than the text alone.
-void ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, const ReadParts& parts,
-               XmlLoadResult& load) {
+// document, which then takes little more memory than the text alone, and
+// may be parsed in parts. False when the parts did not stand for the parse
+// of the whole text, which they wrote over: the file is to be read again.
+bool ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, const XmlSplitChoice& choose,
+               size_t threads, const ReadParts& parts, XmlLoadResult& load) {
   size_t start = 0;
   XmlTextUse use = CanBeReadAgain(path) ? XmlTextUse::GiveOver : XmlTextUse::KeepInPlace;
   if (looksLikeUtf16(text.data(), text.size())) {
@@ -107,13 +113,67 @@ void ParseText(const std::string& path, InputBuffer text, size_t memoryLimit, co
   } else if (StartsWithBytes(text.data(), text.size(), "\xEF\xBB\xBF", 3)) {
     start = 3;
   }
+  // Records keep their attributes as offsets into the text, which the
+  // parts of a text share.
+  if (use == XmlTextUse::GiveOver && text.size() < XmlArena::kOffsetRange) {
+    const std::vector<size_t> splits = choose(text.data() + start, text.size() - start, *load.charLengths);
+    if (!splits.empty()) {
+      XmlPartsParse parsed = parseXmlBufferInParts(std::move(text), start, *load.charLengths, memoryLimit, splits, threads);
+      load.document = std::move(parsed.document);
+      return parsed.parsed;
+    }
+  }
   XmlElement document = parseXmlBuffer(std::move(text), start, *load.charLengths, memoryLimit, &load.parse, use);
   if (load.parse.code == XmlError::NoError) {
     load.document = std::move(document);
-    return;
+    return true;
   }
   document = XmlElement();
   if (use == XmlTextUse::GiveOver) LocateInInputAgain(path, start, memoryLimit, parts, load);
+  return true;
+}
+
+// A text large enough for the threads here to share is parsed in parts of a
+// megabyte at least: below, starting the threads costs about what it saves.
+constexpr size_t kLeastPerParsePart = size_t{1} << 20;
+
+XmlSplitChoice SplitsFor(size_t threads) {
+  return [threads](const char* text, size_t size, const CharLengthTable& charLengths) {
+    const size_t parts = std::min(threads, size / kLeastPerParsePart);
+    if (parts < 2) return std::vector<size_t>();
+    return chooseSplitPoints(text, size, parts, charLengths);
+  };
+}
+
+std::vector<size_t> NoSplits(const char*, size_t, const CharLengthTable&) { return {}; }
+
+// False as ParseText is.
+bool Load(const std::string& path, size_t memoryLimit, const XmlSplitChoice& choose, size_t threads,
+          XmlLoadResult& load) {
+  const ReadParts parts = ReadPartsFor(threads);
+  InputRead read = ReadInput(path, memoryLimit, parts);
+  switch (read.status) {
+    case InputStatus::Read:
+      break;
+    case InputStatus::Unreadable:
+      load.parse.code = XmlError::FileNotFound;
+      return true;
+    case InputStatus::TooLarge:
+      load.tooLarge = true;
+      return true;
+  }
+  load.charLengths = &ChooseCharLengths(read.text);
+  if (read.text.size() == 0) {
+    load.parse.code = XmlError::NoXmlData;
+    return true;
+  }
+  try {
+    return ParseText(path, std::move(read.text), memoryLimit, choose, threads, parts, load);
+  } catch (const XmlTooLarge&) {
+    load.parse = XmlParseResult{};
+    load.tooLarge = true;
+  }
+  return true;
 }
 
 }  // namespace
@@ -123,31 +183,16 @@ XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit) {
 }
 
 XmlLoadResult loadXmlDocument(const std::string& path, size_t memoryLimit, size_t threads) {
+  return loadXmlDocumentInParts(path, memoryLimit, SplitsFor(threads), threads);
+}
+
+XmlLoadResult loadXmlDocumentInParts(const std::string& path, size_t memoryLimit, const XmlSplitChoice& choose,
+                                     size_t threads) {
   XmlLoadResult load;
-  const ReadParts parts = ReadPartsFor(threads);
-  InputRead read = ReadInput(path, memoryLimit, parts);
-  switch (read.status) {
-    case InputStatus::Read:
-      break;
-    case InputStatus::Unreadable:
-      load.parse.code = XmlError::FileNotFound;
-      return load;
-    case InputStatus::TooLarge:
-      load.tooLarge = true;
-      return load;
-  }
-  load.charLengths = &ChooseCharLengths(read.text);
-  if (read.text.size() == 0) {
-    load.parse.code = XmlError::NoXmlData;
-    return load;
-  }
-  try {
-    ParseText(path, std::move(read.text), memoryLimit, parts, load);
-  } catch (const XmlTooLarge&) {
-    load.parse = XmlParseResult{};
-    load.tooLarge = true;
-  }
-  return load;
+  if (Load(path, memoryLimit, choose, threads, load)) return load;
+  XmlLoadResult whole;
+  Load(path, memoryLimit, NoSplits, threads, whole);
+  return whole;
 }
 
 std::string describeLoadFailure(const std::string& path, const XmlLoadResult& load) {

@@ -22,12 +22,16 @@ class XmlMemoryBudget {
   void take(size_t bytes) {
     if (bytes > limit_ - held_) throw XmlTooLarge{};
     held_ += bytes;
+    if (held_ > peak_) peak_ = held_;
   }
   void giveBack(size_t bytes) noexcept { held_ -= bytes; }
+  // The most held at once so far.
+  size_t peak() const { return peak_; }
 
  private:
   size_t limit_;
   size_t held_ = 0;
+  size_t peak_ = 0;
 };
 
 // Appends to a list whose room the budget counts. The list grows by

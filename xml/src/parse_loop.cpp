@@ -249,6 +249,12 @@ Next ReadEndTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
     scanner.error = XmlError::MissingEndTagName;
     return Next::Stopped;
   }
+  // What a later part's base closes is matched when the parts are linked.
+  if (tree.innermostIsPartBase()) {
+    tree.passText(scanner.position);
+    tree.recordOuterClose(scanner.text + name.start, name.length);
+    return Next::Content;
+  }
   if (!endTagMatches(tree.innermost().name, scanner.text + name.start)) {
     scanner.error = XmlError::UnmatchedEndTagWarning;
     scanner.mark = scanner.position;
@@ -276,6 +282,12 @@ Next ReadContent(XmlTreeBuilder& tree, XmlScanner& scanner) {
     const XmlTokenRead token = readTokenAfterText(scanner);
     switch (token.kind) {
       case XmlToken::EndOfInput:
+        // At a split the text goes on with a tag, before which the text
+        // read is kept; at the end of the whole text it is not.
+        if (scanner.endsAtSplit) {
+          scanner.reachedSplit = StoreText(tree, scanner, text, true);
+          return Next::Stopped;
+        }
         return ReachEndOfInput(tree, scanner);
       case XmlToken::ClearOpening:
         // Text before a clear section is kept as written.
@@ -292,11 +304,7 @@ Next ReadContent(XmlTreeBuilder& tree, XmlScanner& scanner) {
   }
 }
 
-}  // namespace
-
-bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
-  Next next = scanner.startsInContent ? Next::Content : Next::StartTag;
-  scanner.startsInContent = false;
+bool RunFrom(Next next, XmlTreeBuilder& tree, XmlScanner& scanner) {
   for (;;) {
     switch (next) {
       case Next::StartTag:
@@ -311,6 +319,20 @@ bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
         return false;
     }
   }
+}
+
+}  // namespace
+
+bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  const Next next = scanner.startsInContent ? Next::Content : Next::StartTag;
+  scanner.startsInContent = false;
+  return RunFrom(next, tree, scanner);
+}
+
+bool parsePartFromStartTag(XmlTreeBuilder& tree, XmlScanner& scanner) {
+  scanner.startsInContent = false;
+  const size_t opening = scanner.position - 1;
+  return RunFrom(OpenChild(tree, scanner, {XmlToken::LessThan, opening, 1, nullptr}), tree, scanner);
 }
 
 }  // namespace varnolt::xml

@@ -13,4 +13,8 @@ namespace varnolt::xml {
 // at an error, whose code is in the scanner.
 bool parseElementBody(XmlTreeBuilder& tree, XmlScanner& scanner);
 
+// The same for a later part of a text parsed in parts, from the name after
+// the "<" that the part begins with, which the scanner's position follows.
+bool parsePartFromStartTag(XmlTreeBuilder& tree, XmlScanner& scanner);
+
 }  // namespace varnolt::xml

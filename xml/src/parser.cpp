@@ -18,16 +18,6 @@ namespace varnolt::xml {
 
 namespace {
 
-// A root that holds nothing but one element gives way to it.
-XmlElement DocumentOf(XmlElement root) {
-  const XmlElementData* data = XmlElementAccess::recordOf(root);
-  if (data != nullptr && data->childCount == 1 && data->attributeCount == 0 && data->textCount == 0 &&
-      data->clearCount == 0) {
-    return root.childAt(0);
-  }
-  return root;
-}
-
 void ReportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlTextUse use, XmlParseResult* result) {
   if (result == nullptr) return;
   result->code = scanner.error;
@@ -41,6 +31,15 @@ void ReportOutcome(const XmlScanner& scanner, const XmlTreeBuilder& tree, XmlTex
 }
 
 }  // namespace
+
+XmlElement DocumentOf(XmlElement root) {
+  const XmlElementData* data = XmlElementAccess::recordOf(root);
+  if (data != nullptr && data->childCount == 1 && data->attributeCount == 0 && data->textCount == 0 &&
+      data->clearCount == 0) {
+    return root.childAt(0);
+  }
+  return root;
+}
 
 XmlElement parseXmlText(const char* text, const CharLengthTable& charLengths, XmlParseResult* result) {
   if (text == nullptr) {

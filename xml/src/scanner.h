@@ -60,6 +60,11 @@ struct XmlScanner {
   size_t pendingEndTag = 0;  // offset of the name of an end tag that closed an element it did not match
   size_t pendingEndTagLength = 0;  // nonzero exactly while that end tag is pending
   bool startsInContent = true;
+  // For a part of a text parsed in parts: its terminator stands where the
+  // next part begins, and reaching it in content, as the parse of the
+  // whole would reach that "<", is the part's success.
+  bool endsAtSplit = false;
+  bool reachedSplit = false;
   const int8_t* charLengths;
   bool hasMultiByteChars;  // whether the table has characters of more than one byte
   // Whether every byte below 0x80 is a character of its own, so that the

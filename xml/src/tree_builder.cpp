@@ -1,5 +1,6 @@
 #include "tree_builder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -31,6 +32,17 @@ XmlTreeBuilder::XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLi
   arena->holdText(std::move(buffer), attributesAsOffsets);
   arena->countPagesIn(&budget_);
   if (reusesText_) arena->useTextAsRoom(text_);
+  open_.push_back({nullptr, 0, 0, 0, 0, false});
+  arena_ = arena.release();
+}
+
+XmlTreeBuilder::XmlTreeBuilder(XmlTreeBuilder& first, size_t partStart, size_t memoryLimit)
+    : budget_(memoryLimit), text_(first.text_), reusesText_(first.reusesText_), partBase_(true) {
+  auto arena = std::make_unique<XmlArena>();
+  arena->serveDocumentOf(first.arena_->owner());
+  arena->countPagesIn(&budget_);
+  // The part's "<" is read by the part before as the end of its own text.
+  if (reusesText_) arena->useTextAsRoom(text_ + partStart + 1);
   open_.push_back({nullptr, 0, 0, 0, 0, false});
   arena_ = arena.release();
 }
@@ -143,6 +155,33 @@ void XmlTreeBuilder::releasePassedText(size_t position) {
   constexpr size_t kSpareRoom = size_t{2} << 20;
   arena_->releasePassedText(text_ + position, kSpareRoom);
   nextRelease_ = position + kReleaseStep;
+}
+
+void XmlTreeBuilder::recordOuterClose(const char* name, size_t length) {
+  PushCounted(outerCloses_, {closeNames_.size(), stagedSizes()}, budget_);
+  // Room for the copy counted as the list's room is: doubled, the old and
+  // the new together while the bytes move.
+  const size_t size = closeNames_.size() + length + 2;
+  if (size > closeNames_.capacity()) {
+    const size_t room = std::max(size, 2 * closeNames_.capacity());
+    budget_.take(room);
+    const size_t held = closeNames_.capacity();
+    closeNames_.reserve(room);
+    budget_.giveBack(held);
+  }
+  closeNames_.insert(closeNames_.end(), name, name + length + 1);
+  closeNames_.push_back(0);
+}
+
+void XmlTreeBuilder::finishPart(size_t end) {
+  if (reusesText_) arena_->releasePassedText(text_ + end, 0);
+}
+
+XmlElement XmlTreeBuilder::handOut(XmlElementData* root) {
+  document_ = root;
+  arena_->countPagesIn(nullptr);
+  handedOut_ = true;
+  return XmlElementAccess::adopt(document_);
 }
 
 XmlElement XmlTreeBuilder::finish() {

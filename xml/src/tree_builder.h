@@ -30,6 +30,22 @@ struct XmlOpenElement {
   bool declaration;
 };
 
+// The entries staged on the stacks of children, texts and clear sections.
+struct XmlStagedSizes {
+  size_t children;
+  size_t texts;
+  size_t clears;
+};
+
+// An end tag met by a part of a text parsed in parts, beyond the first,
+// that closes an element opened before the part: where the copy of its
+// name begins in the part's list of such names, and what the part had
+// staged for the elements around it until then.
+struct XmlOuterClose {
+  size_t name;
+  XmlStagedSizes staged;
+};
+
 // Builds one document while it is parsed, out of the text it holds: texts,
 // values and attribute names stay where they stand in the text, ended by a
 // zero byte written after them and decoded where they stand; or, where the
@@ -51,6 +67,13 @@ class XmlTreeBuilder {
   // XmlTooLarge. The text's bytes are used as `use` allows.
   XmlTreeBuilder(InputBuffer buffer, size_t start, size_t memoryLimit, bool attributesAsOffsets = true,
                  XmlTextUse use = XmlTextUse::KeepInPlace);
+  // The builder of a later part of the same text, parsed beside the first
+  // from `partStart` on, a "<" that opens a start tag inside elements the
+  // part does not know: they stand as one nameless base, which never
+  // closes. The part's records go to an arena of its own that serves the
+  // document of `first`, and its strings to the front of its own stretch of
+  // the text. Its pages and staging stacks hold at most `memoryLimit`.
+  XmlTreeBuilder(XmlTreeBuilder& first, size_t partStart, size_t memoryLimit);
   XmlTreeBuilder(const XmlTreeBuilder&) = delete;
   XmlTreeBuilder& operator=(const XmlTreeBuilder&) = delete;
   // A document never handed out goes whole with its arena: nothing outside
@@ -59,6 +82,8 @@ class XmlTreeBuilder {
 
   const XmlOpenElement& innermost() const { return open_.data()[open_.size() - 1]; }
   bool rootIsInnermost() const { return open_.size() == 1; }
+  // Whether the innermost element is the base of a later part.
+  bool innermostIsPartBase() const { return partBase_ && open_.size() == 1; }
 
   // A zero-terminated element name in the arena. A document repeats a few
   // names over and over, so each of them is stored once and shared by its
@@ -113,6 +138,32 @@ class XmlTreeBuilder {
   // Closes every element still open, innermost first, and hands out the root.
   XmlElement finish();
 
+  // For a text parsed in parts. An end tag of the name that starts at
+  // `name` closes the base of this part: it is kept, with the name and the
+  // byte after it, for the link of the parts.
+  void recordOuterClose(const char* name, size_t length);
+  const std::vector<XmlOuterClose>& outerCloses() const { return outerCloses_; }
+  const char* outerCloseName(const XmlOuterClose& close) const { return closeNames_.data() + close.name; }
+  // What the part left staged and open when it reached its end.
+  XmlStagedSizes stagedSizes() const { return {children_.size(), texts_.size(), clears_.size()}; }
+  const XmlOpenElement* openElements() const { return open_.data(); }
+  size_t openCount() const { return open_.size(); }
+  XmlElementData* const* stagedChildren() const { return children_.data(); }
+  char* const* stagedTexts() const { return texts_.data(); }
+  const XmlClearSection* stagedClears() const { return clears_.data(); }
+  const XmlNameValue* stagedAttributes() const { return attributes_.data(); }
+  size_t stagedAttributeCount() const { return attributes_.size(); }
+  XmlArena& arena() const { return *arena_; }
+  size_t peakHeld() const { return budget_.peak(); }
+  XmlMemoryBudget& budget() { return budget_; }
+  size_t sharedElementNames() const { return names_.count; }
+  bool decodesInPlace() const { return decodesInPlace_; }
+  // The part read up to `end`: the text it passed and does not hold goes
+  // back to the system.
+  void finishPart(size_t end);
+  // Hands out the document whose root record the link of the parts made.
+  XmlElement handOut(XmlElementData* root);
+
  private:
   static constexpr size_t kNoDeferredTerminator = SIZE_MAX;
 
@@ -166,6 +217,9 @@ class XmlTreeBuilder {
   XmlStagingStack<char*> texts_{budget_};
   XmlStagingStack<XmlClearSection> clears_{budget_};
   XmlStagingStack<XmlNameValue> attributes_{budget_};
+  bool partBase_ = false;
+  std::vector<XmlOuterClose> outerCloses_;
+  std::vector<char> closeNames_;
 };
 
 }  // namespace varnolt::xml

@@ -226,6 +226,30 @@ void ExpectTheSameLoad(const Loaded& whole, const Loaded& parts, const std::stri
   EXPECT_TRUE(parts.tree == whole.tree) << what;
 }
 
+// Where the parts meet deep in a nesting, they would keep every element
+// open there for the link, and a closing part every end tag it meets: the
+// parse declines such parts, whether the nesting opens or closes across
+// the split, and the load then gives the whole tree.
+TEST(LoadInParts, DeclinesPartsThatMeetDeepInANesting) {
+  const std::string chain = Outline(1, 6000, 1, 1);
+  const std::vector<size_t> candidates = CandidatesOf(chain, Utf8Lengths);
+  const size_t opening = candidates[candidates.size() / 4];
+  const size_t closing = chain.find("</task>", chain.size() / 2);
+  for (const std::vector<size_t>& splits :
+       {std::vector<size_t>{opening}, std::vector<size_t>{opening, closing}}) {
+    EXPECT_FALSE(parseXmlBufferInParts(BufferOf(chain), 0, Utf8Lengths, SIZE_MAX, splits, 4).parsed) << splits.size();
+    const support::TestFile file(chain);
+    const Loaded whole = LoadSplitAt(file.path(), {});
+    ASSERT_EQ(whole.load.parse.code, XmlError::NoError);
+    ExpectTheSameLoad(whole, LoadSplitAt(file.path(), splits), std::to_string(splits.size()) + " splits");
+  }
+  // A nesting of some levels at the splits, as an outline has, stands.
+  const std::string outline = Outline(40, 8, 3, 2);
+  const std::vector<size_t> some = CandidatesOf(outline, Utf8Lengths);
+  EXPECT_TRUE(ExpectPartsAgree(outline, {some[some.size() / 3], some[2 * some.size() / 3]}, Utf8Lengths,
+                               ParseWhole(outline, Utf8Lengths)));
+}
+
 // A fault in any part, and right at any split: the load gives the code,
 // line and column of the load that parses the text whole.
 TEST(LoadInParts, GivesTheErrorOfTheWholeParseWhereverItStands) {

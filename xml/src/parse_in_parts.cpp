@@ -95,6 +95,16 @@ std::vector<size_t> chooseSplitPoints(const char* text, size_t size, size_t part
   return splits;
 }
 
+// The link's room may be a share of the text, or this much of a small one.
+constexpr size_t kHeldPerLinkByte = 64;
+constexpr size_t kLeastLinkRoom = size_t{64} << 10;
+// A later part may close these many elements that it did not open and one
+// more for so many bytes of its text: one that closes more stands in a deep
+// nesting, whose closes it would keep for the link, and which the parse of
+// the whole holds in less.
+constexpr size_t kLeastOuterCloses = 256;
+constexpr size_t kPartBytesPerOuterClose = 4096;
+
 XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const CharLengthTable& charLengths,
                                     size_t memoryLimit, const std::vector<size_t>& splits, size_t threads) {
   const size_t held = buffer.size() + 1;
@@ -121,7 +131,10 @@ XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const Char
     const size_t to = last ? size : splits[index];
     PartRun& run = runs[index];
     try {
-      if (index != 0) run.builder = std::make_unique<XmlTreeBuilder>(first, from, share);
+      if (index != 0) {
+        run.builder = std::make_unique<XmlTreeBuilder>(first, from, share);
+        run.builder->limitOuterCloses(kLeastOuterCloses + (to - from) / kPartBytesPerOuterClose);
+      }
       run.stood = ReadPart(*run.builder, text, from, to, last, index == 0, charLengths);
     } catch (const XmlTooLarge&) {
       run.stood = false;
@@ -139,6 +152,10 @@ XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const Char
   // Names that the parts shared, the parse of the whole shares too, while
   // its table is less than half full: beyond, it copies them as it meets them.
   if (names >= XmlSharedNames::kSlots / 2) return {};
+  // Elements open where the parts meet take room of their own to link, on
+  // top of the tree: where many are, as in a deep nesting, the parse of the
+  // whole holds less at its peak, and its time is little beside the file's.
+  if (LinkRoomBytes(parts) > std::max(kLeastLinkRoom, held / kHeldPerLinkByte)) return {};
   XmlElementData* root;
   try {
     root = LinkParts(parts, first.budget());

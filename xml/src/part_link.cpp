@@ -181,6 +181,8 @@ class PartLinker {
 
 }  // namespace
 
+size_t LinkRoomBytes(const std::vector<const XmlTreeBuilder*>& parts) { return LinkRoomOf(parts).bytes(); }
+
 XmlElementData* LinkParts(const std::vector<const XmlTreeBuilder*>& parts, XmlMemoryBudget& budget) {
   const LinkRoom room = LinkRoomOf(parts);
   budget.take(room.bytes());

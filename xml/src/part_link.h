@@ -22,4 +22,7 @@ namespace varnolt::xml {
 // XmlTooLarge or std::bad_alloc.
 XmlElementData* LinkParts(const std::vector<const XmlTreeBuilder*>& parts, XmlMemoryBudget& budget);
 
+// The room that LinkParts takes for the parts, in bytes.
+size_t LinkRoomBytes(const std::vector<const XmlTreeBuilder*>& parts);
+
 }  // namespace varnolt::xml

@@ -158,6 +158,7 @@ void XmlTreeBuilder::releasePassedText(size_t position) {
 }
 
 void XmlTreeBuilder::recordOuterClose(const char* name, size_t length) {
+  if (outerCloses_.size() >= mostOuterCloses_) throw XmlTooLarge{};
   PushCounted(outerCloses_, {closeNames_.size(), stagedSizes()}, budget_);
   // Room for the copy counted as the list's room is: doubled, the old and
   // the new together while the bytes move.

@@ -16,6 +16,7 @@
 #include "app/exit_code.h"
 #include "app/exit_status.h"
 #include "base/cpus_here.h"
+#include "base/peak_memory.h"
 #include "base/fatal_message.h"
 #include "byte_text.h"
 #include "filter_days.h"
@@ -154,6 +155,9 @@ void RunReport(const RunSettings& settings) {
   analysis::ReportedOutline reported(outline, report::ShownTasks(context), settings.allTopTasks,
                                      context.history, threads, choice, report::SummaryRequestOf(context),
                                      settings.forecast);
+  // What the text waiting to be written may take depends on what the run
+  // holds by now: the document and the figures of the first reading.
+  context.heldBytes = PeakResidentBytes();
   WalkOutline(reported, context, settings.format, report, threads);
   report.flush();
 }

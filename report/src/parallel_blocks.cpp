@@ -32,14 +32,17 @@ constexpr size_t kBlockBytes = size_t{128} << 10;
 // A block's text is given this room before it is composed: a text kept
 // for its room that a block outgrew by a few bytes would double.
 constexpr size_t kTextRoom = kBlockBytes + (size_t{8} << 10);
-// What of the input the text waiting to be written may hold: a slow reader
-// of the report keeps the composers at the bound, whose text then adds to
-// the document's tree and the first reading's values. On the generated
-// outlines (bench/) 16 MiB took the terse one of 200,000 tasks to 1.6 times
-// its file beside a slow pipe on two CPUs; a 32nd of the file holds it at
-// 1.43 and took the 1,000,000-task one from 291 to 275 MiB, as fast, where a
-// 64th slowed its indented report by a sixth.
-constexpr size_t kInputPerByteWaiting = 32;
+// The text waiting to be written may take what the run holds before the
+// report leaves of 1.4 times the input (in twentieths of it), which leaves
+// the composers' own room below 1.5: a slow reader of the report keeps the
+// composers at the bound, whose text then adds to the document's tree and
+// the first reading's values, which weigh most beside a terse file. On the
+// generated outlines (bench/), a 32nd of the file held the terse one of
+// 200,000 tasks at 1.44 times its file beside a slow pipe on two CPUs,
+// where 16 MiB took it to 1.6; the 1,000,000-task outline holds 1.2 times
+// its file before the report, and 16 MiB kept its JSON twice as fast as a
+// 32nd of it did.
+constexpr size_t kHeldTwentiethsOfInput = 28;
 // A composer takes no part further ahead of the one being written than
 // there are composers, so that the text waiting to be written is some
 // parts' worth; those of the parts after the one being written also wait
@@ -121,7 +124,7 @@ class PartComposers {
       partsAhead_ = composers_.size();
       composing_ = composers_.size();
     }
-    changed_.notify_all();
+    roomChanged_.notify_all();
     return !composers_.empty();
   }
 
@@ -135,16 +138,16 @@ class PartComposers {
       PartText& part = parts_[index];
       std::unique_lock<std::mutex> lock(mutex_);
       writing_ = index;
-      changed_.notify_all();
+      roomChanged_.notify_all();
       size_t tasksWritten = 0;
       for (;;) {
-        changed_.wait(lock, [&] { return !part.blocks.empty() || part.done; });
+        blockCame_.wait(lock, [&] { return !part.blocks.empty() || part.done; });
         if (part.blocks.empty()) break;
         Block block = std::move(part.blocks.front());
         part.blocks.pop_front();
         bytesWaiting_ -= block.text.size();
         part.bytes -= block.text.size();
-        changed_.notify_all();
+        if (waiting_ > 0) roomChanged_.notify_all();
         lock.unlock();
         out.append(block.text);
         tasksWritten += block.tasks;
@@ -171,7 +174,7 @@ class PartComposers {
       std::lock_guard<std::mutex> lock(mutex_);
       stopping_ = true;
     }
-    changed_.notify_all();
+    roomChanged_.notify_all();
     composers_.clear();
   }
 
@@ -196,7 +199,7 @@ class PartComposers {
         if (!mayTakePart()) {
           ++waiting_;
           tellWatch();
-          changed_.wait(lock, [&] { return mayTakePart(); });
+          roomChanged_.wait(lock, [&] { return mayTakePart(); });
           --waiting_;
         }
         if (stopping_ || nextPart_ == parts_.size()) {
@@ -249,7 +252,7 @@ class PartComposers {
     if (!hasRoom(index, bytes)) {
       ++waiting_;
       tellWatch();
-      changed_.wait(lock, [&] { return stopping_ || hasRoom(index, bytes); });
+      roomChanged_.wait(lock, [&] { return stopping_ || hasRoom(index, bytes); });
       --waiting_;
     }
     if (stopping_) return false;
@@ -263,7 +266,7 @@ class PartComposers {
       spare_.pop_back();
     }
     tellWatch();
-    changed_.notify_all();
+    if (index == writing_) blockCame_.notify_one();
     lock.unlock();
     composer.text.reserve(kTextRoom);
     return true;
@@ -291,7 +294,7 @@ class PartComposers {
     std::lock_guard<std::mutex> lock(mutex_);
     parts_[index].done = true;
     parts_[index].failure = std::move(failure);
-    changed_.notify_all();
+    if (index == writing_) blockCame_.notify_one();
   }
 
   const OutlineFigures& outline_;
@@ -299,7 +302,11 @@ class PartComposers {
   const std::vector<std::optional<uint32_t>> levelsBefore_;  // one for each part
   const WaitingRoom& room_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  // The writer waits for the next block of the part it writes; the
+  // composers for room, or for a part to take. Each is woken only by what
+  // it waits for: the blocks of a long report are many.
+  std::condition_variable blockCame_;
+  std::condition_variable roomChanged_;
   std::vector<PartText> parts_;
   std::vector<std::string> spare_;  // texts written out, kept for their room
   size_t nextPart_ = 0;             // the first part no composer has taken
@@ -341,16 +348,18 @@ size_t ComposersFor(const OutlineFigures& top, size_t threads, ComposerShare sha
 
 }  // namespace
 
-size_t MostBytesWaitingFor(size_t inputBytes) {
+size_t MostBytesWaitingFor(size_t inputBytes, size_t heldBytes) {
   if (inputBytes == 0) return kMostBytesWaiting;
-  return std::clamp(inputBytes / kInputPerByteWaiting, kLeastBytesWaiting, kMostBytesWaiting);
+  const size_t aim = inputBytes * kHeldTwentiethsOfInput / 20;
+  const size_t room = aim > heldBytes ? aim - heldBytes : 0;
+  return std::clamp(room, kLeastBytesWaiting, kMostBytesWaiting);
 }
 
 template <typename Report>
 void WriteBlocksInParallel(const OutlineFigures& top, const ReportContext& context, OutputWriter& out, size_t threads,
                            Report& report, std::optional<uint32_t>& levelWritten, ComposerShare share) {
   WriteBlocksInParallel(top, context, out, threads, report, levelWritten, share,
-                        WaitingRoom{MostBytesWaitingFor(context.inputBytes), nullptr});
+                        WaitingRoom{MostBytesWaitingFor(context.inputBytes, context.heldBytes), nullptr});
 }
 
 template <typename Report>

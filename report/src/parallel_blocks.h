@@ -34,10 +34,11 @@ struct ComposerShare {
 inline constexpr ComposerShare kComposerShare{size_t{1} << 17, size_t{1} << 13};
 
 // The composed text that may wait to be written, in bytes, beside a slow
-// reader of the report: the smaller of some parts' worth (16 MiB) and a
-// share of the input, `inputBytes` (0 where not known), but never less than
-// a fast writer needs to be kept busy.
-size_t MostBytesWaitingFor(size_t inputBytes);
+// reader of the report: what the run holds before the report, `heldBytes`,
+// leaves of 1.4 times the input, `inputBytes` (0 where not known: then
+// some parts' worth, 16 MiB), within that bound and never less than a fast
+// writer needs to be kept busy.
+size_t MostBytesWaitingFor(size_t inputBytes, size_t heldBytes);
 
 // What composed text may wait, and for a test, a watch on it: told, from
 // the thread that made the change and under the composers' lock, the bytes

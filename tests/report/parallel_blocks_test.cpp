@@ -228,18 +228,26 @@ TEST(WriteBlocksInParallel, TheTextWaitingForAWriterHeldStillStaysWithinItsBound
   EXPECT_TRUE(written == expected);
 }
 
-// A share of the input, between a floor that keeps a fast writer busy and
-// the bound of a large one; an input of unknown size takes the latter.
-TEST(MostBytesWaitingFor, TakesAShareOfTheInputWithinItsBounds) {
+// The room that the run leaves below 1.4 times its input, between a floor
+// that keeps a fast writer busy and the bound of a large input; an input of
+// unknown size takes the latter.
+TEST(MostBytesWaitingFor, TakesTheRoomLeftBelowItsShareOfTheInput) {
   constexpr size_t kMiB = size_t{1} << 20;
   const struct {
     size_t inputBytes;
+    size_t heldBytes;
     size_t bound;
   } kCases[] = {
-      {0, 16 * kMiB}, {1, kMiB}, {32 * kMiB, kMiB}, {100 * kMiB, 100 * kMiB / 32}, {512 * kMiB, 16 * kMiB},
-      {size_t{4} << 30, 16 * kMiB},
+      {0, 0, 16 * kMiB},
+      {1000 * kMiB, 0, 16 * kMiB},
+      {1000 * kMiB, 1390 * kMiB, 10 * kMiB},
+      {1000 * kMiB, 1399 * kMiB, kMiB},
+      {1000 * kMiB, 3000 * kMiB, kMiB},
+      {100 * kMiB, 135 * kMiB, 5 * kMiB},
+      {1, 0, kMiB},
   };
-  for (const auto& one : kCases) EXPECT_EQ(MostBytesWaitingFor(one.inputBytes), one.bound) << one.inputBytes;
+  for (const auto& one : kCases)
+    EXPECT_EQ(MostBytesWaitingFor(one.inputBytes, one.heldBytes), one.bound) << one.inputBytes << " " << one.heldBytes;
 }
 
 }  // namespace

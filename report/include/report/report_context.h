@@ -22,6 +22,7 @@ namespace varnolt::report {
 struct ReportContext {
   std::string inputPath;          // the bytes after -f
   size_t inputBytes = 0;          // the size of the file read, 0 where it is no regular file
+  size_t heldBytes = 0;           // the most memory the run held before the report
   wxDateTime startDate, endDate;  // the period's bounds; invalid when open on that side
   bool boundsInclusive = false;   // whole days, both ends included
   bool flat = false;              // the flat report (a period is given) or the indented one

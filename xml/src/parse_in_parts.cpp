@@ -98,12 +98,13 @@ std::vector<size_t> chooseSplitPoints(const char* text, size_t size, size_t part
 // The link's room may be a share of the text, or this much of a small one.
 constexpr size_t kHeldPerLinkByte = 64;
 constexpr size_t kLeastLinkRoom = size_t{64} << 10;
-// A later part may close these many elements that it did not open and one
-// more for so many bytes of its text: one that closes more stands in a deep
-// nesting, whose closes it would keep for the link, and which the parse of
-// the whole holds in less.
-constexpr size_t kLeastOuterCloses = 256;
-constexpr size_t kPartBytesPerOuterClose = 4096;
+// A part may nest these many elements deep, and close as many that it did
+// not open, and one more for so many bytes of its text: one that goes
+// further stands in a deep nesting, whose open elements and closes it would
+// keep for the link, and which the parse of the whole holds in less; it
+// stops there, so that such a text costs little more than its parse.
+constexpr size_t kLeastNesting = 256;
+constexpr size_t kPartBytesPerNesting = 4096;
 
 XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const CharLengthTable& charLengths,
                                     size_t memoryLimit, const std::vector<size_t>& splits, size_t threads) {
@@ -131,10 +132,8 @@ XmlPartsParse parseXmlBufferInParts(InputBuffer buffer, size_t start, const Char
     const size_t to = last ? size : splits[index];
     PartRun& run = runs[index];
     try {
-      if (index != 0) {
-        run.builder = std::make_unique<XmlTreeBuilder>(first, from, share);
-        run.builder->limitOuterCloses(kLeastOuterCloses + (to - from) / kPartBytesPerOuterClose);
-      }
+      if (index != 0) run.builder = std::make_unique<XmlTreeBuilder>(first, from, share);
+      run.builder->limitPartNesting(kLeastNesting + (to - from) / kPartBytesPerNesting);
       run.stood = ReadPart(*run.builder, text, from, to, last, index == 0, charLengths);
     } catch (const XmlTooLarge&) {
       run.stood = false;

@@ -97,6 +97,7 @@ void XmlTreeBuilder::appendChild(char* name, bool declaration) {
   const size_t clearBase = clears_.size();
   const size_t attributeBase = attributes_.size();
   CheckStagingBases(childBase, textBase, clearBase, attributeBase);
+  if (open_.size() >= mostNesting_) throw XmlTooLarge{};
   XmlOpenElement& element = open_.pushUnfilled();
   element.name = name;
   element.childBase = static_cast<int32_t>(childBase);
@@ -158,7 +159,7 @@ void XmlTreeBuilder::releasePassedText(size_t position) {
 }
 
 void XmlTreeBuilder::recordOuterClose(const char* name, size_t length) {
-  if (outerCloses_.size() >= mostOuterCloses_) throw XmlTooLarge{};
+  if (outerCloses_.size() >= mostNesting_) throw XmlTooLarge{};
   PushCounted(outerCloses_, {closeNames_.size(), stagedSizes()}, budget_);
   // Room for the copy counted as the list's room is: doubled, the old and
   // the new together while the bytes move.

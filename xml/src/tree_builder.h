@@ -141,9 +141,10 @@ class XmlTreeBuilder {
   // For a text parsed in parts. An end tag of the name that starts at
   // `name` closes the base of this part: it is kept, with the name and the
   // byte after it, for the link of the parts.
-  // More than `most` of them throw XmlTooLarge.
   void recordOuterClose(const char* name, size_t length);
-  void limitOuterCloses(size_t most) { mostOuterCloses_ = most; }
+  // A part that nests deeper than `most` elements, or closes more than
+  // `most` elements opened before it, throws XmlTooLarge.
+  void limitPartNesting(size_t most) { mostNesting_ = most; }
   const std::vector<XmlOuterClose>& outerCloses() const { return outerCloses_; }
   const char* outerCloseName(const XmlOuterClose& close) const { return closeNames_.data() + close.name; }
   // What the part left staged and open when it reached its end.
@@ -222,7 +223,7 @@ class XmlTreeBuilder {
   bool partBase_ = false;
   std::vector<XmlOuterClose> outerCloses_;
   std::vector<char> closeNames_;
-  size_t mostOuterCloses_ = SIZE_MAX;
+  size_t mostNesting_ = SIZE_MAX;
 };
 
 }  // namespace varnolt::xml

@@ -12,17 +12,11 @@
 #include "analysis/reported_outline.h"
 #include "analysis/summary_table.h"
 #include "analysis/task_texts.h"
+#include "support/parsed_text.h"
 #include "xml/parser.h"
 
 namespace varnolt::analysis {
 namespace {
-
-xml::XmlElement Parse(const std::string& xml) {
-  xml::XmlParseResult result;
-  const xml::XmlElement root = xml::parseXmlText(xml.c_str(), xml::Utf8Lengths, &result);
-  EXPECT_EQ(result.code, xml::XmlError::NoError);
-  return root;
-}
 
 // A Wednesday: its week begins on 2026-10-05 and ends on 2026-10-11; the
 // four pace weeks begin on the Mondays from 2026-09-07 to 2026-09-28.
@@ -71,7 +65,7 @@ struct Reported {
 };
 
 Reported ReportOf(const std::string& rows, uint32_t depth, size_t threads, TaskFilter period = {}) {
-  const xml::XmlElement outline = Parse(OutlineOf(rows));
+  const xml::XmlElement outline = support::ParsedText(OutlineOf(rows));
   ReportedOutline reported(outline, TaskFilter{wxDefaultDateTime, wxDefaultDateTime, false, 0}, false,
                            HistoryUnit::None, threads, {}, SummaryRequest{depth, period, HistoryUnit::None},
                            ForecastRequest{kAsOf, kPaceWeeks});

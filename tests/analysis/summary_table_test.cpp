@@ -13,18 +13,12 @@
 #include "analysis/calendar_period.h"
 #include "analysis/reported_outline.h"
 #include "analysis/task_texts.h"
+#include "support/parsed_text.h"
 #include "support/xml_error_print.h"
 #include "xml/parser.h"
 
 namespace varnolt::analysis {
 namespace {
-
-xml::XmlElement Parse(const std::string& xml) {
-  xml::XmlParseResult result;
-  const xml::XmlElement root = xml::parseXmlText(xml.c_str(), xml::Utf8Lengths, &result);
-  EXPECT_EQ(result.code, xml::XmlError::NoError);
-  return root;
-}
 
 // March 2026 as --period=2026-03 bounds it: its first and last instants.
 TaskFilter March() {
@@ -112,7 +106,7 @@ const TableCase kCases[] = {
 TEST(SummaryTable, RowsHoldTheHoursDoneInTheirSubTrees) {
   for (const TableCase& tableCase : kCases) {
     SCOPED_TRACE(tableCase.what);
-    const xml::XmlElement outline = Parse(tableCase.outline);
+    const xml::XmlElement outline = support::ParsedText(tableCase.outline);
     const SummaryTable table = TableOf(outline, tableCase.allTops, {tableCase.depth, tableCase.period}, 1);
     ASSERT_EQ(table.rows.size() + 1, tableCase.rows.size());
     for (size_t index = 0; index < table.rows.size(); ++index) {
@@ -131,7 +125,7 @@ TEST(SummaryTable, RowsHoldTheHoursDoneInTheirSubTrees) {
 // The figures of a row are its sub-tree's, as the report has them, and the
 // sums' row adds up the tops'.
 TEST(SummaryTable, RowsCarryTheirSubTreesFigures) {
-  const xml::XmlElement outline = Parse(kCases[5].outline);
+  const xml::XmlElement outline = support::ParsedText(kCases[5].outline);
   const SummaryTable table = TableOf(outline, true, {1, TaskFilter{}}, 1);
   ASSERT_EQ(table.rows.size(), 5u);
   const SubtreeHours t2 = SubtreeHoursOf(table.rows[2].figures);
@@ -178,7 +172,7 @@ void ExpectSameWork(const DoneWork& actual, const DoneWork& expected) {
 // The very same doubles on one thread and on several, at every depth: the
 // runs of sub-trees are added up in document order.
 TEST(SummaryTable, TheSameOnAnyCountOfThreads) {
-  const xml::XmlElement outline = Parse("<outline>" + TopOf("first", 900) + TopOf("second", 300) + "</outline>");
+  const xml::XmlElement outline = support::ParsedText("<outline>" + TopOf("first", 900) + TopOf("second", 300) + "</outline>");
   for (const uint32_t depth : {0u, 1u, 2u}) {
     SCOPED_TRACE(depth);
     const SummaryRequest request{depth, March(), HistoryUnit::Week};
@@ -194,7 +188,7 @@ TEST(SummaryTable, TheSameOnAnyCountOfThreads) {
 // and period: every task completed in it, at any depth. The columns run
 // over the whole period, the weeks without work among them.
 TEST(SummaryTable, ColumnsOfTheSumsAreTheHistoryRows) {
-  const xml::XmlElement outline = Parse("<outline>" + TopOf("first", 700) + TopOf("second", 40) + "</outline>");
+  const xml::XmlElement outline = support::ParsedText("<outline>" + TopOf("first", 700) + TopOf("second", 40) + "</outline>");
   for (const HistoryUnit unit : {HistoryUnit::Week, HistoryUnit::Month}) {
     for (const TaskFilter& period : {TaskFilter{}, March()}) {
       SCOPED_TRACE(static_cast<int>(unit));

@@ -11,18 +11,12 @@
 #include "analysis/reported_outline.h"
 #include "analysis/task_figures.h"
 #include "base/fatal_message.h"
+#include "support/parsed_text.h"
 #include "support/xml_error_print.h"
 #include "xml/parser.h"
 
 namespace varnolt::analysis {
 namespace {
-
-xml::XmlElement TopOf(const std::string& xml) {
-  xml::XmlParseResult result;
-  const xml::XmlElement root = xml::parseXmlText(xml.c_str(), xml::Utf8Lengths, &result);
-  EXPECT_EQ(result.code, xml::XmlError::NoError);
-  return root;
-}
 
 // Three levels below the top; some tasks lack their hours and take their
 // parent's, the top's from the defaults of a top task.
@@ -50,7 +44,7 @@ std::vector<std::pair<wxDateTime, double>> FromTheFigures(const xml::XmlElement&
 }
 
 TEST(TaskCompletions, AreThoseOfTheFiguresForAnyFilter) {
-  const xml::XmlElement top = TopOf(Outline());
+  const xml::XmlElement top = support::ParsedText(Outline());
   TaskFilter period;
   period.startDate = wxDateTime(15, wxDateTime::Mar, 2026);
   period.endDate = wxDateTime(3, wxDateTime::May, 2026);
@@ -82,7 +76,7 @@ TEST(TaskCompletions, AreThoseOfTheFiguresForAnyFilter) {
 
 TEST(TaskCompletions, StopAtAStampThatCannotBeRead) {
   LocalTimeConverter converter;
-  const xml::XmlElement top = TopOf("<task><task completed='soon'/></task>");
+  const xml::XmlElement top = support::ParsedText("<task><task completed='soon'/></task>");
   EXPECT_THROW(CompletionsOf(top, TaskFilter{}, converter), FatalMessage);
 }
 

@@ -10,18 +10,12 @@
 
 #include "analysis/reported_outline.h"
 #include "analysis/task_texts.h"
+#include "support/parsed_text.h"
 #include "support/xml_error_print.h"
 #include "xml/parser.h"
 
 namespace varnolt::analysis {
 namespace {
-
-xml::XmlElement Parse(const std::string& xml) {
-  xml::XmlParseResult result;
-  const xml::XmlElement root = xml::parseXmlText(xml.c_str(), xml::Utf8Lengths, &result);
-  EXPECT_EQ(result.code, xml::XmlError::NoError);
-  return root;
-}
 
 // Two top tasks; below the first, two sibling tasks of one name, each with
 // a "Walls", and a name with a "/" holding one with a backslash; a task
@@ -91,7 +85,7 @@ struct FoundCase {
 };
 
 TEST(TaskPath, FindsTheOneTaskWithTheValuesItInherits) {
-  const xml::XmlElement outline = Parse(kOutline);
+  const xml::XmlElement outline = support::ParsedText(kOutline);
   const FoundCase cases[] = {
       {"Doors", {0, 1, 0}, {4, 6}},                             // a unique leaf, by its name alone
       {"Home/Paint/Doors", {0, 1, 0}, {4, 6}},                  // through the second of two siblings
@@ -120,7 +114,7 @@ struct RefusedCase {
 };
 
 TEST(TaskPath, RefusesNoTaskOrSeveralListingTheirPaths) {
-  const xml::XmlElement outline = Parse(kOutline);
+  const xml::XmlElement outline = support::ParsedText(kOutline);
   const RefusedCase cases[] = {
       {"Garage", "No task has the path 'Garage', terminating"},
       // Where the last name is somewhere else, those tasks come first...
@@ -152,7 +146,7 @@ TEST(TaskPath, RefusesNoTaskOrSeveralListingTheirPaths) {
 TEST(TaskPath, ListsFivePathsAndCountsTheRest) {
   std::string xml = "<outline>";
   for (int i = 0; i < 8; ++i) xml += "<task><name>p" + std::to_string(i) + "</name><task><name>x</name></task></task>";
-  const xml::XmlElement outline = Parse(xml + "</outline>");
+  const xml::XmlElement outline = support::ParsedText(xml + "</outline>");
   EXPECT_EQ(FindTask(outline, *ParseTaskPath("x"), kTopLevelDefaults).refusal,
             "8 tasks have the path 'x', terminating; name one by its path: '/p0/x', '/p1/x', '/p2/x', '/p3/x', "
             "'/p4/x' and 3 more");
@@ -164,7 +158,7 @@ TEST(TaskPath, ListsFivePathsAndCountsTheRest) {
 // The chosen task reported as a top: each task of its sub-tree with the
 // figures it has in a reading of the whole outline, one level up.
 TEST(TaskPath, ChosenTaskHasTheFiguresOfItsSubTreeInTheOutline) {
-  const xml::XmlElement outline = Parse(kOutline);
+  const xml::XmlElement outline = support::ParsedText(kOutline);
   const xml::XmlElement home = outline.childNamed("task");
   std::vector<OutlineEntry> whole;
   for (const OutlineEntry& entry : ComputeTaskFigures(home, kTopLevelDefaults)) whole.push_back(entry);

@@ -10,18 +10,12 @@
 
 #include "analysis/reported_outline.h"
 #include "analysis/task_texts.h"
+#include "support/parsed_text.h"
 #include "support/xml_error_print.h"
 #include "xml/parser.h"
 
 namespace varnolt::analysis {
 namespace {
-
-xml::XmlElement Parse(const std::string& xml) {
-  xml::XmlParseResult result;
-  const xml::XmlElement root = xml::parseXmlText(xml.c_str(), xml::Utf8Lengths, &result);
-  EXPECT_EQ(result.code, xml::XmlError::NoError);
-  return root;
-}
 
 // Each task handed out, by the text of its first note (its name where it
 // has none), indented by its level.
@@ -60,7 +54,7 @@ struct OpenCase {
 };
 
 TEST(TaskSelection, OpenWorkWithTheCompletedTasksAboveIt) {
-  const xml::XmlElement top = Parse(OpenWorkOutline());
+  const xml::XmlElement top = support::ParsedText(OpenWorkOutline());
   const OpenCase cases[] = {
       {"every level",
        std::nullopt,
@@ -79,10 +73,10 @@ TEST(TaskSelection, OpenWorkWithTheCompletedTasksAboveIt) {
 TEST(TaskSelection, NoOpenWorkHandsOutNothing) {
   const std::string done = kDone;
   const xml::XmlElement top =
-      Parse("<task" + done + "><name>top</name><task" + done + "><name>a</name></task></task>");
+      support::ParsedText("<task" + done + "><name>top</name><task" + done + "><name>a</name></task></task>");
   EXPECT_EQ(HandedOut(top, TaskFilter{}, TaskSelection{true, {}}, false), std::vector<std::string>{});
   // An open top is open work itself.
-  const xml::XmlElement open = Parse("<task><name>top</name><task" + done + "><name>a</name></task></task>");
+  const xml::XmlElement open = support::ParsedText("<task><name>top</name><task" + done + "><name>a</name></task></task>");
   EXPECT_EQ(HandedOut(open, TaskFilter{}, TaskSelection{true, {}}, false), std::vector<std::string>{"top"});
 }
 
@@ -125,7 +119,7 @@ struct OrderCase {
 };
 
 TEST(TaskSelection, FlatReportInEachOrderTiesInTheOutlinesOrder) {
-  const xml::XmlElement top = Parse(FlatOutline());
+  const xml::XmlElement top = support::ParsedText(FlatOutline());
   const TaskFilter period{wxDateTime(1, wxDateTime::Jan, 2026), wxDateTime(1, wxDateTime::Jan, 2027), false,
                           std::nullopt};
   const OrderCase cases[] = {
@@ -161,7 +155,7 @@ std::string TreeOutline() {
 }
 
 TEST(TaskSelection, IndentedOutlineSortsTheSubTasksOfEachTask) {
-  const xml::XmlElement top = Parse(TreeOutline());
+  const xml::XmlElement top = support::ParsedText(TreeOutline());
   const OrderCase cases[] = {
       {"completed", {"top", "  x", "    x1", "    x2", "  y", "  z", "    z1"}},
       {"-completed", {"top", "  z", "    z1", "  y", "  x", "    x2", "    x1"}},

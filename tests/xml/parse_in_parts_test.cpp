@@ -16,6 +16,7 @@
 
 #include "load_in_parts.h"
 #include "random_texts.h"
+#include "support/buffer_of.h"
 #include "support/test_file.h"
 #include "support/xml_error_print.h"
 #include "tree_compare.h"
@@ -26,13 +27,7 @@ namespace varnolt::xml {
 
 namespace {
 
-InputBuffer BufferOf(const std::string& text) {
-  InputBuffer buffer;
-  EXPECT_TRUE(buffer.reserve(text.size()));
-  std::memcpy(buffer.data(), text.data(), text.size());
-  buffer.resize(text.size());
-  return buffer;
-}
+using support::BufferOf;
 
 std::vector<size_t> CandidatesOf(const std::string& text, const CharLengthTable& table) {
   std::vector<size_t> candidates;

@@ -16,6 +16,7 @@
 #include "describe.h"
 #include "random_texts.h"
 #include "support/address_sanitizer.h"
+#include "support/buffer_of.h"
 #include "support/xml_error_print.h"
 #include "xml/errors.h"
 #include "xml/input_buffer.h"
@@ -25,15 +26,9 @@ namespace varnolt::xml {
 
 namespace {
 
-constexpr size_t kMegabyte = 1024 * 1024;
+using support::BufferOf;
 
-InputBuffer BufferOf(const std::string& text) {
-  InputBuffer buffer;
-  EXPECT_TRUE(buffer.reserve(text.size()));
-  std::memcpy(buffer.data(), text.data(), text.size());
-  buffer.resize(text.size());
-  return buffer;
-}
+constexpr size_t kMegabyte = 1024 * 1024;
 
 struct Parsed {
   std::string tree;

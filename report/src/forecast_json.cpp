@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "forecast_text.h"
+#include "json_text.h"
 #include "report/output_writer.h"
 #include "value_text.h"
 
@@ -27,11 +28,6 @@ void AppendText(std::string_view text, OutputWriter& out) {
   out.append("\"");
 }
 
-void AppendFigure(double figure, OutputWriter& out) {
-  if (!std::isfinite(figure)) return out.append("null");
-  AppendExactFigure(figure, out);
-}
-
 void AppendDay(const std::optional<int64_t>& day, OutputWriter& out) {
   if (!day) return out.append("null");
   AppendText(ForecastDayText(day), out);
@@ -49,7 +45,7 @@ void AppendWeeks(const Forecast& forecast, OutputWriter& out) {
     AppendDay(week.firstDay, out);
     out.append(",");
     AppendKey("hours", out);
-    AppendFigure(week.hours, out);
+    AppendJsonFigure(week.hours, out);
     out.append("}");
   }
   out.append("]");
@@ -81,7 +77,7 @@ void WriteForecastMember(const Forecast& forecast, OutputWriter& out) {
   AppendText(ForecastStateName(forecast.state), out);
   out.append(",");
   AppendKey("remaining_hours", out);
-  AppendFigure(forecast.remaining, out);
+  AppendJsonFigure(forecast.remaining, out);
   out.append(",");
   AppendKey("last_completion", out);
   AppendDay(forecast.lastCompletionDay, out);
@@ -90,7 +86,7 @@ void WriteForecastMember(const Forecast& forecast, OutputWriter& out) {
   AppendCount(forecast.weeks.size(), out);
   out.append(",");
   AppendKey("pace_hours_a_week", out);
-  AppendFigure(forecast.pace, out);
+  AppendJsonFigure(forecast.pace, out);
   out.append(",");
   AppendKey("weeks", out);
   AppendWeeks(forecast, out);

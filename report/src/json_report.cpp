@@ -79,7 +79,7 @@ void JsonReport::writeHead(const analysis::ReportedTops& tops) {
     out_.append(",");
     writeKey("period_totals");
     out_.append("{\"hours\":");
-    writeFigure(tops.done->hours);
+    AppendJsonFigure(tops.done->hours, out_);
     out_.append(",\"tasks\":");
     AppendCount(tops.done->tasks, out_);
     out_.append("}");
@@ -103,16 +103,16 @@ void JsonReport::writePeriod() {
 void JsonReport::writeTotals(const analysis::SubtreeHours& hours) {
   out_.append("{");
   writeKey("total");
-  writeFigure(hours.total);
+  AppendJsonFigure(hours.total, out_);
   out_.append(",");
   writeKey("spent");
-  writeFigure(hours.spent);
+  AppendJsonFigure(hours.spent, out_);
   out_.append(",");
   writeKey("remaining");
-  writeFigure(hours.remaining);
+  AppendJsonFigure(hours.remaining, out_);
   out_.append(",");
   writeKey("percent_completed");
-  writeFigure(hours.percentCompleted);
+  AppendJsonFigure(hours.percentCompleted, out_);
   out_.append("}");
 }
 
@@ -182,9 +182,9 @@ void JsonReport::writePlace(const analysis::ShownTask& entry) {
 // members of its object.
 void JsonReport::writeTaskFigures(const analysis::TaskFigures& figures) {
   out_.append("\"hours_needed\":");
-  writeFigure(figures.hoursNeeded);
+  AppendJsonFigure(figures.hoursNeeded, out_);
   out_.append(",\"importance\":");
-  writeFigure(figures.importance);
+  AppendJsonFigure(figures.importance, out_);
   if (figures.completedOn.IsValid()) {
     const IsoLocalTime time(figures.completedOn, days_);
     out_.append(",\"completed_at\":\"");
@@ -195,15 +195,7 @@ void JsonReport::writeTaskFigures(const analysis::TaskFigures& figures) {
   } else {
     out_.append(",\"completed_at\":null,\"completed_on\":null");
   }
-  const analysis::SubtreeHours hours = analysis::SubtreeHoursOf(figures);
-  out_.append(",\"total\":");
-  writeFigure(hours.total);
-  out_.append(",\"spent\":");
-  writeFigure(hours.spent);
-  out_.append(",\"remaining\":");
-  writeFigure(hours.remaining);
-  out_.append(",\"percent_completed\":");
-  writeFigure(hours.percentCompleted);
+  AppendJsonSubtreeHours(analysis::SubtreeHoursOf(figures), out_);
 }
 
 void JsonReport::finish(const analysis::ReportedTops& tops, const std::vector<analysis::HistoryRow>& history) {
@@ -270,10 +262,10 @@ void JsonReport::writeHistoryRow(const analysis::HistoryRow& row) {
   AppendCount(row.tasks, out_);
   out_.append(",");
   writeKey("hours");
-  writeFigure(row.hours);
+  AppendJsonFigure(row.hours, out_);
   out_.append(",");
   writeKey("cumulative_hours");
-  writeFigure(row.cumulativeHours);
+  AppendJsonFigure(row.cumulativeHours, out_);
   out_.append("}");
 }
 
@@ -286,11 +278,6 @@ void JsonReport::writeKey(std::string_view key) {
 
 void JsonReport::writeString(std::string_view text, TextEncoding encoding) {
   AppendJsonString(text, encoding, text_, out_);
-}
-
-void JsonReport::writeFigure(double figure) {
-  if (std::isfinite(figure)) return AppendExactFigure(figure, out_);
-  out_.append("null");
 }
 
 void JsonReport::writeInstant(const wxDateTime& instant) {

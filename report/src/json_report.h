@@ -61,7 +61,6 @@ class JsonReport {
   void writeHistoryRow(const analysis::HistoryRow& row);
   void writeKey(std::string_view key);
   void writeString(std::string_view text, TextEncoding encoding);
-  void writeFigure(double figure);
   void writeInstant(const wxDateTime& instant);
   void startItem();
   void closeTask();

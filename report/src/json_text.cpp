@@ -1,8 +1,10 @@
 #include "json_text.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "report/output_writer.h"
+#include "value_text.h"
 
 namespace varnolt::report {
 namespace {
@@ -79,6 +81,22 @@ void AppendJsonString(std::string_view text, TextEncoding encoding, std::string&
 
 void AppendJsonString(std::string_view text, TextEncoding encoding, std::string& scratch, std::string& out) {
   AppendQuoted(text, encoding, scratch, out);
+}
+
+void AppendJsonFigure(double figure, OutputWriter& out) {
+  if (!std::isfinite(figure)) return out.append("null");
+  AppendExactFigure(figure, out);
+}
+
+void AppendJsonSubtreeHours(const analysis::SubtreeHours& hours, OutputWriter& out) {
+  out.append(",\"total\":");
+  AppendJsonFigure(hours.total, out);
+  out.append(",\"spent\":");
+  AppendJsonFigure(hours.spent, out);
+  out.append(",\"remaining\":");
+  AppendJsonFigure(hours.remaining, out);
+  out.append(",\"percent_completed\":");
+  AppendJsonFigure(hours.percentCompleted, out);
 }
 
 }  // namespace varnolt::report

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/subtree_hours.h"
 #include "report/text_encoding.h"
 
 namespace varnolt::report {
@@ -14,5 +15,11 @@ class OutputWriter;
 // texts that need converting.
 void AppendJsonString(std::string_view text, TextEncoding encoding, std::string& scratch, OutputWriter& out);
 void AppendJsonString(std::string_view text, TextEncoding encoding, std::string& scratch, std::string& out);
+
+// A figure as JSON: its exact value, or null where it has none (not finite).
+void AppendJsonFigure(double figure, OutputWriter& out);
+// A sub-tree's sums as the members "total", "spent", "remaining" and
+// "percent_completed", after a comma.
+void AppendJsonSubtreeHours(const analysis::SubtreeHours& hours, OutputWriter& out);
 
 }  // namespace varnolt::report

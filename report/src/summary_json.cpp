@@ -97,11 +97,6 @@ class SummaryJson {
     out_.append("\"");
   }
 
-  void writeFigure(double figure) {
-    if (std::isfinite(figure)) return AppendExactFigure(figure, out_);
-    out_.append("null");
-  }
-
   // The path of each row is the names of the rows open above it, kept by
   // level: the rows come in pre-order, each row's parent shown before it.
   // As lines, each row's object is a line of its own that names its type.
@@ -138,17 +133,10 @@ class SummaryJson {
 
   void writeFigures(const DoneWork& done, const SubtreeHours& hours) {
     out_.append("\"done_hours\":");
-    writeFigure(done.hours);
+    AppendJsonFigure(done.hours, out_);
     out_.append(",\"done_tasks\":");
     AppendCount(done.tasks, out_);
-    out_.append(",\"total\":");
-    writeFigure(hours.total);
-    out_.append(",\"spent\":");
-    writeFigure(hours.spent);
-    out_.append(",\"remaining\":");
-    writeFigure(hours.remaining);
-    out_.append(",\"percent_completed\":");
-    writeFigure(hours.percentCompleted);
+    AppendJsonSubtreeHours(hours, out_);
     if (table_.unit == analysis::HistoryUnit::None) return;
     out_.append(",\"periods\":[");
     const std::vector<analysis::PeriodWork> cells = WorkByColumn(done, table_.columns);
@@ -165,13 +153,13 @@ class SummaryJson {
         out_.append("null");
       }
       out_.append(",\"hours\":");
-      writeFigure(cells[index].hours);
+      AppendJsonFigure(cells[index].hours, out_);
       out_.append(",\"tasks\":");
       AppendCount(cells[index].tasks, out_);
       out_.append("}");
     }
     out_.append("],\"average_hours\":");
-    writeFigure(AverageHours(done, table_.columns.size()));
+    AppendJsonFigure(AverageHours(done, table_.columns.size()), out_);
   }
 
   const SummaryTable& table_;

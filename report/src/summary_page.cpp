@@ -1,7 +1,6 @@
 #include "summary_page.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "report/output_writer.h"
 #include "value_text.h"
 #include "summary_chart.h"
+#include "svg_markup.h"
 #include "summary_columns.h"
 
 namespace varnolt::report {
@@ -196,10 +196,7 @@ class SummaryPage {
       const double share = std::isfinite(done.hours) ? std::clamp(done.hours / most, 0.0, 1.0) : 0;
       out_.append("<svg class=\"done-bar\" viewBox=\"0 0 100 8\" preserveAspectRatio=\"none\" aria-hidden=\"true\">");
       out_.append("<rect class=\"track\" width=\"100\" height=\"8\"/><rect height=\"8\" width=\"");
-      char text[32];
-      out_.append(std::string_view(
-          text, static_cast<size_t>(
-                    std::to_chars(text, text + sizeof text, share * 100, std::chars_format::fixed, 2).ptr - text)));
+      AppendSvgNumber(share * 100, 2, out_);
       out_.append("\"/></svg>");
     }
     WriteHtmlFigure(done.hours, out_);

@@ -4,15 +4,14 @@
 #include "base/cpus_here.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/file_tree.h"
 
 namespace varnolt {
 
@@ -67,44 +66,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<QuotaCase>& info) { return std::string(info.param.name); });
 
 // A folder standing for /sys/fs/cgroup, with the cpu.max files of a few groups.
-class CpuGroupTree : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/base-cgroups-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  void Put(const std::string& path, const std::string& text) const {
-    const std::filesystem::path file = root_ + path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
-
-  std::string root_;
-};
+using CpuGroupTree = support::FileTree;
 
 TEST_F(CpuGroupTree, TakesTheSmallestQuotaOnTheWayUp) {
   Put("/cpu.max", "max 100000\n");
   Put("/user.slice/cpu.max", "250000 100000\n");
   Put("/user.slice/run/cpu.max", "max 100000\n");
   Put("/user.slice/run/job/cpu.max", "400000 100000\n");
-  EXPECT_EQ(CgroupCpuLimit("0::/user.slice/run/job\n", root_), size_t{3});
+  EXPECT_EQ(CgroupCpuLimit("0::/user.slice/run/job\n", root()), size_t{3});
   Put("/user.slice/run/job/cpu.max", "150000 100000\n");
-  EXPECT_EQ(CgroupCpuLimit("0::/user.slice/run/job\n", root_), size_t{2});
+  EXPECT_EQ(CgroupCpuLimit("0::/user.slice/run/job\n", root()), size_t{2});
 }
 
 TEST_F(CpuGroupTree, GroupWithoutFilesOrQuotaHasNoLimit) {
   Put("/user.slice/cpu.max", "max 100000\n");
-  EXPECT_EQ(CgroupCpuLimit("0::/user.slice/run\n", root_), SIZE_MAX);
-  EXPECT_EQ(CgroupCpuLimit("0::/\n", root_), SIZE_MAX);
+  EXPECT_EQ(CgroupCpuLimit("0::/user.slice/run\n", root()), SIZE_MAX);
+  EXPECT_EQ(CgroupCpuLimit("0::/\n", root()), SIZE_MAX);
 }
 
 // Inside a container the group's own folder is the mount's root: "/".
 TEST_F(CpuGroupTree, GroupAtTheRootReadsTheRootsFile) {
   Put("/cpu.max", "50000 100000\n");
-  EXPECT_EQ(CgroupCpuLimit("0::/\n", root_), size_t{1});
+  EXPECT_EQ(CgroupCpuLimit("0::/\n", root()), size_t{1});
 }
 
 // The lines of the first version's controllers name no cpu.max of the
@@ -112,9 +95,9 @@ TEST_F(CpuGroupTree, GroupAtTheRootReadsTheRootsFile) {
 TEST_F(CpuGroupTree, OtherLinesAndMalformedFilesAreIgnored) {
   Put("/cpu/job/cpu.max", "50000 100000\n");
   Put("/job/cpu.max", "fifty thousand\n");
-  EXPECT_EQ(CgroupCpuLimit("4:cpu,cpuacct:/job\n", root_), SIZE_MAX);
-  EXPECT_EQ(CgroupCpuLimit("12:memory:/job\n0::/job\n", root_), SIZE_MAX);
-  EXPECT_EQ(CgroupCpuLimit("", root_), SIZE_MAX);
+  EXPECT_EQ(CgroupCpuLimit("4:cpu,cpuacct:/job\n", root()), SIZE_MAX);
+  EXPECT_EQ(CgroupCpuLimit("12:memory:/job\n0::/job\n", root()), SIZE_MAX);
+  EXPECT_EQ(CgroupCpuLimit("", root()), SIZE_MAX);
 }
 
 }  // namespace

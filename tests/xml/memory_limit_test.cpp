@@ -1,41 +1,20 @@
 #include "xml/memory_limit.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/file_tree.h"
 
 namespace varnolt::xml {
 
 namespace {
 
 // A folder standing for /sys/fs/cgroup, with the limit files of a few groups.
-class CgroupTree : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/xml-cgroups-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  // Writes `text` to the file at `path` below the root, making its folders.
-  void Put(const std::string& path, const std::string& text) const {
-    const std::filesystem::path file = root_ + path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
-
-  const std::string& root() const { return root_; }
-
- private:
-  std::string root_;
-};
+using CgroupTree = support::FileTree;
 
 struct GroupCase {
   const char* name;
